@@ -1,0 +1,369 @@
+#include "engine/scene/Object.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bm {
+
+// ---- Transform ------------------------------------------------------------
+
+void Transform::MarkDirty() {
+    dirty = true;
+    version++;
+    for (auto& c : owner->children) c->transform.MarkDirty();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+    localPosition = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(Quat q) {
+    localRotation = q;
+    MarkDirty();
+}
+void Transform::SetLocalScale(Vec3 s) {
+    localScale = s;
+    MarkDirty();
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (dirty) {
+        Mat4 local =
+            glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+        world = owner->parent ? owner->parent->transform.LocalToWorld() * local : local;
+        dirty = false;
+    }
+    return world;
+}
+
+Mat4 Transform::WorldToLocal() const {
+    // A parent scaled to zero has no inverse; answer the translation-only inverse
+    // rather than NaN, so children keep a sane position.
+    const Mat4& m = LocalToWorld();
+    float det = glm::determinant(m);
+    if (std::fabs(det) < 1e-12f) return glm::translate(Mat4(1), -Vec3(m[3]));
+    return glm::inverse(m);
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+void Transform::SetPosition(Vec3 p) {
+    if (owner->parent)
+        localPosition = owner->parent->transform.InverseTransformPoint(p);
+    else
+        localPosition = p;
+    MarkDirty();
+}
+
+Quat Transform::Rotation() const {
+    Quat q = localRotation;
+    for (Object* o = owner->parent; o; o = o->parent) q = o->transform.localRotation * q;
+    return q;
+}
+
+void Transform::SetRotation(Quat q) {
+    localRotation = owner->parent ? glm::inverse(owner->parent->transform.Rotation()) * q : q;
+    MarkDirty();
+}
+
+void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale;
+    for (Object* o = owner->parent; o; o = o->parent) s *= o->transform.localScale;
+    return s;
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const { return Vec3(LocalToWorld() * Vec4(p, 1)); }
+Vec3 Transform::InverseTransformPoint(Vec3 p) const { return Vec3(WorldToLocal() * Vec4(p, 1)); }
+Vec3 Transform::TransformDirection(Vec3 d) const { return Rotation() * d; }
+Vec3 Transform::InverseTransformDirection(Vec3 d) const { return glm::inverse(Rotation()) * d; }
+
+void Transform::LookAt(Vec3 target, Vec3 up) {
+    Vec3 dir = target - Position();
+    if (glm::dot(dir, dir) > 1e-12f) SetRotation(LookRotation(dir, up));
+}
+
+// ---- Object ---------------------------------------------------------------
+
+Object& Object::Create(std::string name, Object* parent, Scene* scene) {
+    std::unique_ptr<Object> o(new Object());
+    o->name = std::move(name);
+    Object& ref = *o;
+    if (parent) {
+        parent->Adopt(std::move(o), -1);
+    } else {
+        Scene* s = scene ? scene : SceneManager::Active();
+        if (!s) s = &SceneManager::Kept();
+        ref.scene = s;
+        s->roots.push_back(std::move(o));
+    }
+    ref.RefreshActive(ref.parent ? ref.parent->activeInHierarchy : true);
+    return ref;
+}
+
+Object::~Object() {
+    // Children first, then own components, in reverse order of attachment.
+    children.clear();
+    while (!components.empty()) components.pop_back();
+}
+
+bool Object::IsPrototype() const { return scene && scene->prototypes; }
+
+void Object::Adopt(std::unique_ptr<Object> child, int index) {
+    child->parent = this;
+    child->SetSceneRecursive(scene);
+    if (index < 0 || index > static_cast<int>(children.size()))
+        children.push_back(std::move(child));
+    else
+        children.insert(children.begin() + index, std::move(child));
+}
+
+void Object::SetSceneRecursive(Scene* s) {
+    scene = s;
+    for (auto& c : children) c->SetSceneRecursive(s);
+}
+
+void Object::Detach() {
+    // The caller takes ownership of the released pointer.
+    auto& list = parent ? parent->children : scene->roots;
+    for (auto& p : list)
+        if (p.get() == this) {
+            (void)p.release();
+            break;
+        }
+    std::erase_if(list, [](const std::unique_ptr<Object>& p) { return p == nullptr; });
+    parent = nullptr;
+}
+
+void Object::SetParent(Object* newParent, bool keepWorldPose) {
+    if (newParent == parent) return;
+    for (Object* o = newParent; o; o = o->parent)
+        if (o == this) {
+            Log::Error("An object cannot become a child of its own descendant.");
+            return;
+        }
+    Vec3 wp = transform.Position();
+    Quat wr = transform.Rotation();
+    Vec3 ws = transform.LossyScale();
+    Scene* oldScene = scene;
+    Detach();
+    std::unique_ptr<Object> self(this);
+    if (newParent) {
+        newParent->Adopt(std::move(self), -1);
+    } else {
+        scene = oldScene;
+        scene->roots.push_back(std::move(self));
+    }
+    if (keepWorldPose) {
+        transform.SetPosition(wp);
+        transform.SetRotation(wr);
+        Vec3 ps = parent ? parent->transform.LossyScale() : Vec3(1);
+        auto safe = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
+        transform.SetLocalScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
+    } else {
+        transform.MarkDirty();
+    }
+    RefreshActive(parent ? parent->activeInHierarchy : true);
+}
+
+Object* Object::FindChild(std::string_view path) const {
+    const Object* cur = this;
+    while (!path.empty()) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (auto& c : cur->children)
+            if (c->name == part) {
+                next = c.get();
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Object*>(cur);
+}
+
+int Object::SiblingIndex() const {
+    const auto& list = parent ? parent->children : scene->roots;
+    for (size_t i = 0; i < list.size(); i++)
+        if (list[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void Object::SetSiblingIndex(int index) {
+    auto& list = parent ? parent->children : scene->roots;
+    int cur = SiblingIndex();
+    std::unique_ptr<Object> self = std::move(list[cur]);
+    list.erase(list.begin() + cur);
+    index = std::clamp(index, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + index, std::move(self));
+}
+
+bool Object::IsChildOf(const Object& ancestor) const {
+    for (const Object* o = this; o; o = o->parent)
+        if (o == &ancestor) return true;
+    return false;
+}
+
+Object& Object::Root() {
+    Object* o = this;
+    while (o->parent) o = o->parent;
+    return *o;
+}
+
+void Object::SetActive(bool on) {
+    if (activeSelf == on) return;
+    activeSelf = on;
+    RefreshActive(parent ? parent->activeInHierarchy : true);
+}
+
+void Object::RefreshActive(bool parentActive) {
+    bool now = activeSelf && parentActive;
+    if (now == activeInHierarchy) return;
+    bool live = scene && scene->loaded && !scene->prototypes;
+    if (!now) {
+        if (live) World::Deactivate(*this); // OnDisable runs while still active
+        activeInHierarchy = false;
+        for (size_t i = 0; i < children.size(); i++) children[i]->RefreshActive(false);
+        return;
+    }
+    activeInHierarchy = true;
+    if (live) World::Activate(*this);
+    if (!activeInHierarchy) return; // an Awake or OnEnable switched it off again
+    for (size_t i = 0; i < children.size(); i++) children[i]->RefreshActive(true);
+}
+
+void Object::SetLayerRecursively(int l) {
+    layer = l;
+    for (auto& c : children) c->SetLayerRecursively(l);
+}
+
+void Object::KeepAcrossLoads() {
+    if (parent) {
+        Log::Warning("Only root objects can be kept across loads: " + name);
+        return;
+    }
+    Scene& kept = SceneManager::Kept();
+    if (scene == &kept) return;
+    Detach();
+    std::unique_ptr<Object> self(this);
+    SetSceneRecursive(&kept);
+    kept.roots.push_back(std::move(self));
+}
+
+void Object::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.object = this;
+    components.push_back(std::move(c));
+    World::Register(ref);
+    if (activeInHierarchy && scene && scene->loaded && !scene->prototypes) World::Activate(*this);
+}
+
+Component& Object::AddComponent(const TypeEntry& type) {
+    if (!type.create) throw DataError("type " + type.fullName + " cannot be created");
+    std::unique_ptr<EngineObject> made = type.create();
+    auto* comp = dynamic_cast<Component*>(made.get());
+    if (!comp) throw DataError(type.fullName + " is not a component");
+    (void)made.release();
+    Attach(std::unique_ptr<Component>(comp));
+    return *comp;
+}
+
+void Object::Destroy(Object& o) { World::QueueDestroy(o); }
+void Object::Destroy(Component& c) { World::QueueDestroy(c); }
+
+void Object::DestroyImmediate(Object& o) {
+    World::Deactivate(o);
+    o.Detach();
+    delete &o;
+}
+
+Object* Object::Find(std::string_view n) {
+    std::function<Object*(Object&)> search = [&](Object& o) -> Object* {
+        if (!o.activeInHierarchy || o.IsDestroyPending()) return nullptr;
+        if (o.name == n) return &o;
+        for (auto& c : o.children)
+            if (Object* f = search(*c)) return f;
+        return nullptr;
+    };
+    std::vector<Scene*> scenes = SceneManager::Loaded();
+    scenes.push_back(&SceneManager::Kept());
+    for (Scene* s : scenes)
+        for (auto& r : s->Roots())
+            if (Object* f = search(*r)) return f;
+    return nullptr;
+}
+
+// ---- Component ------------------------------------------------------------
+
+Component::~Component() { World::Unregister(*this); }
+
+Ref<Object> Component::ObjectRef() const { return Ref<Object>(object); }
+Transform& Component::GetTransform() const { return object->GetTransform(); }
+const std::string& Component::Name() const { return object->name; }
+
+bool Component::IsActiveAndEnabled() const { return enabled && object && object->ActiveInHierarchy(); }
+
+void Component::SetEnabled(bool on) {
+    if (enabled == on) return;
+    enabled = on;
+    bool live =
+        object->ActiveInHierarchy() && object->GetScene() && object->GetScene()->IsLoaded() && !object->IsPrototype();
+    if (!live) return;
+    if (on) {
+        World::Activate(*object);
+    } else if (enabledCalled) {
+        enabledCalled = false;
+        Guard("OnDisable", [&] { OnDisable(); });
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    return Routines::Start(std::move(routine), HandleId().index, HandleId().generation);
+}
+void Component::StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }
+void Component::StopAllRoutines() { Routines::StopAllOf(HandleId().index, HandleId().generation); }
+
+// ---- Layers ---------------------------------------------------------------
+
+namespace {
+std::array<std::string, 32>& LayerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[2] = "Ignore Raycast";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+} // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    auto& n = LayerNames();
+    for (int i = 0; i < 32; i++)
+        if (n[i] == name) return i;
+    return -1;
+}
+std::string Layers::LayerToName(int layer) { return layer >= 0 && layer < 32 ? LayerNames()[layer] : std::string(); }
+void Layers::SetName(int layer, std::string name) {
+    if (layer >= 0 && layer < 32) LayerNames()[layer] = std::move(name);
+}
+uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
+    uint32_t m = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) m |= 1u << l;
+    return m;
+}
+
+} // namespace bm

@@ -1,0 +1,88 @@
+#pragma once
+// The engine's registry of live things: every component for the per-frame
+// steps, components grouped by type for systems, the start and destroy
+// queues. Game code uses it through Each<T> and the Find functions.
+#include "engine/scene/Scene.h"
+
+#include <functional>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace bm {
+
+class World {
+public:
+    // Registration, called by Object.
+    static void Register(Component& c);
+    static void Unregister(Component& c);
+    static void QueueStart(Component& c);
+    static void QueueDestroy(Object& o);
+    static void QueueDestroy(Component& c);
+
+    // Life-cycle steps, called by the frame loop.
+    static void RunStarts();
+    static void RunUpdate();
+    static void RunFixedUpdate();
+    static void RunLateUpdate();
+    static void RunDestroys();
+    static void BroadcastPause(bool paused);
+    static void BroadcastFocus(bool focused);
+    static void BroadcastQuit();
+
+    /// Awake and OnEnable for an object that has just become active and live.
+    static void Activate(Object& o);
+    static void Deactivate(Object& o);
+
+    /// Components of exactly type T whose object is active and which are enabled.
+    template <typename T>
+    static void Each(const std::function<void(T&)>& fn) {
+        auto& group = GroupOf(typeid(T));
+        for (size_t i = 0; i < group.size(); i++) {
+            Component* c = group[i];
+            if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(static_cast<T&>(*c));
+        }
+    }
+    template <typename T>
+    static std::vector<T*> All() {
+        std::vector<T*> out;
+        for (Component* c : GroupOf(typeid(T)))
+            if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) out.push_back(static_cast<T*>(c));
+        return out;
+    }
+    /// Every component that is a T (by dynamic type), in live scenes.
+    template <typename T>
+    static T* FindFirst(bool includeInactive = false) {
+        for (Component* c : all)
+            if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()) && !c->GetObject().IsPrototype())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <typename T>
+    static std::vector<T*> FindAll(bool includeInactive = false) {
+        std::vector<T*> out;
+        for (Component* c : all)
+            if (c && !c->IsDestroyed() && (includeInactive || c->IsActiveAndEnabled()) && !c->GetObject().IsPrototype())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    static size_t ComponentCount();
+    static size_t ObjectCount();
+
+    /// Drops every scene and object: a test or a restart begins afresh.
+    static void Reset();
+
+private:
+    static std::vector<Component*>& GroupOf(std::type_index t);
+    static void Compact();
+    static inline std::vector<Component*> all;
+    static inline std::unordered_map<std::type_index, std::vector<Component*>> groups;
+};
+
+/// Shorthand for systems: run fn over every active, enabled T.
+template <typename T, typename Fn>
+void Each(Fn&& fn) {
+    World::Each<T>(std::function<void(T&)>(std::forward<Fn>(fn)));
+}
+
+} // namespace bm

@@ -1,0 +1,164 @@
+#include "support/SceneFixture.h"
+
+#include "engine/scene/Object.h"
+#include "engine/scene/Time.h"
+
+using namespace bm;
+
+namespace {
+std::vector<std::string> calls;
+
+struct Probe : Component {
+    std::string label = "p";
+    Ref<Object> other;
+    Ref<Probe> peer;
+    int count = 0;
+    static void Describe(Fields<Probe>& f) {
+        f.Inherit<Component>();
+        f("label", &Probe::label)("other", &Probe::other)("peer", &Probe::peer)("count", &Probe::count);
+        f.Op("Bump", &Probe::Bump);
+    }
+    void Bump() { count++; }
+    void Awake() override { calls.push_back(label + ".Awake"); }
+    void OnEnable() override { calls.push_back(label + ".OnEnable"); }
+    void Start() override { calls.push_back(label + ".Start"); }
+    void Update() override { calls.push_back(label + ".Update"); }
+    void OnDisable() override { calls.push_back(label + ".OnDisable"); }
+    void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
+};
+
+struct Thrower : Component {
+    void Update() override { throw std::runtime_error("boom"); }
+};
+
+class Lifecycle : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        TypeRegistry::Get().Add<Probe>("Tests.Probe").Add<Thrower>("Thrower");
+        calls.clear();
+    }
+};
+} // namespace
+
+TEST_F(Lifecycle, StepsRunInOrderAndDestroyWaitsForFrameEnd) {
+    Object& o = Object::Create("a");
+    auto* p = o.Add<Probe>();
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    Ref<Probe> ref(p);
+    Frames(1);
+    EXPECT_EQ(calls.back(), "p.Update");
+    EXPECT_EQ(calls[2], "p.Start");
+    Object::Destroy(o);
+    EXPECT_TRUE(ref); // still there until the frame ends
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(calls.back(), "p.OnDestroy");
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeOnFirstActivation) {
+    Object& parent = Object::Create("parent");
+    parent.SetActive(false);
+    Object& child = Object::Create("child", &parent);
+    child.Add<Probe>();
+    EXPECT_TRUE(calls.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+    parent.SetActive(false);
+    EXPECT_EQ(calls.back(), "p.OnDisable");
+}
+
+TEST_F(Lifecycle, AnExceptionInOneUpdateLeavesTheOthersRunning) {
+    Object::Create("t").Add<Thrower>();
+    Object::Create("p").Add<Probe>();
+    Frames(2);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "p.Update"), 2);
+}
+
+TEST_F(Lifecycle, SceneFromDataResolvesReferencesBeforeAwake) {
+    WriteAsset("Scenes/Demo.yaml", R"(scene: Demo
+objects:
+  - name: A
+    components:
+      - type: Probe
+        label: a
+        other: B/Inner
+        peer: B:Probe
+  - name: B
+    children:
+      - name: Inner
+    components:
+      - type: Probe
+        label: b
+)");
+    Scene* s = SceneManager::LoadNow("Demo", LoadMode::Additive);
+    ASSERT_NE(s, nullptr);
+    auto* a = s->Roots()[0]->Get<Probe>();
+    ASSERT_TRUE(a->other);
+    EXPECT_EQ(a->other->name, "Inner");
+    EXPECT_EQ(a->peer->label, "b");
+    EXPECT_EQ(calls[0], "a.Awake");
+    SceneManager::UnloadNow("Demo");
+    EXPECT_EQ(calls.back(), "b.OnDestroy");
+}
+
+TEST_F(Lifecycle, BadDataNamesFileAndLine) {
+    WriteAsset("Scenes/Bad.yaml",
+               "scene: Bad\nobjects:\n  - name: A\n    components:\n      - type: Probe\n        colour: red\n");
+    std::string logged;
+    int sink = Log::AddSink([&](LogLevel, std::string_view t) { logged = std::string(t); });
+    EXPECT_EQ(SceneManager::LoadNow("Bad", LoadMode::Additive), nullptr);
+    Log::RemoveSink(sink);
+    EXPECT_NE(logged.find("Scenes/Bad.yaml:6"), std::string::npos) << logged;
+    EXPECT_NE(logged.find("colour"), std::string::npos);
+}
+
+TEST_F(Lifecycle, IncludedTemplateIsOverriddenAndClonesRemapReferences) {
+    WriteAsset("UI/Thing.yaml", R"(template:
+  name: Thing
+  components:
+    - type: Probe
+      label: base
+      other: Part
+  children:
+    - name: Part
+)");
+    WriteAsset("Scenes/Use.yaml", R"(scene: Use
+objects:
+  - include: UI/Thing
+    name: Custom
+    components:
+      - type: Probe
+        label: changed
+    children:
+      - name: Part
+        position: [1, 2, 3]
+)");
+    Scene* s = SceneManager::LoadNow("Use", LoadMode::Additive);
+    ASSERT_NE(s, nullptr);
+    Object& root = *s->Roots()[0];
+    auto* p = root.Get<Probe>();
+    EXPECT_EQ(root.name, "Custom");
+    EXPECT_EQ(p->label, "changed");
+    EXPECT_EQ(p->other.Get(), root.FindChild("Part")); // remapped into this copy
+    EXPECT_EQ(root.FindChild("Part")->GetTransform().LocalPosition(), Vec3(1, 2, 3));
+
+    Object& copy = Object::Instantiate(root);
+    EXPECT_EQ(copy.Get<Probe>()->other.Get(), copy.FindChild("Part"));
+    EXPECT_TRUE(TypeRegistry::Get().Find<Probe>()->table->Invoke(copy.Get<Probe>(), "Bump"));
+    EXPECT_EQ(copy.Get<Probe>()->count, 1);
+}
+
+TEST_F(Lifecycle, ReparentingKeepsTheWorldPose) {
+    Object& a = Object::Create("a");
+    a.GetTransform().SetLocalPosition({10, 0, 0});
+    a.GetTransform().SetLocalScale(Vec3(2));
+    Object& b = Object::Create("b");
+    b.GetTransform().SetPosition({4, 4, 4});
+    b.SetParent(&a);
+    EXPECT_NEAR(glm::distance(b.GetTransform().Position(), Vec3(4, 4, 4)), 0, 1e-4);
+    EXPECT_NEAR(b.GetTransform().LocalPosition().x, -3, 1e-4);
+    a.GetTransform().SetLocalScale(Vec3(0));
+    b.SetParent(nullptr); // through a singular parent: no NaN
+    EXPECT_FALSE(std::isnan(b.GetTransform().Position().x));
+}
