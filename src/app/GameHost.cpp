@@ -3,6 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/DeviceTypes.h"
+#include "engine/device/InstanceLock.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Resources.h"
@@ -24,21 +27,16 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
     return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
+GameHost::GameHost() = default;
+GameHost::~GameHost() { Stop(); }
+
 void GameHost::RegisterTypes() {
     static bool done = false;
     if (done) return;
     done = true;
     // Each layer lists its own types; the order follows the layers.
+    RegisterDeviceTypes();
 }
-
-namespace {
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "brindlemoor";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "brindlemoor";
-    return std::filesystem::current_path() / "brindlemoor-data";
-}
-} // namespace
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
     options = opts;
@@ -46,10 +44,13 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     if (assets.empty()) return std::string("The game's assets folder was not found (set BRINDLE_ASSETS to it).");
     Resources::SetRoot(assets);
 
-    dataDir = options.dataDir.empty() ? DefaultDataDir() : options.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    if (ec) return "The data folder " + dataDir.string() + " cannot be made: " + ec.message();
+    if (!options.dataDir.empty()) DataFolder::Set(options.dataDir);
+    dataDir = DataFolder::Path();
+    std::string error;
+    if (!DataFolder::Ensure(&error)) return error;
+    // One copy of the game per data folder: a second would overwrite the first one's save.
+    lock = InstanceLock::Acquire(dataDir, &error);
+    if (!lock) return error;
 
     // The log goes to standard error and to a file in the data folder; the file
     // is kept small by starting it afresh at each launch.
@@ -75,11 +76,11 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
 }
 
 void GameHost::Stop() {
-    if (!started) return;
+    if (started) Engine::Shutdown();
     started = false;
-    Engine::Shutdown();
     if (logSink) Log::RemoveSink(logSink);
     logSink = 0;
+    lock.reset();
 }
 
 } // namespace bm

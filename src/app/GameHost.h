@@ -4,10 +4,13 @@
 // exist, and the first scene.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 namespace bm {
+
+class InstanceLock;
 
 struct GameOptions {
     std::filesystem::path dataDir; // empty: the XDG data folder
@@ -24,6 +27,8 @@ std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 class GameHost {
 public:
+    GameHost();
+    ~GameHost();
     /// Registers every layer's types; safe to call more than once.
     static void RegisterTypes();
 
@@ -44,6 +49,7 @@ private:
     std::filesystem::path dataDir;
     int logSink = 0;
     bool started = false;
+    std::unique_ptr<InstanceLock> lock;
 };
 
 } // namespace bm
