@@ -63,7 +63,8 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
     RectTransform* v = View();
     if (!v || !content) return;
     Vec2 local;
-    if (!v->ScreenToLocal(e.position, local)) return;
+    // From the press, so the content keeps up with the finger over the drag threshold too.
+    if (!v->ScreenToLocal(e.pressPosition, local)) return;
     dragging = true;
     pointerStart = local;
     contentStart = content->anchoredPosition;

@@ -150,13 +150,12 @@ struct Parser {
         if (name == "sprite") {
             // <sprite index=N> or <sprite=N>
             std::string v = Lower(value);
-            if (eq == std::string::npos) {
-                size_t at = v.find("index");
-                if (at == std::string::npos) return false;
-                v = v.substr(at + 5);
+            if (v.rfind("index", 0) == 0) {
                 size_t e = v.find('=');
-                if (e == std::string::npos) return false;
+                if (e == std::string::npos || Unquote(v.substr(5, e - 5)) != "") return false;
                 v = v.substr(e + 1);
+            } else if (body.size() <= 6 || body[6] != '=') {
+                return false;
             }
             float n = 0;
             if (!ParseNumber(v, n) || n < 0 || n != std::floor(n)) return false;
