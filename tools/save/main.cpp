@@ -4,7 +4,7 @@
 #include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/analytics/JsonLines.h"
-#include "foundation/store/DataFolder.h"
+#include "engine/device/DataFolder.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     const StoreConfig* config = Resources::Load<StoreConfig>(StoreConfig::Path);
     if (!config) return Fail(std::string("cannot read the store's settings ") + StoreConfig::Path);
 
-    if (dataDir.empty()) dataDir = DataFolder::DefaultFolder();
-    DataFolder::SetPlatformFolder(dataDir);
+    if (dataDir.empty()) dataDir = DataFolder::Default();
+    DataFolder::Set(dataDir);
     fs::path file = dataDir / config->securePrefsFilename;
 
     try {

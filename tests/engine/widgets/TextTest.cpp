@@ -1,3 +1,4 @@
+#include "engine/core/Encoding.h"
 #include "WidgetFixture.h"
 
 #include "engine/render/text/TextLayout.h"
