@@ -1,10 +1,10 @@
 // brindlemoor-save: reads and writes the game's encrypted store.
 //   brindlemoor-save --data-dir DIR dump | get KEY | set KEY VALUE ...
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
 #include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/analytics/JsonLines.h"
-#include "engine/device/DataFolder.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"

@@ -1,5 +1,5 @@
-#include "engine/core/Encoding.h"
 #include "WidgetFixture.h"
+#include "engine/core/Encoding.h"
 
 #include "engine/render/text/TextLayout.h"
 #include "engine/widgets/Text.h"
