@@ -51,6 +51,7 @@ struct BodyState {
     // Crowd grid
     float radius = 0;
     float height = 0; // centre of the shape above the body's origin
+    uint64_t shapeVersion = 0;
 };
 
 struct StaticState {
@@ -139,6 +140,7 @@ public:
             pending.clear();
             for (auto& [c, e] : entries) DropStatic(e);
             entries.clear();
+            obstacleStamp++;
             for (Collider* c : enabledColliders) Assign(*c);
         } else if (!pending.empty()) {
             for (Collider* c : pending) {
@@ -149,6 +151,7 @@ public:
                     }
                     DropStatic(it->second);
                     entries.erase(it);
+                    obstacleStamp++;
                 }
                 if (enabledColliders.count(c)) Assign(*c);
             }
@@ -159,6 +162,7 @@ public:
     }
 
     void Assign(Collider& c) {
+        obstacleStamp++;
         ColliderEntry& e = entries[&c];
         Rigidbody* rb = c.AttachedBody();
         if (rb && rb->state) {
@@ -260,6 +264,7 @@ public:
         b.shapeDirty = false;
         bool grid = WantsGrid(b);
         if (grid != b.grid) {
+            obstacleStamp++;
             b.grid = grid;
             if (grid)
                 gridBodies.push_back(&b);
@@ -444,9 +449,11 @@ public:
             if (rb.wakeRequested) b.sleeping = false;
             if (rb.sleepRequested) b.sleeping = true;
             if (b.grid) {
-                if (!b.colliders.empty()) {
+                // The shape follows the transform's scale; our own writes move only the position.
+                if (t.Version() != b.shapeVersion && t.Version() != b.writtenVersion && !b.colliders.empty()) {
                     b.radius = b.colliders.front()->GroundRadius();
                     b.height = b.colliders.front()->WorldCenter().y - t.Position().y;
+                    b.shapeVersion = t.Version();
                 }
                 if (rb.wakeRequested || rb.velocityChanged) b.sleeping = false;
                 rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
@@ -558,17 +565,52 @@ public:
 
     // ---- Crowd grid -------------------------------------------------------
 
+    // Flat copies of the grid bodies for the contact pass, in body order.
+    enum ItemFlags : uint8_t { HasShape = 1, IsTrigger = 2, IsSolid = 4 };
+    struct Item {
+        float x, z, r, w; // position, radius, share of a push (0 for kinematic)
+        int layer;
+        uint8_t flags;
+    };
+    std::vector<Item> items;
+    std::vector<Vec2> itemVel;
+    std::vector<Item> sorted;
+    std::vector<Vec2> sortedVel;
+    std::vector<int> cellOf, fill;
+    std::vector<Collider*> obstacles; // colliders not on the grid, rebuilt with the structure
+    uint64_t obstacleStamp = 0, obstaclesBuilt = ~0ull;
+
+    void FillItems() {
+        items.resize(gridBodies.size());
+        itemVel.resize(gridBodies.size());
+        for (size_t i = 0; i < gridBodies.size(); i++) {
+            BodyState& b = *gridBodies[i];
+            Rigidbody& rb = *b.rb;
+            uint8_t flags = 0;
+            if (!b.colliders.empty()) {
+                flags |= HasShape;
+                if (b.colliders.front()->isTrigger)
+                    flags |= IsTrigger;
+                else if (rb.detectCollisions)
+                    flags |= IsSolid;
+            }
+            items[i] = {b.pos.x,     b.pos.z, b.radius, rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
+                        LayerOf(rb), flags};
+            itemVel[i] = {rb.velocity.x, rb.velocity.z};
+        }
+    }
+
     void BuildGrid() {
         builtStamp = gridStamp;
+        if (items.size() != gridBodies.size()) FillItems();
         float maxR = 0.05f;
         Vec2 lo(1e30f), hi(-1e30f);
-        for (BodyState* b : gridBodies) {
-            maxR = std::max(maxR, b->radius);
-            Vec2 p(b->pos.x, b->pos.z);
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
+        for (const Item& it : items) {
+            maxR = std::max(maxR, it.r);
+            lo = glm::min(lo, Vec2(it.x, it.z));
+            hi = glm::max(hi, Vec2(it.x, it.z));
         }
-        if (gridBodies.empty()) lo = hi = Vec2(0);
+        if (items.empty()) lo = hi = Vec2(0);
         cellSize = 2 * maxR;
         Vec2 span = hi - lo;
         // Keep the table small when bodies are spread far apart.
@@ -577,110 +619,139 @@ public:
         gridW = static_cast<int>(span.x / cellSize) + 1;
         gridH = static_cast<int>(span.y / cellSize) + 1;
         cellStart.assign(static_cast<size_t>(gridW * gridH + 1), 0);
-        cellItems.resize(gridBodies.size());
-        std::vector<int> cellOf(gridBodies.size());
-        for (size_t i = 0; i < gridBodies.size(); i++) {
-            cellOf[i] = Cell(gridBodies[i]->pos);
+        cellItems.resize(items.size());
+        cellOf.resize(items.size());
+        for (size_t i = 0; i < items.size(); i++) {
+            cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
             cellStart[static_cast<size_t>(cellOf[i]) + 1]++;
         }
         for (size_t c = 1; c < cellStart.size(); c++) cellStart[c] += cellStart[c - 1];
-        std::vector<int> fill(cellStart.begin(), cellStart.end() - 1);
-        for (size_t i = 0; i < gridBodies.size(); i++)
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t i = 0; i < items.size(); i++)
             cellItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int>(i);
     }
 
     int CellX(float x) const { return std::clamp(static_cast<int>((x - gridMin.x) / cellSize), 0, gridW - 1); }
     int CellY(float z) const { return std::clamp(static_cast<int>((z - gridMin.y) / cellSize), 0, gridH - 1); }
-    int Cell(Vec3 p) const { return CellY(p.z) * gridW + CellX(p.x); }
 
     /// Calls fn(index) for grid bodies in cells meeting the box [lo, hi] (x, z).
     template <typename Fn>
     void ForCells(Vec2 lo, Vec2 hi, Fn&& fn) const {
-        if (gridBodies.empty() || gridW == 0) return;
+        if (items.empty() || gridW == 0) return;
         int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
-        for (int y = y0; y <= y1; y++)
-            for (int x = x0; x <= x1; x++) {
-                int c = y * gridW + x;
-                for (int k = cellStart[static_cast<size_t>(c)]; k < cellStart[static_cast<size_t>(c) + 1]; k++)
-                    fn(cellItems[static_cast<size_t>(k)]);
-            }
+        for (int y = y0; y <= y1; y++) {
+            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
+            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
+            for (const int* k = begin; k < end; k++) fn(*k); // cells of a row are contiguous
+        }
     }
 
-    static bool Solid(const BodyState& b) {
-        return !b.colliders.empty() && !b.colliders.front()->isTrigger && b.rb->detectCollisions;
+    void RefreshObstacles() {
+        if (obstaclesBuilt == obstacleStamp) return;
+        obstaclesBuilt = obstacleStamp;
+        obstacles.clear();
+        for (auto& [c, e] : entries)
+            if (!(e.body && e.body->grid)) obstacles.push_back(c);
+        std::sort(obstacles.begin(), obstacles.end(),
+                  [](Collider* a, Collider* b) { return a->HandleId().index < b->HandleId().index; });
     }
 
     void StepGrid(float dt) {
         for (BodyState* b : gridBodies) {
             Rigidbody& rb = *b->rb;
             b->prevPos = b->pos;
-            if (rb.isKinematic || b->sleeping || !rb.IsActiveAndEnabled()) continue;
+            if (rb.isKinematic || b->sleeping) continue;
             rb.velocity.y = 0;
             if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
             b->pos += rb.velocity * dt;
         }
+        FillItems();
         BuildGrid();
-        // Circle contacts between neighbours: each pair once, from the lower index.
-        for (size_t i = 0; i < gridBodies.size(); i++) {
-            BodyState& a = *gridBodies[i];
-            if (a.colliders.empty() || !a.rb->IsActiveAndEnabled()) continue;
-            int la = LayerOf(*a.rb);
-            float reach = a.radius + cellSize * 0.5f;
-            ForCells({a.pos.x - reach, a.pos.z - reach}, {a.pos.x + reach, a.pos.z + reach}, [&](int j) {
-                if (static_cast<size_t>(j) <= i) return;
-                BodyState& b = *gridBodies[static_cast<size_t>(j)];
-                if (b.colliders.empty() || !b.rb->IsActiveAndEnabled() || !Touch(la, LayerOf(*b.rb))) return;
-                Vec2 d(b.pos.x - a.pos.x, b.pos.z - a.pos.z);
-                float r = a.radius + b.radius;
-                float d2 = glm::dot(d, d);
-                if (d2 >= r * r) return;
-                bool trigger = a.colliders.front()->isTrigger || b.colliders.front()->isTrigger;
-                if (trigger) {
-                    Touching(a.colliders.front(), b.colliders.front(), true);
-                    return;
+        // Circle contacts, cell by cell on a copy sorted by cell: each cell
+        // meets itself and four of its neighbours, so every pair comes once.
+        const float half = cellSize * 0.5f;
+        sorted.resize(items.size());
+        sortedVel.resize(items.size());
+        for (size_t k = 0; k < cellItems.size(); k++) {
+            sorted[k] = items[static_cast<size_t>(cellItems[k])];
+            sortedVel[k] = itemVel[static_cast<size_t>(cellItems[k])];
+        }
+        auto pair = [&](size_t i, size_t j) {
+            Item& a = sorted[i];
+            Item& b = sorted[j];
+            float dx = b.x - a.x, dz = b.z - a.z;
+            float r = a.r + b.r;
+            float d2 = dx * dx + dz * dz;
+            if (d2 >= r * r || !(a.flags & b.flags & HasShape) || !Touch(a.layer, b.layer)) return;
+            if ((a.flags | b.flags) & IsTrigger) {
+                Touching(gridBodies[static_cast<size_t>(cellItems[i])]->colliders.front(),
+                         gridBodies[static_cast<size_t>(cellItems[j])]->colliders.front(), true);
+                return;
+            }
+            // Crowd bodies bumping into each other report nothing: it is the
+            // hot path, and nobody listens for it.
+            if (!(a.flags & b.flags & IsSolid) || a.w + b.w <= 0) return;
+            float dist = std::sqrt(d2);
+            float nx = 1, nz = 0;
+            if (dist > 1e-6f) nx = dx / dist, nz = dz / dist;
+            float pen = r - dist;
+            float fa = a.w / (a.w + b.w), fb = 1 - fa;
+            a.x -= nx * pen * fa, a.z -= nz * pen * fa;
+            b.x += nx * pen * fb, b.z += nz * pen * fb;
+            Vec2& va = sortedVel[i];
+            Vec2& vb = sortedVel[j];
+            float closing = (vb.x - va.x) * nx + (vb.y - va.y) * nz;
+            if (closing < 0) {
+                va += Vec2(nx, nz) * (closing * fa);
+                vb -= Vec2(nx, nz) * (closing * fb);
+            }
+        };
+        static constexpr int Forward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (int cy = 0; cy < gridH; cy++)
+            for (int cx = 0; cx < gridW; cx++) {
+                size_t c = static_cast<size_t>(cy * gridW + cx);
+                size_t b0 = static_cast<size_t>(cellStart[c]), b1 = static_cast<size_t>(cellStart[c + 1]);
+                if (b0 == b1) continue;
+                for (size_t i = b0; i < b1; i++)
+                    for (size_t j = i + 1; j < b1; j++) pair(i, j);
+                for (auto& f : Forward) {
+                    int nx = cx + f[0], ny = cy + f[1];
+                    if (nx < 0 || nx >= gridW || ny >= gridH) continue;
+                    size_t n = static_cast<size_t>(ny * gridW + nx);
+                    size_t n0 = static_cast<size_t>(cellStart[n]), n1 = static_cast<size_t>(cellStart[n + 1]);
+                    for (size_t i = b0; i < b1; i++)
+                        for (size_t j = n0; j < n1; j++) pair(i, j);
                 }
-                if (!Solid(a) || !Solid(b)) return;
-                float wa = a.rb->isKinematic ? 0.f : 1 / std::max(1e-4f, a.rb->mass);
-                float wb = b.rb->isKinematic ? 0.f : 1 / std::max(1e-4f, b.rb->mass);
-                if (wa + wb <= 0) return;
-                float dist = std::sqrt(d2);
-                Vec2 n = dist > 1e-6f ? d / dist : Vec2(1, 0);
-                float pen = r - dist;
-                float fa = wa / (wa + wb), fb = wb / (wa + wb);
-                a.pos.x -= n.x * pen * fa, a.pos.z -= n.y * pen * fa;
-                b.pos.x += n.x * pen * fb, b.pos.z += n.y * pen * fb;
-                Vec2 va(a.rb->velocity.x, a.rb->velocity.z), vb(b.rb->velocity.x, b.rb->velocity.z);
-                float closing = glm::dot(vb - va, n);
-                if (closing < 0) {
-                    a.rb->velocity += Vec3(n.x, 0, n.y) * (closing * fa);
-                    b.rb->velocity -= Vec3(n.x, 0, n.y) * (closing * fb);
-                }
-                // Crowd bodies bumping into each other report nothing: it is the
-                // hot path, and nobody listens for it.
-            });
+            }
+        for (size_t k = 0; k < cellItems.size(); k++) {
+            items[static_cast<size_t>(cellItems[k])] = sorted[k];
+            itemVel[static_cast<size_t>(cellItems[k])] = sortedVel[k];
         }
         // Grid bodies against every other collider: pushed out, never pushing.
-        for (auto& [c, e] : entries) {
-            if (e.body && e.body->grid) continue;
+        RefreshObstacles();
+        for (Collider* c : obstacles) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (e.body && !e.body->rb->detectCollisions) continue;
+            if (auto it = entries.find(c);
+                it != entries.end() && it->second.body && !it->second.body->rb->detectCollisions)
+                continue;
             int lc = LayerOf(*c);
             Vec3 center = c->WorldCenter();
-            Vec3 ext = c->WorldHalfExtents() + Vec3(cellSize * 0.5f);
+            Vec3 ext = c->WorldHalfExtents() + Vec3(half);
             ForCells({center.x - ext.x, center.z - ext.z}, {center.x + ext.x, center.z + ext.z}, [&](int j) {
+                Item& it = items[static_cast<size_t>(j)];
+                if (!(it.flags & HasShape) || !Touch(lc, it.layer)) return;
                 BodyState& b = *gridBodies[static_cast<size_t>(j)];
-                if (b.colliders.empty() || !b.rb->IsActiveAndEnabled() || !Touch(lc, LayerOf(*b.rb))) return;
-                Vec3 p = b.pos + Vec3(0, b.height, 0);
+                Vec3 p(it.x, b.pos.y + b.height, it.z);
                 Vec3 q = c->ClosestPoint(p);
                 Vec3 d = p - q;
                 float dist = glm::length(d);
-                if (dist >= b.radius) return;
-                bool trigger = c->isTrigger || b.colliders.front()->isTrigger;
+                if (dist >= it.r) return;
+                bool trigger = c->isTrigger || (it.flags & IsTrigger);
                 Touching(b.colliders.front(), c, trigger);
-                if (trigger || !Solid(b) || b.rb->isKinematic) return;
+                if (trigger || !(it.flags & IsSolid) || it.w <= 0) return;
                 // Only what stands beside the body pushes it: the ground under
                 // a body locked to it never does.
-                if (center.y + ext.y - cellSize * 0.5f <= p.y || center.y - ext.y + cellSize * 0.5f >= p.y) return;
+                if (center.y + ext.y - half <= p.y || center.y - ext.y + half >= p.y) return;
                 Vec2 n(d.x, d.z);
                 float len = glm::length(n);
                 if (len < 1e-5f) { // centre inside: out the way it is from the shape's centre
@@ -690,14 +761,20 @@ public:
                     dist = 0;
                 }
                 n /= len;
-                float push = b.radius - dist;
-                b.pos.x += n.x * push;
-                b.pos.z += n.y * push;
-                float into = glm::dot(Vec2(b.rb->velocity.x, b.rb->velocity.z), n);
-                if (into < 0) b.rb->velocity -= Vec3(n.x, 0, n.y) * into;
+                float push = it.r - dist;
+                it.x += n.x * push;
+                it.z += n.y * push;
+                float into = glm::dot(itemVel[static_cast<size_t>(j)], n);
+                if (into < 0) itemVel[static_cast<size_t>(j)] -= n * into;
             });
         }
-        gridStamp++;
+        for (size_t i = 0; i < items.size(); i++) {
+            BodyState& b = *gridBodies[i];
+            b.pos.x = items[i].x;
+            b.pos.z = items[i].z;
+            if (!b.rb->isKinematic) b.rb->velocity = {itemVel[i].x, 0, itemVel[i].y};
+        }
+        builtStamp = ++gridStamp; // the cells still hold every body, moved by at most a push
     }
 
     // ---- The whole step ---------------------------------------------------
@@ -740,7 +817,10 @@ public:
 
     void EnsureGrid() {
         Flush();
-        if (builtStamp != gridStamp) BuildGrid();
+        if (builtStamp != gridStamp) {
+            FillItems();
+            BuildGrid();
+        }
     }
 };
 
@@ -768,6 +848,7 @@ void ColliderGone(Collider& c) {
         }
         w.DropStatic(it->second);
         w.entries.erase(it);
+        w.obstacleStamp++;
     }
 }
 

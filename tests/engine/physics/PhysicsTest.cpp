@@ -1,5 +1,6 @@
 #include "support/SceneFixture.h"
 
+#include "engine/physics/CrowdBenchmark.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 
@@ -234,4 +235,13 @@ TEST_F(PhysicsTest, BodyStateSurvivesKinematicSwitchSleepAndTeleport) {
     Frames(30);
     EXPECT_TRUE(prop->IsSleeping());
     EXPECT_EQ(p.GetTransform().Position(), Vec3(0));
+}
+
+TEST_F(PhysicsTest, CrowdBenchmarkRunsEveryBodyOnTheGrid) {
+    auto r = RunCrowdBenchmark(1000, 8, 30);
+    EXPECT_EQ(r.bodiesOnGrid, 1000);
+    EXPECT_GT(r.gridMsPerStep, 0);
+    EXPECT_GT(r.bulletMsPerStep, 0);
+    std::printf("crowd step: grid %.3f ms, general solver %.3f ms\n", r.gridMsPerStep, r.bulletMsPerStep);
+    EXPECT_EQ(World::FindFirst<Rigidbody>(), nullptr); // it leaves nothing behind
 }
