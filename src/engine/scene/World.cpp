@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace bm {
 namespace {
@@ -13,6 +14,9 @@ std::vector<Ref<Object>> objectDestroyQueue;
 std::vector<Ref<Component>> componentDestroyQueue;
 int iterating = 0;
 bool needsCompact = false;
+// The group each component joined: Unregister runs from the base destructor,
+// where the dynamic type no longer names the group.
+std::unordered_map<const Component*, std::type_index> joinedGroup;
 
 template <typename Fn>
 void Call(const char* step, Component& c, Fn&& fn) {
@@ -42,6 +46,7 @@ void MarkPending(Object& o) {
 void World::Register(Component& c) {
     all.push_back(&c);
     groups[typeid(c)].push_back(&c);
+    joinedGroup.insert_or_assign(&c, std::type_index(typeid(c)));
 }
 
 void World::Unregister(Component& c) {
@@ -50,7 +55,9 @@ void World::Unregister(Component& c) {
             *it = nullptr;
             break;
         }
-    auto g = groups.find(typeid(c));
+    auto joined = joinedGroup.find(&c);
+    auto g = joined != joinedGroup.end() ? groups.find(joined->second) : groups.end();
+    if (joined != joinedGroup.end()) joinedGroup.erase(joined);
     if (g != groups.end())
         for (auto it = g->second.rbegin(); it != g->second.rend(); ++it)
             if (*it == &c) {
