@@ -662,7 +662,7 @@ std::string Graphics::Init(int msaaSamples) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.flatIbo);
     const uint8_t white[4] = {255, 255, 255, 255};
     s.white = MakeTexture(1, 1, white, false, false);
-    s.blob = MakeSpot(0.2f);
+    s.blob = MakeSpot(0.45f);
     s.soft = MakeSpot(0.5f);
     if (msaaSamples < 0) {
         // Multisampling doubles the software driver's cost; a GPU does it for little.
