@@ -111,7 +111,7 @@ inline Picture Rasterise(const UiDrawList& list, int w, int h, Color background 
                         ((c.position.x - p.x) * (a.position.y - p.y) - (a.position.x - p.x) * (c.position.y - p.y)) /
                         area;
                     float wc = 1 - wa - wb;
-                    if (wa < 0 || wb < 0 || wc < 0) continue;
+                    if (wa < -1e-4f || wb < -1e-4f || wc < -1e-4f) continue; // shared edges stay covered
                     Vec2 uv = a.uv * wa + b.uv * wb + c.uv * wc;
                     Color vc{a.color.r * wa + b.color.r * wb + c.color.r * wc,
                              a.color.g * wa + b.color.g * wb + c.color.g * wc,
