@@ -246,6 +246,8 @@ std::string LocalBackend::Start() {
     }
     impl->address = "http://127.0.0.1:" + std::to_string(impl->port);
     impl->listener = std::thread([this] { impl->server.listen_after_bind(); });
+    // A stop that comes before the accept loop runs would be lost.
+    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return impl->address;
 }
 
