@@ -1,5 +1,7 @@
 #include "standin/LocalBackend.h"
 #include "HttpProbe.h"
+#include "standin/BackendContent.h"
+#include "standin/BackendSecrets.h"
 
 #include <chrono>
 #include <filesystem>
@@ -34,11 +36,13 @@ protected:
 
     void SetUp() override {
         Write(root / "content/Server.json",
-              R"({"liveVersion": "2.5", "startingCountry": "NZ", "startingCredits": 40})");
+              R"({"liveVersion": "2.5", "startingCountry": "NZ", "startingCredits": 40,
+                  "tokenPassPhrase": "0123456789abcdef", "tokenSalt": "c2FsdHktc2FsdHkh"})");
         Write(root / "content/TitleData/LotteryConfig.json", "{\n  \"fortune_wheel\": {\"cooldown\": 60}\n}\n");
         Write(root / "content/TitleData/Other.json", R"({"x": 1})");
         Write(root / "content/localization.tsv", "Key\tEnglish\nplay\tPlay\n");
         Write(root / "content/Pages/web.html", "<p>rewards</p>");
+        Write(root / "content/Pages/user.html", "<p>{{displayName}} has {{credits}}</p>");
         Start();
     }
     void TearDown() override {
@@ -336,6 +340,33 @@ TEST_F(LocalBackendTest, ServesTheSheetAndPagesOfTheLinks) {
     // The web interface's address without a player has no '?' before '&platform='.
     EXPECT_EQ(Request(backend->Port(), "GET", "/web&platform=android").body, "<p>rewards</p>");
     EXPECT_EQ(Request(backend->Port(), "GET", "/privacy").status, 404);
+}
+
+TEST_F(LocalBackendTest, RewardsPageNamesThePlayerOfTheToken) {
+    std::string ticket = Login("dev-7");
+    Post("UpdateUserTitleDisplayName", R"({"DisplayName":"<b>Wren</b>"})", ticket);
+    auto page = [&](const std::string& token) {
+        std::string query;
+        for (char ch : token) query += ch == '+' ? "%2B" : ch == '/' ? "%2F" : ch == '=' ? "%3D" : std::string(1, ch);
+        return Request(backend->Port(), "GET", "/web/user?id=" + query + "&titleId=B1&platform=android").body;
+    };
+    std::string token = EncryptWebToken("dev-7", "0123456789abcdef", "salty-salty!");
+    EXPECT_EQ(DecryptWebToken(token, "0123456789abcdef", "salty-salty!"), "dev-7");
+    EXPECT_EQ(page(token), "<p>&lt;b&gt;Wren&lt;/b&gt; has 40</p>");
+    EXPECT_EQ(page(EncryptWebToken("dev-7", "another phrase!!", "salty-salty!")), "<p>Unknown player has -</p>");
+    EXPECT_EQ(page("not-base64"), "<p>Unknown player has -</p>");
+    // The empty text is one block of padding.
+    EXPECT_EQ(EncryptWebToken("", "0123456789abcdef", "salty-salty!").size(), 24u);
+}
+
+TEST(BackendContent, SheetFallsBackToTheGamesOwnSheet) {
+    fs::path root = fs::temp_directory_path() / ("backend-sheet-" + std::to_string(std::random_device{}()));
+    Write(root / "Backend/Server.json", "{}");
+    Write(root / "Texts/localization.csv", "Key\tEnglish\n");
+    EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tEnglish\n");
+    Write(root / "Backend/localization.tsv", "Key\tRussian\n");
+    EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tRussian\n");
+    fs::remove_all(root);
 }
 
 TEST(LocalBackendStart, InProcessBackendStartsOnceOnAFreePort) {
