@@ -49,6 +49,12 @@ public:
     bool operator==(const BigNumber& o) const { return Value() == o.Value(); }
     static BigInteger FromCompressedInt(int32_t comressedInt, int32_t presicionDigitsCount = 3);
 
+    /// A number holding text not yet parsed, as a record read in place holds it.
+    static BigNumber FromStoredText(std::string text) {
+        BigNumber b;
+        b.stringValue = std::move(text);
+        return b;
+    }
     /// The stored text: the value's decimal text once a value is known.
     std::optional<std::string> StoredText() const;
     /// What deserialization does: parse, or 0 without a message.
