@@ -1,5 +1,7 @@
 #include "FrameworkFixture.h"
 
+#include "framework/StatefullBehaviourModule.h"
+
 using namespace bm;
 
 namespace {
@@ -82,6 +84,28 @@ public:
     static void Describe(Fields<Panel>& f) { f("shade", &Panel::shade); }
 };
 
+struct SaveRecord {
+    int coins = 0;
+    std::string name = "fresh";
+    static void Describe(Fields<SaveRecord>& f) { f("coins", &SaveRecord::coins)("name", &SaveRecord::name); }
+};
+class ISaver : public virtual IModule {};
+class Saver : public StatefullBehaviourModule<SaveRecord>, public ISaver {
+protected:
+    std::shared_ptr<SaveRecord> GetDefaultState() override {
+        auto s = std::make_shared<SaveRecord>();
+        s->coins = 5;
+        return s;
+    }
+};
+class Listener : public AppListener {
+public:
+    int heard = 0;
+
+protected:
+    void OnAppInitialized() override { heard++; }
+};
+
 class TestApp : public App<TestApp> {
 public:
     static inline int onInits = 0;
@@ -113,6 +137,8 @@ protected:
         TestApp::onInits = 0;
         Broken::how.clear();
         TypeRegistry::Get()
+            .Add<SaveRecord>("Tests.SaveRecord")
+            .Add<Listener>("Tests.Listener")
             .Add<TestApp>("Tests.TestApp")
             .Add<TestBoot>("Tests.TestBoot")
             .Add<PanelSettings>("Tests.PanelSettings");
@@ -135,7 +161,9 @@ protected:
             .AddModule<AfterBroken, IAfterBroken>("Tests.AfterBroken")
             .AddModule<CycleA, ICycleA>("Tests.CycleA")
             .AddModule<CycleB, ICycleB>("Tests.CycleB")
-            .AddModule<Panel, IPanel>("Tests.Panel");
+            .AddModule<Panel, IPanel>("Tests.Panel")
+            .AddInterface<ISaver>("Tests.ISaver")
+            .AddModule<Saver, ISaver>("Tests.Saver");
     }
     void TearDown() override {
         TestApp::Unload();
@@ -378,4 +406,63 @@ TEST_F(Application, WithoutBootSettingsNothingStarts) {
     EXPECT_TRUE(log.Has("ModuleManifest not found: Tests-None", LogLevel::Error));
     EXPECT_TRUE(log.Has("Setup is invalid.", LogLevel::Error));
     EXPECT_FALSE(TestApp::Exists());
+}
+
+TEST_F(Application, StoredStateIsReadOnceOrCreatedAndSavedAtOnce) {
+    WriteManifest(Link("Saver"));
+    Boot();
+    auto* store = dynamic_cast<test::TestSerializator*>(App<>::Core()->Serializator());
+    auto* saver = dynamic_cast<Saver*>(TestApp::Main().GetModule<ISaver>());
+    ASSERT_TRUE(store && saver);
+    SaveRecord& first = saver->State();
+    EXPECT_EQ(first.coins, 5);
+    EXPECT_EQ(store->writes, 1);
+    EXPECT_EQ(&saver->State(), &first);
+    EXPECT_EQ(store->writes, 1);
+    EXPECT_EQ(store->records["SaveRecord"], R"({"coins":5,"name":"fresh"})");
+
+    store->records["SaveRecord"] = R"({"coins":9})";
+    auto* another = Object::Create("another").Add<Saver>();
+    another->SetUp(*App<>::Core());
+    EXPECT_EQ(another->State().coins, 9);
+    EXPECT_EQ(another->State().name, "fresh"); // absent members keep their values
+    EXPECT_EQ(store->writes, 1);
+}
+
+TEST_F(Application, RestartUnloadsAndBootsAgain) {
+    Object::Create("listener").Add<Listener>();
+    WriteManifest(Link("Alpha"));
+    TestBoot* boot = Boot();
+    Frames(1);
+    auto* listener = Object::Find("listener")->Get<Listener>();
+    EXPECT_EQ(listener->heard, 1);
+    boot->hooks.clear();
+    std::vector<std::string> order;
+    boot->OnInitialized().Subscribe([&] { order.push_back("event"); });
+    auto restarted = boot->Restart();
+    EXPECT_EQ(restarted->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(boot->hooks, std::vector<std::string>{"initialized"});
+    EXPECT_EQ(order, std::vector<std::string>{"event"});
+    EXPECT_EQ(std::count(created.begin(), created.end(), "Alpha"), 2);
+    EXPECT_TRUE(App<>::Initialized());
+}
+
+TEST_F(Application, CallbacksPendingAtUnloadFallSilent) {
+    WriteManifest(Link("Slow") + Link("Alpha"));
+    Boot();
+    auto work = Slow::work;
+    TestApp::Unload();
+    EXPECT_EQ(App<>::Core(), nullptr);
+    EXPECT_FALSE(App<>::Initialized()); // a new pending init promise
+    work->Resolve();                    // the module and its application are gone
+    EXPECT_EQ(std::count(initialized.begin(), initialized.end(), "Slow"), 0);
+    EXPECT_EQ(App<>::State(), AppState::CoreModulesInitialized); // unload leaves the state
+    EXPECT_EQ(App<>::InitPromise()->CurrentState(), PromiseState::Pending);
+}
+
+TEST_F(Application, APlaceholderModuleWarnsOnEveryInit) {
+    DummyModule dummy;
+    EXPECT_EQ(dummy.Init()->CurrentState(), PromiseState::Resolved);
+    dummy.Init();
+    EXPECT_EQ(log.Count("Module DummyModule not implemented!", LogLevel::Warning), 2);
 }
