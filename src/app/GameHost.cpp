@@ -1,15 +1,22 @@
 #include "app/GameHost.h"
 
+#include "arena/ArenaTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "meta/MetaTypes.h"
+#include "platform/PlatformTypes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -35,7 +42,14 @@ void GameHost::RegisterTypes() {
     if (done) return;
     done = true;
     // Each layer lists its own types; the order follows the layers.
+    RegisterTweenTypes();
+    RegisterRenderTypes();
+    RegisterWidgetTypes();
     RegisterDeviceTypes();
+    RegisterPlatformTypes();
+    RegisterFoundationTypes();
+    RegisterArenaTypes();
+    RegisterMetaTypes();
 }
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {

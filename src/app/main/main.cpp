@@ -1,5 +1,6 @@
 // brindlemoor: the game.
 #include "app/GameHost.h"
+#include "engine/device/Window.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -27,12 +28,21 @@ int main(int argc, char** argv) {
     }
     options.width = parsed->first;
     options.height = parsed->second;
+    bm::Window* window = nullptr;
+    try {
+        window = &bm::Window::Open({options.width, options.height});
+    } catch (const bm::WindowError& e) {
+        std::fprintf(stderr, "brindlemoor: %s\n", e.what());
+        return 1;
+    }
     bm::GameHost host;
     if (auto error = host.Start(options, argv[0])) {
         std::fprintf(stderr, "brindlemoor: %s\n", error->c_str());
+        bm::Window::Close();
         return 1;
     }
-    std::fprintf(stderr, "brindlemoor: the window is not available in this build\n");
+    window->Run();
     host.Stop();
-    return 1;
+    bm::Window::Close();
+    return 0;
 }

@@ -3,6 +3,7 @@
 // text, backspace and enter, and a press anywhere else ends the edit. The
 // character limit counts UTF-16 units and holds for typing only: text set in
 // code is kept whole.
+#include "engine/core/Encoding.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 

@@ -1,4 +1,5 @@
 #include "WidgetFixture.h"
+#include "engine/core/Encoding.h"
 
 #include "engine/render/text/TextLayout.h"
 #include "engine/widgets/Text.h"

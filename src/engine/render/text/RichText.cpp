@@ -54,12 +54,6 @@ void AppendUtf8(std::string& out, uint32_t cp) {
     }
 }
 
-size_t Utf16Length(std::string_view text) {
-    size_t n = 0;
-    for (uint32_t cp : DecodeUtf8(text)) n += cp >= 0x10000 ? 2 : 1;
-    return n;
-}
-
 namespace {
 std::string Lower(std::string_view s) {
     std::string out(s);

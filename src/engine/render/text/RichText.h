@@ -40,7 +40,5 @@ std::string StripTags(std::string_view text);
 /// UTF-8 helpers: malformed bytes read as U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
 void AppendUtf8(std::string& out, uint32_t codepoint);
-/// Length in UTF-16 code units, as text-length rules count it.
-size_t Utf16Length(std::string_view text);
 
 } // namespace bm
