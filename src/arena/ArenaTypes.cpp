@@ -1,5 +1,6 @@
 #include "arena/ArenaTypes.h"
 
+#include "arena/GameController.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
 #include "arena/map/LevelLayout.h"
@@ -13,7 +14,8 @@ void RegisterArenaTypes() {
         .Add<FollowersSpawnerPosition>("Arena.FollowersSpawnerPosition")
         .Add<PlayerSpawnerPosition>("Arena.PlayerSpawnerPosition")
         .Add<ChestSpawnerPosition>("Arena.ChestSpawnerPosition")
-        .Add<GameFlowController>("Arena.GameFlowController");
+        .Add<GameFlowController>("Arena.GameFlowController")
+        .Add<GameController>("Arena.GameController");
 }
 
 } // namespace bm

@@ -14,18 +14,26 @@ MetaStore InMemory();
 MetaStore Default() {
     MetaStore memory = InMemory();
     MetaStore s;
-    s.hasKey = [memory](const std::string& k) { return SecurePrefs::IsInitialized() ? SecurePrefs::HasKey(k) : memory.hasKey(k); };
-    s.getBool = [memory](const std::string& k) { return SecurePrefs::IsInitialized() ? SecurePrefs::GetBool(k) : memory.getBool(k); };
+    s.hasKey = [memory](const std::string& k) {
+        return SecurePrefs::IsInitialized() ? SecurePrefs::HasKey(k) : memory.hasKey(k);
+    };
+    s.getBool = [memory](const std::string& k) {
+        return SecurePrefs::IsInitialized() ? SecurePrefs::GetBool(k) : memory.getBool(k);
+    };
     s.setBool = [memory](const std::string& k, bool v) {
-        if (SecurePrefs::IsInitialized()) SecurePrefs::SetBool(k, v);
-        else memory.setBool(k, v);
+        if (SecurePrefs::IsInitialized())
+            SecurePrefs::SetBool(k, v);
+        else
+            memory.setBool(k, v);
     };
     s.getString = [memory](const std::string& k) {
         return SecurePrefs::IsInitialized() ? SecurePrefs::GetString(k) : memory.getString(k);
     };
     s.setString = [memory](const std::string& k, const std::string& v) {
-        if (SecurePrefs::IsInitialized()) SecurePrefs::SetString(k, v);
-        else memory.setString(k, v);
+        if (SecurePrefs::IsInitialized())
+            SecurePrefs::SetString(k, v);
+        else
+            memory.setString(k, v);
     };
     s.save = [] {
         if (auto* shell = MobileController::Existing()) shell->SaveProgress();
