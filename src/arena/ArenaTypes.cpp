@@ -3,7 +3,7 @@
 #include "arena/GameController.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
-#include "arena/map/LevelLayout.h"
+#include "arena/map/LevelController.h"
 
 namespace bm {
 
@@ -15,7 +15,11 @@ void RegisterArenaTypes() {
         .Add<PlayerSpawnerPosition>("Arena.PlayerSpawnerPosition")
         .Add<ChestSpawnerPosition>("Arena.ChestSpawnerPosition")
         .Add<GameFlowController>("Arena.GameFlowController")
-        .Add<GameController>("Arena.GameController");
+        .Add<GameController>("Arena.GameController")
+        .Add<PlayerSpawnpoint>("Arena.PlayerSpawnpoint")
+        .Add<FollowerSpawnpoint>("Arena.FollowerSpawnpoint")
+        .Add<ChestSpawnpoint>("Arena.ChestSpawnpoint")
+        .Add<LevelController>("Arena.LevelController");
 }
 
 } // namespace bm
