@@ -34,7 +34,10 @@ protected:
         DataFolder::SetPlatformFolder(data);
         now = CivilTime{2027, 1, 5, 9, 0, 0}.ToTicks();
         WallClock::Inject([this] { return now; }, 0);
-        sink = Log::AddSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); });
+        sink = Log::AddSink([this](LogLevel level, std::string_view line) {
+            lines.emplace_back(line);
+            if (level >= LogLevel::Error) errors.emplace_back(line);
+        });
         Log::SetConsoleLevel(LogLevel::Exception);
     }
     void TearDown() override {
@@ -53,7 +56,7 @@ protected:
 
     std::filesystem::path data;
     int64_t now = 0;
-    std::vector<std::string> lines;
+    std::vector<std::string> lines, errors;
     int sink = 0;
 };
 
