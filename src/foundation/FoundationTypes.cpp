@@ -12,7 +12,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/shell/Notifications.h"
-#include "foundation/store/DataFolder.h"
+#include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
@@ -37,7 +37,7 @@ void RegisterFoundationTypes() {
 void ResetFoundationState() {
     SecurePrefs::Reset();
     RemoteVars::Reset();
-    DataFolder::Reset();
+    PersistentData::Reset();
     Tracker::ResetState();
     MobileController::ResetState();
     UserData::Reset();

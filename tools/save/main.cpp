@@ -1,10 +1,10 @@
 // brindlemoor-save: reads and writes the game's encrypted store.
 //   brindlemoor-save --data-dir DIR dump | get KEY | set KEY VALUE ...
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
 #include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/analytics/JsonLines.h"
-#include "foundation/store/DataFolder.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
@@ -79,8 +79,8 @@ int main(int argc, char** argv) {
     const StoreConfig* config = Resources::Load<StoreConfig>(StoreConfig::Path);
     if (!config) return Fail(std::string("cannot read the store's settings ") + StoreConfig::Path);
 
-    if (dataDir.empty()) dataDir = DataFolder::DefaultFolder();
-    DataFolder::SetPlatformFolder(dataDir);
+    if (dataDir.empty()) dataDir = DataFolder::Default();
+    DataFolder::Set(dataDir);
     fs::path file = dataDir / config->securePrefsFilename;
 
     try {

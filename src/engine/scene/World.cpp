@@ -41,6 +41,7 @@ void MarkPending(Object& o) {
 
 void World::Register(Component& c) {
     all.push_back(&c);
+    c.groupType = &typeid(c);
     groups[typeid(c)].push_back(&c);
 }
 
@@ -50,7 +51,7 @@ void World::Unregister(Component& c) {
             *it = nullptr;
             break;
         }
-    auto g = groups.find(typeid(c));
+    auto g = c.groupType ? groups.find(*c.groupType) : groups.end();
     if (g != groups.end())
         for (auto it = g->second.rbegin(); it != g->second.rend(); ++it)
             if (*it == &c) {

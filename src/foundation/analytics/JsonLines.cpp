@@ -1,6 +1,6 @@
 #include "foundation/analytics/JsonLines.h"
 
-#include "foundation/store/DataFolder.h"
+#include "foundation/store/PersistentData.h"
 
 #include <filesystem>
 #include <fmt/format.h>
@@ -48,7 +48,7 @@ void JsonLines::Append(const std::string& fileName, const TextMap& fields) {
         line += Quote(k) + ":" + Quote(v);
     }
     line += "}\n";
-    fs::path file = DataFolder::PersistentDataPath() / fileName;
+    fs::path file = PersistentData::Path() / fileName;
     std::error_code ec;
     if (fs::exists(file, ec) && fs::file_size(file, ec) + line.size() > Cap) {
         fs::path old = file;

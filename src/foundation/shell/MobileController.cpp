@@ -8,7 +8,7 @@
 #include "foundation/app/AppController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/shell/Notifications.h"
-#include "foundation/store/DataFolder.h"
+#include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
@@ -139,7 +139,7 @@ void MobileController::Update() {
     // The safe-area fitter takes no extra inset here; nothing to reset until it exists.
 }
 
-std::filesystem::path MobileController::PersistentDataPath() const { return DataFolder::PersistentDataPath(); }
+std::filesystem::path MobileController::PersistentDataPath() const { return PersistentData::Path(); }
 std::filesystem::path MobileController::SaveFilePath() const { return PersistentDataPath() / securePrefsFilename; }
 
 void MobileController::SaveProgress() {

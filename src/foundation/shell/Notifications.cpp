@@ -3,7 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "foundation/analytics/JsonLines.h"
-#include "foundation/store/DataFolder.h"
+#include "foundation/store/PersistentData.h"
 
 #include <deque>
 #include <fmt/format.h>
@@ -34,7 +34,7 @@ public:
 private:
     // The whole pending list, one line each, so another process can read it.
     void Write() const {
-        auto file = DataFolder::PersistentDataPath() / "notifications.jsonl";
+        auto file = PersistentData::Path() / "notifications.jsonl";
         std::ofstream out(file, std::ios::trunc);
         for (auto& n : pending) {
             CivilTime t = CivilTime::FromTicks(n.fireTicks);
