@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
 #include "engine/render/RenderTypes.h"
@@ -80,6 +81,7 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     RegisterTypes();
     if (options.seed) Random::Shared().Seed(*options.seed);
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);
 
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");

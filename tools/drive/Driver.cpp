@@ -4,6 +4,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
@@ -182,6 +183,7 @@ int RunDrive(const DriveOptions& options, const std::vector<DriveStep>& steps, c
         0);
     GameOptions game = options.game;
     game.headless = true;
+    UrlOpener::SetRecording(true); // a script never opens a browser
     if (!game.seed) game.seed = 1;
 
     Runner runner(options);
