@@ -1,4 +1,5 @@
 #include "platform/BackendClient.h"
+#include "engine/device/MainThread.h"
 #include "support/SceneFixture.h"
 
 #include <arpa/inet.h>
@@ -159,7 +160,7 @@ TEST_F(BackendClientTest, LoginKeepsItsSessionForLaterCallsAndAnswersInALaterFra
     });
     EXPECT_EQ(client.Pending(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    client.Deliver(); // the same frame: the answer waits
+    MainThread::Drain(); // the same frame: the answer waits
     EXPECT_FALSE(answered);
     PumpUntil([&] { return answered; });
     ASSERT_TRUE(answered);
