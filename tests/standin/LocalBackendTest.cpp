@@ -317,16 +317,23 @@ TEST_F(LocalBackendTest, RequestLogMasksCredentials) {
     std::string ticket = Login("secret-device-id", &data);
     Post("GetUserData", R"({"Keys":["a"]})", ticket);
     Post("GetUserData", "not json", ticket);
+    // A long text is shortened in the log, never in the middle of a character.
+    std::string accents;
+    for (int i = 0; i < 150; i++) accents += "\xC3\xA9";
+    Post("UpdateUserData", R"({"Data":{"save_data":")" + std::string(119, 'x') + accents + "\"}}", ticket);
     backend.reset();
     std::string log = Read(root / "requests.log");
     EXPECT_EQ(log.find("secret-device-id"), std::string::npos);
     EXPECT_EQ(log.find(ticket.substr(ticket.find('-') + 1)), std::string::npos);
     EXPECT_EQ(log.find(data["EntityToken"]["EntityToken"].AsString()), std::string::npos);
     std::istringstream lines(log);
-    std::string first, second, third;
+    std::string first, second, third, fourth;
     std::getline(lines, first);
     std::getline(lines, second);
     std::getline(lines, third);
+    std::getline(lines, fourth);
+    EXPECT_EQ(Node::ParseJson(fourth)["body"]["Data"]["save_data"].AsString(),
+              std::string(119, 'x') + "... (419 bytes)");
     EXPECT_EQ(Node::ParseJson(first)["path"].AsString(), "/Client/LoginWithCustomID");
     EXPECT_EQ(Node::ParseJson(first)["body"]["CustomId"].AsString(), "***");
     EXPECT_EQ(Node::ParseJson(second)["body"].ToJson(), R"({"Keys":["a"]})");
