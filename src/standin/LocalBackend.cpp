@@ -253,6 +253,7 @@ struct LocalBackend::Impl {
                 }
                 data = entry->handler(context, body);
             });
+            if (now.loginWithoutPayload) data.Remove("InfoResultPayload");
             answer = Node::MakeMap();
             answer.Set("code", 200);
             answer.Set("status", "OK");

@@ -305,6 +305,13 @@ TEST_F(LocalBackendTest, FaultSwitchesFailGarbleAndDelay) {
     EXPECT_THROW(garbled.Json(), std::exception);
 
     faults = {};
+    faults.loginWithoutPayload = true;
+    backend->SetFaults(faults);
+    Node bare;
+    Login("device-1", &bare);
+    EXPECT_FALSE(bare.Has("InfoResultPayload"));
+
+    faults = {};
     faults.delaySeconds = 0.3;
     backend->SetFaults(faults);
     auto start = std::chrono::steady_clock::now();
