@@ -79,7 +79,7 @@ struct BackendClient::Impl {
             const Node& t = answer.data["SessionTicket"];
             if (t.GetKind() == Node::Kind::String && !t.AsString().empty()) {
                 ticket = t.AsString();
-                playerId = answer.data["PlayFabId"].IsScalar() ? answer.data["PlayFabId"].ToText() : "";
+                playerId = answer.data["PlayerId"].IsScalar() ? answer.data["PlayerId"].ToText() : "";
             }
         }
         if (done) Guard("BackendClient " + call, [&] { done(answer); });

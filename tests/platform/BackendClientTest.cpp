@@ -142,7 +142,7 @@ int FreePortWithNobody() {
 
 TEST_F(BackendClientTest, LoginKeepsItsSessionForLaterCallsAndAnswersInALaterFrame) {
     FakeBackend server([](const FakeBackend::Seen& r) {
-        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayFabId":"P1","SessionTicket":"T-123"})");
+        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayerId":"P1","SessionTicket":"T-123"})");
         return Data(R"({"Data":{}})");
     });
     BackendClient client;

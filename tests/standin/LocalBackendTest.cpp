@@ -98,7 +98,7 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node first;
     std::string ticket = Login("device-1", &first);
     EXPECT_TRUE(first["NewlyCreated"].AsBool());
-    std::string player = first["PlayFabId"].AsString();
+    std::string player = first["PlayerId"].AsString();
     EXPECT_EQ(first["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
     // The payload is cached and logged by the client: it must not carry the credential.
     EXPECT_EQ(first["InfoResultPayload"].ToJson().find("device-1"), std::string::npos);
@@ -117,7 +117,7 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node again;
     std::string second = Login("device-1", &again);
     EXPECT_FALSE(again["NewlyCreated"].AsBool());
-    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(again["PlayerId"].AsString(), player);
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "Moor Hen");
     EXPECT_NE(second, ticket);
 
@@ -170,7 +170,7 @@ TEST_F(LocalBackendTest, SqlTextInInputsStaysData) {
     EXPECT_EQ(data[sly]["Value"].AsString(), "' OR '1'='1");
     Node again;
     Login(sly, &again);
-    EXPECT_EQ(again["PlayFabId"].AsString(), login["PlayFabId"].AsString());
+    EXPECT_EQ(again["PlayerId"].AsString(), login["PlayerId"].AsString());
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "a' OR 1=1 --");
     // The other tables are whole and the statistic name matched only itself.
     Login("someone-else");
