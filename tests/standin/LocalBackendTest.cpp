@@ -245,6 +245,25 @@ TEST_F(LocalBackendTest, ServerFunctionsAnswerByName) {
     EXPECT_EQ(report["FunctionResult"]["code"].AsInt(), 200);
 }
 
+TEST_F(LocalBackendTest, SpendingTakesOnlyWhatTheBalanceHolds) {
+    std::string ticket = Login("device-1");
+    struct Case {
+        std::string parameter;
+        int code, balance;
+    };
+    const Case cases[] = {
+        {R"("{\"amount\":15}")", 200, 25}, {R"("{\"amount\":26}")", 400, 25}, {R"("{\"amount\":-5}")", 400, 25},
+        {R"("{\"amount\":0}")", 400, 25},  {R"("not json")", 400, 25},        {R"({"amount":25})", 200, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Node answer = Function(ticket, "SpendGlimmets", c.parameter)["FunctionResult"];
+        EXPECT_EQ(answer["code"].AsInt(), c.code);
+        EXPECT_EQ(answer["wallet"]["rubyCredits"].AsInt(), c.balance);
+    }
+    EXPECT_EQ(Function(ticket, "GetWallet")["FunctionResult"]["rubyCredits"].AsInt(), 0);
+}
+
 TEST_F(LocalBackendTest, TitleDataIsServedByKeyAsJsonText) {
     std::string ticket = Login("device-1");
     Node data =
