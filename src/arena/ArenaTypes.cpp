@@ -1,11 +1,16 @@
 #include "arena/ArenaTypes.h"
 
 #include "arena/GameController.h"
+#include "arena/avatar/Player.h"
+#include "arena/crowd/CrowdSystems.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
+#include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
 
 namespace bm {
+
+void RegisterTouchTypes(); // beside the touch controller: widget types stay out of physics code
 
 void RegisterArenaTypes() {
     TypeRegistry::Get()
@@ -19,7 +24,18 @@ void RegisterArenaTypes() {
         .Add<PlayerSpawnpoint>("Arena.PlayerSpawnpoint")
         .Add<FollowerSpawnpoint>("Arena.FollowerSpawnpoint")
         .Add<ChestSpawnpoint>("Arena.ChestSpawnpoint")
-        .Add<LevelController>("Arena.LevelController");
+        .Add<LevelController>("Arena.LevelController")
+        .Add<FollowerComponent>("Arena.FollowerComponent")
+        .Add<FollowerBodyParts>("Arena.FollowerBodyParts")
+        .Add<FollowerIdleAnimationComponent>("Arena.FollowerIdleAnimationComponent")
+        .Add<FollowerController>("Arena.FollowerController")
+        .Add<FollowingPlayerComponent>("Arena.FollowingPlayerComponent")
+        .Add<DetectionComponent>("Arena.DetectionComponent")
+        .Add<Player>("Arena.Player")
+        .Add<CameraOffsetRow>("Arena.CameraOffsetRow")
+        .Add<CameraController>("Arena.CameraController");
+    RegisterTouchTypes();
+    CrowdSystems::Install();
 }
 
 } // namespace bm
