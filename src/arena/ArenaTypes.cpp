@@ -2,6 +2,7 @@
 
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
+#include "arena/bots/NPC.h"
 #include "arena/crowd/CrowdSystems.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
@@ -33,7 +34,9 @@ void RegisterArenaTypes() {
         .Add<DetectionComponent>("Arena.DetectionComponent")
         .Add<Player>("Arena.Player")
         .Add<CameraOffsetRow>("Arena.CameraOffsetRow")
-        .Add<CameraController>("Arena.CameraController");
+        .Add<CameraController>("Arena.CameraController")
+        .Add<NPC>("Arena.NPC")
+        .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();
     CrowdSystems::Install();
 }
