@@ -1,6 +1,7 @@
 #include "arena/ArenaTypes.h"
 
 #include "arena/GameController.h"
+#include "arena/avatar/Looks.h"
 #include "arena/avatar/Player.h"
 #include "arena/bots/NPC.h"
 #include "arena/crowd/CrowdSystems.h"
@@ -8,6 +9,7 @@
 #include "arena/flow/GameFlowController.h"
 #include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
+#include "arena/props/ChestComponent.h"
 
 namespace bm {
 
@@ -35,6 +37,9 @@ void RegisterArenaTypes() {
         .Add<Player>("Arena.Player")
         .Add<CameraOffsetRow>("Arena.CameraOffsetRow")
         .Add<CameraController>("Arena.CameraController")
+        .Add<PlayerFaceUpdater>("Arena.PlayerFaceUpdater")
+        .Add<PlayerMeshUpdater>("Arena.PlayerMeshUpdater")
+        .Add<ChestComponent>("Arena.ChestComponent")
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();

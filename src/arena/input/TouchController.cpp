@@ -4,6 +4,10 @@
 
 namespace bm {
 
+void RegisterTouchControllerTarget(Object& avatar, Quat pov) {
+    if (TouchController* touch = TouchController::Instance()) touch->SetPlayer(avatar, pov);
+}
+
 void RegisterTouchTypes() { TypeRegistry::Get().Add<TouchController>("Arena.TouchController"); }
 
 void TouchController::Start() { dpi = UsableDpi(dpi); }
