@@ -1,5 +1,6 @@
 #include "arena/ArenaTypes.h"
 
+#include "arena/ArenaLayers.h"
 #include "arena/GameController.h"
 #include "arena/avatar/Looks.h"
 #include "arena/avatar/Player.h"
@@ -43,6 +44,7 @@ void RegisterArenaTypes() {
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();
+    ArenaLayers::Install();
     CrowdSystems::Install();
 }
 

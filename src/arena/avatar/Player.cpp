@@ -396,7 +396,7 @@ Object* Dress(Object* worn, const std::string& wornId, Object* leaderPart, const
         part->name = name;
         part->GetTransform().SetLocalPosition(Vec3(0));
         part->GetTransform().SetLocalScale(Vec3(1));
-        part->GetTransform().SetLocalEulerAngles({-90, 0, 0});
+        part->GetTransform().SetLocalRotation(Quat(1, 0, 0, 0)); // the models are authored upright
     }
     MeshRenderer* mine = RendererOf(part);
     MeshRenderer* theirs = RendererOf(leaderPart);
