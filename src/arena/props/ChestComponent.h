@@ -9,7 +9,7 @@ namespace bm {
 
 class ChestComponent : public Component {
 public:
-    Ref<Sprite> icon;
+    Ref<Texture> icon;
     Ref<AudioClip> sfxExplode;
     Event<> OnCollideWithPlayerEvent;
     void OnDestroy() override { OnCollideWithPlayerEvent.Clear(); }
