@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/Visibility.h"
 #include "engine/scene/Engine.h"
@@ -549,6 +550,28 @@ void DrawCamera(Camera& camera, int width, int height) {
             Quad(b.vertices, q.position, camRight * size, camUp * size, Color::Lerp(p.startColor, p.endColor, t));
         }
         blended.push_back(std::move(b));
+    });
+    World::Each<TextMesh>([&](TextMesh& tm) {
+        if (!Visibility::InView(camera, frustum, tm)) return;
+        const TextLayout& layout = tm.Layout();
+        Vec2 off = tm.AnchorOffset();
+        const Transform& t = tm.GetTransform();
+        Vec3 scale = t.LossyScale();
+        Vec3 right = (tm.billboard ? camRight : t.Rotation() * Vec3(1, 0, 0)) * scale.x;
+        Vec3 up = (tm.billboard ? camUp : t.Rotation() * Vec3(0, 1, 0)) * scale.y;
+        Vec3 origin = t.Position();
+        float distance = glm::length(origin - eye);
+        auto at = [&](float x, float y) { return origin + right * (x - off.x) + up * (y - off.y); };
+        for (const GlyphQuad& q : layout.quads) {
+            GLuint tex = Bind(q.texture.Get());
+            if (blended.empty() || blended.back().texture != tex || blended.back().distance != distance)
+                blended.push_back({tm.sortOrder, distance, tex, false, {}});
+            auto& v = blended.back().vertices;
+            v.push_back({at(q.min.x, q.min.y), {q.uvMin.x, q.uvMax.y}, q.color});
+            v.push_back({at(q.max.x, q.min.y), {q.uvMax.x, q.uvMax.y}, q.color});
+            v.push_back({at(q.max.x, q.max.y), {q.uvMax.x, q.uvMin.y}, q.color});
+            v.push_back({at(q.min.x, q.max.y), {q.uvMin.x, q.uvMin.y}, q.color});
+        }
     });
     std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.distance > b.distance;

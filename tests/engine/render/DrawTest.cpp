@@ -130,3 +130,45 @@ TEST_F(Draw, BlobShadowDarkensTheGroundBelowAndShrinksWithHeight) {
 
 } // namespace
 } // namespace bm::test
+
+#include "engine/render/TextMesh.h"
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, LabelFacesTheCameraWithMeasuredSize) {
+    MakeCamera({0, 0, -6}, Color::Black());
+    Place({0, 0, 0}, &Flat(Color(0, 0, 1)));
+    Object& o = Object::Create("Label");
+    o.GetTransform().SetPosition({0, 0, -1});
+    o.GetTransform().SetEulerAngles({0, 90, 0}); // a billboard ignores its own turn
+    auto* label = o.Add<TextMesh>();
+    label->text = "MMMM";
+    label->size = 0.8f;
+    label->color = Color(1, 1, 0);
+    EXPECT_EQ(label->sortOrder, 100);
+    Vec2 one = [&] {
+        TextMesh probe;
+        probe.text = "M";
+        probe.size = 0.8f;
+        return probe.MeasuredSize();
+    }();
+    Vec2 four = label->MeasuredSize();
+    EXPECT_GT(four.x, one.x * 3.5f);
+    EXPECT_NEAR(four.y, one.y, 1e-3f);
+    EXPECT_GT(four.y, 0.4f);
+
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    int yellow = 0;
+    for (int y = 60; y < 100; y++)
+        for (int x = 10; x < 80; x++) {
+            const uint8_t* p = Pixel(px, 90, x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] < 80) yellow++;
+        }
+    EXPECT_GT(yellow, 100);
+    EXPECT_TRUE(label->IsVisible());
+}
+
+} // namespace
+} // namespace bm::test
