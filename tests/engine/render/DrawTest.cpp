@@ -172,3 +172,59 @@ TEST_F(Draw, LabelFacesTheCameraWithMeasuredSize) {
 
 } // namespace
 } // namespace bm::test
+
+#include "engine/render/ParticleSystem.h"
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, LineRunsFromStartToEndColourFacingTheCamera) {
+    MakeCamera({0, 5, -5}, Color::Black(), {45, 0, 0});
+    auto* line = Object::Create("Line").Add<LineRenderer>();
+    line->points = {{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}};
+    line->width = 0.5f;
+    line->startColor = Color(1, 0, 0);
+    line->endColor = Color(0, 0, 1);
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    const uint8_t* left = Pixel(px, 90, 8, 80);
+    const uint8_t* right = Pixel(px, 90, 82, 80);
+    EXPECT_GT(left[0], 150);
+    EXPECT_LT(left[2], 100);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 100);
+    EXPECT_EQ(Pixel(px, 90, 45, 20)[0], 0);
+}
+
+TEST_F(Draw, ParticlesStepByAGivenTimeAndFinish) {
+    auto* ps = Object::Create("Burst").Add<ParticleSystem>(); // plays on waking
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Clear();
+    ps->burst = 12;
+    ps->lifetime = 1;
+    ps->gravity = 10;
+    ps->Play();
+    EXPECT_EQ(ps->Particles().size(), 12u);
+    float startY = ps->Particles()[0].position.y;
+    ps->Simulate(0.5f);
+    EXPECT_EQ(ps->Particles().size(), 12u);
+    ps->Simulate(0.1f);
+    EXPECT_LT(ps->Particles()[0].velocity.y, 3.f); // gravity pulls throughout
+    EXPECT_NE(ps->Particles()[0].position.y, startY);
+    ps->Simulate(0.5f);
+    EXPECT_TRUE(ps->Particles().empty());
+    EXPECT_FALSE(ps->IsAlive());
+
+    ps->looping = true;
+    ps->duration = 0.5f;
+    ps->Play();
+    ps->Simulate(2.2f); // four cycles, each with its burst
+    EXPECT_FALSE(ps->Particles().empty());
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Stop();
+    ps->Simulate(1.1f);
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+} // namespace
+} // namespace bm::test
