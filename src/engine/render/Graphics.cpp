@@ -121,7 +121,7 @@ struct GpuMesh {
 };
 
 struct Target {
-    GLuint fbo = 0, depth = 0;
+    GLuint fbo = 0, depth = 0, texture = 0;
     int width = 0, height = 0;
 };
 
@@ -141,6 +141,7 @@ struct State {
     int hook = 0;
     int samples = 0;
     float groundHeight = 0;
+    uint64_t frames = 0;
     int width = 540, height = 960;
     // Screen picture: multisampled colour and depth, resolved into a texture.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -310,6 +311,7 @@ Target& TargetOf(Texture& t) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     target.width = t.width;
     target.height = t.height;
+    target.texture = t.gpuHandle;
     return target;
 }
 
@@ -501,6 +503,7 @@ void DrawCamera(Camera& camera, int width, int height) {
             bool transparent = g.material && g.material->transparent;
             if (transparent != (pass == 1) || !g.mesh) continue;
             GpuMesh& gpu = Upload(*g.mesh);
+            if (gpu.count == 0) continue;
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(Instance)),
@@ -651,6 +654,36 @@ void DrawOverlay() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+bool Alive(uint64_t key) {
+    handles::Id id{static_cast<uint32_t>(key & 0xFFFFFFFFu), static_cast<uint32_t>(key >> 32)};
+    return handles::Resolve(id) != nullptr;
+}
+
+/// Frees the buffers of meshes and targets whose assets are gone.
+void Sweep() {
+    auto& s = S();
+    for (auto it = s.meshes.begin(); it != s.meshes.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = s.meshes.erase(it);
+    }
+    for (auto it = s.targets.begin(); it != s.targets.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteFramebuffers(1, &it->second.fbo);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        glDeleteTextures(1, &it->second.texture);
+        it = s.targets.erase(it);
+    }
+}
+
 std::vector<uint8_t> ReadBound(int w, int h) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -740,6 +773,7 @@ void Graphics::DrawFrame() {
     if (!s.ready) return;
     auto start = std::chrono::steady_clock::now();
     s.stats = {};
+    if (++s.frames % 300 == 0) Sweep();
     auto cameras = World::All<Camera>();
     // Pictures for textures first, so the screen's cameras can show them.
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
