@@ -228,3 +228,36 @@ TEST_F(Draw, ParticlesStepByAGivenTimeAndFinish) {
 
 } // namespace
 } // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, CameraPictureShownByWidgetsStaysUpright) {
+    Texture target;
+    target.Resize(30, 30);
+    Camera& preview = MakeCamera({0, 0, -5}, Color::Clear());
+    preview.targetTexture = &target;
+    preview.orthographic = true;
+    preview.orthographicSize = 2;
+    preview.cullingMask = 1u << 3;
+    MeshRenderer& box = Place({0, 1.5f, 0}, &Flat(Color(1, 0, 0)));
+    box.GetObject().SetLayer(3);
+    MakeCamera({0, 0, -5}, Color(0, 0, 1)).cullingMask = 1u; // the screen sees none of it
+    // The picture over the whole screen, its texture's top at the screen's top.
+    UiDrawList& ui = UiOverlay::Current();
+    ui.Clear();
+    ui.SetState(&target, nullptr);
+    ui.AddQuad({{{0, 0}, {0, 1}, Color::White()},
+                {{90, 0}, {1, 1}, Color::White()},
+                {{90, 160}, {1, 0}, Color::White()},
+                {{0, 160}, {0, 0}, Color::White()}});
+    Frames(1);
+    ui.Clear();
+    auto px = Graphics::ReadScreen();
+    EXPECT_THAT(Pixel(px, 90, 45, 20), IsRgb(255, 0, 0));
+    // Where the picture is clear the blue screen shows through.
+    EXPECT_THAT(Pixel(px, 90, 45, 140), IsRgb(0, 0, 255));
+}
+
+} // namespace
+} // namespace bm::test
