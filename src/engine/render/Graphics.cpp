@@ -151,6 +151,7 @@ struct State {
     GLuint white = 0, blob = 0, soft = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, Target> targets;
+    std::vector<Ref<Texture>> uploaded; // their GPU copies die with the context
     RenderStats stats;
 };
 State& S() {
@@ -237,6 +238,7 @@ GLuint Bind(const Texture* t) {
         return S().white;
     if (tex->gpuHandle == 0 || tex->gpuVersion != tex->Version()) {
         if (tex->gpuHandle) glDeleteTextures(1, &tex->gpuHandle);
+        if (!tex->gpuHandle) S().uploaded.emplace_back(tex);
         tex->gpuHandle = MakeTexture(tex->width, tex->height, tex->pixels.data(), tex->smooth, tex->repeat);
         tex->gpuVersion = tex->Version();
     }
@@ -301,6 +303,7 @@ Target& TargetOf(Texture& t) {
     }
     if (t.gpuHandle) glDeleteTextures(1, &t.gpuHandle);
     t.renderTarget = true;
+    if (!t.gpuHandle) s.uploaded.emplace_back(&t);
     t.gpuHandle = MakeTexture(t.width, t.height, nullptr, t.smooth, false);
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -662,6 +665,7 @@ bool Alive(uint64_t key) {
 /// Frees the buffers of meshes and targets whose assets are gone.
 void Sweep() {
     auto& s = S();
+    std::erase_if(s.uploaded, [](const Ref<Texture>& t) { return !t.Get(); });
     for (auto it = s.meshes.begin(); it != s.meshes.end();) {
         if (Alive(it->first)) {
             ++it;
@@ -743,9 +747,17 @@ void Graphics::Shutdown() {
     auto& s = S();
     if (!s.ready) return;
     Engine::RemoveHook(s.hook);
-    s.meshes.clear();
-    s.targets.clear();
-    s.ready = false;
+    // Everything on the GPU goes with the context: a later one starts afresh.
+    for (auto& ref : s.uploaded)
+        if (Texture* t = ref.Get()) {
+            t->gpuHandle = 0;
+            t->gpuVersion = 0;
+        }
+    bool drawing = s.drawing;
+    float ground = s.groundHeight;
+    s = State{};
+    s.drawing = drawing;
+    s.groundHeight = ground;
 }
 
 bool Graphics::Ready() { return S().ready; }
