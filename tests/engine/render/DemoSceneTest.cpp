@@ -22,6 +22,7 @@ TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
     EXPECT_GT(stats.triangles, 500 * 150); // some stand outside the view
     EXPECT_LT(stats.triangles, 1000 * 300 + 20000);
 
+    Graphics::SetSmoothEdges(true);
     for (int width : {540, 432}) {
         Graphics::SetScreenSize(width, 960);
         Frames(1);
@@ -34,6 +35,7 @@ TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
         EXPECT_GT(lawn[1], lawn[0]);
         EXPECT_GT(lawn[1], lawn[2]);
     }
+    Graphics::SetSmoothEdges(false);
 }
 
 } // namespace

@@ -261,3 +261,31 @@ TEST_F(Draw, CameraPictureShownByWidgetsStaysUpright) {
 
 } // namespace
 } // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, SmoothedEdgesBlendOnlyWhereThePictureChanges) {
+    MakeCamera({0, 0, -5}, Color::Black());
+    MeshRenderer& box = Place({0, 0, 0}, &Flat(Color::White()));
+    box.GetTransform().SetEulerAngles({0, 0, 20}); // slanted edges step across pixels
+    auto inBetween = [&] {
+        auto px = Graphics::ReadScreen();
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 20 && px[i] < 235;
+        return n;
+    };
+    Frames(1);
+    int hard = inBetween();
+    Graphics::SetSmoothEdges(true);
+    Frames(1);
+    int soft = inBetween();
+    auto px = Graphics::ReadScreen();
+    Graphics::SetSmoothEdges(false);
+    EXPECT_GT(soft, hard + 20);
+    EXPECT_EQ(Pixel(px, 90, 45, 80)[0], 255);
+    EXPECT_EQ(Pixel(px, 90, 2, 2)[0], 0);
+}
+
+} // namespace
+} // namespace bm::test
