@@ -64,6 +64,7 @@ public:
 
 private:
     Vec2 lastLocal{0};
+    Ref<Object> lastParent;
     bool applied = false;
 };
 

@@ -106,3 +106,20 @@ TEST_F(Rects, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_NEAR(r->anchoredPosition.y, 96, 1e-3f);
     EXPECT_NEAR(o.GetTransform().Position().x, 700, 1e-3f);
 }
+
+TEST_F(Rects, ReparentingKeepsTheScreenPosition) {
+    Object& a = Element("A", {-300, 0}, {400, 400});
+    Object& b = Element("B", {300, 500}, {200, 200});
+    b.Get<RectTransform>()->SetAnchors({0, 0}, {0, 0});
+    Object& item = Element("Item", {50, 50}, {100, 100}, &a);
+    Vec2 before = item.Get<RectTransform>()->ScreenPosition();
+    item.SetParent(&b);
+    Frames(1);
+    Vec2 after = item.Get<RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
+    // Its offset now counts from the new parent's anchors.
+    auto* r = item.Get<RectTransform>();
+    r->SetAnchoredPosition({0, 0});
+    EXPECT_NEAR(r->ScreenPosition().x, b.Get<RectTransform>()->ScreenPosition().x, 1e-3f);
+}
