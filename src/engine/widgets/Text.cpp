@@ -1,5 +1,7 @@
 #include "engine/widgets/Text.h"
 
+#include "engine/widgets/Canvas.h"
+
 namespace bm {
 
 TextSettings Text::Settings(Vec2 box, float ppu) const {
@@ -28,9 +30,7 @@ std::string Text::VisibleText() const { return richText ? StripTags(text) : text
 
 const TextLayout& Text::Layout() {
     Rect r = LocalRect();
-    Vec3 scale = GetTransform().LossyScale();
-    float ppu = std::abs(scale.x);
-    if (!std::isfinite(ppu) || ppu < 1e-3f) ppu = 1;
+    float ppu = PixelsPerUnit();
     // Everything the layout depends on, in one comparable record.
     Node key = SaveFields(*this);
     key.Remove("color");
@@ -45,8 +45,20 @@ const TextLayout& Text::Layout() {
     return cache;
 }
 
+float Text::PixelsPerUnit() const {
+    float canvasScale = 1;
+    if (auto* c = GetObject().GetInParent<Canvas>()) canvasScale = c->ScaleFactor();
+    float lossy = std::abs(GetTransform().LossyScale().x);
+    if (!std::isfinite(lossy) || lossy < 1e-3f || canvasScale <= 0) return std::max(canvasScale, 1e-3f);
+    // A label that is being scaled (a punch, a pop) keeps a few glyph sizes
+    // rather than a new one every frame; at rest it is exact.
+    float rel = lossy / canvasScale;
+    if (std::abs(rel - 1) > 1e-3f) rel = std::exp2(std::round(std::log2(rel) * 4) / 4);
+    return canvasScale * rel;
+}
+
 Vec2 Text::PreferredSize(float width) {
-    TextSettings s = Settings({width, 0}, std::max(1e-3f, std::abs(GetTransform().LossyScale().x)));
+    TextSettings s = Settings({width, 0}, PixelsPerUnit());
     s.bestFit = false;
     s.wrap = width > 0 && wrap;
     return TextLayout::Measure(text, s);

@@ -49,6 +49,8 @@ public:
 
 private:
     TextSettings Settings(Vec2 box, float pixelsPerUnit) const;
+    /// Screen pixels per layout unit, in steps while the label is being scaled.
+    float PixelsPerUnit() const;
     TextLayout cache;
     std::string cachedText;
     Node cachedKey;

@@ -58,8 +58,9 @@ struct Layouter {
                     }
                 it.advance = it.size * 1.05f * aspect + it.size * 0.08f;
             } else {
-                it.glyph = font.GetGlyph(c.codepoint == '\t' ? ' ' : c.codepoint, it.px, c.style.bold);
-                it.advance = it.glyph.advance * it.k * (c.codepoint == '\t' ? 4.f : 1.f);
+                // Measuring only: glyphs are rasterised once the size is settled.
+                it.advance = font.Advance(c.codepoint == '\t' ? ' ' : c.codepoint, it.px, c.style.bold) * it.k *
+                             (c.codepoint == '\t' ? 4.f : 1.f);
             }
             Line* line = &lines.back();
             float x = line->items.empty() ? 0 : line->items.back().x + line->items.back().advance;
@@ -168,6 +169,8 @@ struct Layouter {
                     q.texture = atlas;
                     return q;
                 };
+                if (it.space) continue;
+                it.glyph = font.GetGlyph(c.codepoint, it.px, c.style.bold);
                 if (it.glyph.size.x <= 0) continue;
                 if (shadow) {
                     const Glyph& sg = outlinePx ? font.GetGlyph(c.codepoint, it.px, c.style.bold, outlinePx) : it.glyph;
