@@ -193,3 +193,25 @@ TEST_F(Labels, LabelFollowsItsColourWithoutRelayoutAndHitsLinks) {
     EXPECT_EQ(t->LinkAt(Screen({290, 0})), "");
     EXPECT_EQ(t->VisibleText(), "Terms and red");
 }
+
+TEST(TextLayout, InlineSpritesTakeTheirTextureAndAspect) {
+    Texture tex;
+    tex.Resize(64, 32);
+    Sprite wide;
+    wide.texture = Ref<Texture>(&tex);
+    wide.region = {0, 0, 64, 32};
+    SpriteSet set;
+    set.sprites.push_back(Ref<Sprite>(&wide));
+    TextSettings s;
+    s.size = 40;
+    s.wrap = false;
+    s.sprites = &set;
+    TextLayout l = TextLayout::Build("a<sprite index=0>b<sprite index=7>", s);
+    const GlyphQuad* icon = nullptr;
+    for (auto& q : l.quads)
+        if (q.texture.Get() == &tex) icon = &q;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NEAR((icon->max.x - icon->min.x) / (icon->max.y - icon->min.y), 2, 0.01f);
+    EXPECT_EQ(l.quads.size(), 3u); // a, the icon, b; the unknown index draws nothing
+    EXPECT_EQ(l.plain, "ab");
+}
