@@ -161,6 +161,7 @@ TEST(TextLayout, GlyphsAreRasterisedAtTheSeenSize) {
     EXPECT_TRUE(Font::Default().Has(0x2019));
     EXPECT_TRUE(Font::Default().Has(0x00E9));
     EXPECT_TRUE(Font::Default().Has(0x0416)); // Cyrillic, from the fallback
+    EXPECT_TRUE(Font::Default().Has(0x4E2D)); // and Chinese, from the wide one
 }
 
 namespace {
