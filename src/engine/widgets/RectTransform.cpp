@@ -79,6 +79,21 @@ void RectTransform::SetPivot(Vec2 p) {
     pivot = p;
     Apply();
 }
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Apply();
+    Vec2 max = OffsetMax();
+    sizeDelta = max - v;
+    anchoredPosition = v + sizeDelta * pivot;
+    Apply();
+}
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Apply();
+    Vec2 min = OffsetMin();
+    sizeDelta = v - min;
+    anchoredPosition = min + sizeDelta * pivot;
+    Apply();
+}
+
 void RectTransform::Stretch() {
     Apply();
     anchorMin = {0, 0};

@@ -38,6 +38,11 @@ TEST_F(Rects, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         Rect s = r->ScreenRect();
         EXPECT_NEAR(s.Center().x, c.centre.x, 1e-3f);
         EXPECT_NEAR(s.Center().y, c.centre.y, 1e-3f);
+        // Offsets are the same rectangle seen from its anchors' corners.
+        Vec2 lo = r->OffsetMin(), hi = r->OffsetMax();
+        r->SetOffsetMin(lo);
+        r->SetOffsetMax(hi);
+        EXPECT_EQ(r->LocalRect(), c.local);
         Object::DestroyImmediate(o);
     }
 }
@@ -62,6 +67,18 @@ TEST_F(Rects, RootCanvasKeepsTheReferenceAreaOnEveryShape) {
         EXPECT_NEAR(p.x, screen.x, 0.01f);
         EXPECT_NEAR(p.y, screen.y, 0.01f);
     }
+}
+
+TEST_F(Rects, OffsetsMoveOneEdge) {
+    Object& o = Element("Bar", {0, 0}, {0, 0});
+    auto* r = o.Get<RectTransform>();
+    r->SetAnchors({0, 0}, {1, 0});
+    r->SetOffsetMin({20, 0});
+    r->SetOffsetMax({-20, 100});
+    EXPECT_EQ(r->Size(), Vec2(1242 - 40, 100));
+    Rect s = r->ScreenRect();
+    EXPECT_NEAR(s.x, 20, 1e-3f);
+    EXPECT_NEAR(s.y, 0, 1e-3f);
 }
 
 TEST_F(Rects, SizesAreRightOnActivationAndIgnoreScale) {
