@@ -45,6 +45,7 @@ void ResetFoundationState() {
     Quillory::Reset();
     LocalNotifications::ResetStandIn();
     NativeDialogs::Reset();
+    EzLauncher::OnProgress().Clear();
 }
 
 } // namespace bm

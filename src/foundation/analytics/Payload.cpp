@@ -1,6 +1,6 @@
 #include "foundation/analytics/Payload.h"
 
-#include "engine/core/Format.h"
+#include "foundation/store/SecurePrefs.h"
 
 namespace bm {
 
@@ -9,7 +9,7 @@ std::string PayloadText(const PayloadValue& value) {
         std::string operator()(const std::string& s) const { return s; }
         std::string operator()(int32_t i) const { return std::to_string(i); }
         std::string operator()(int64_t i) const { return std::to_string(i); }
-        std::string operator()(float f) const { return FormatFloat7(f); }
+        std::string operator()(float f) const { return StoreText::FromFloat(f); }
     };
     return std::visit(V{}, value);
 }

@@ -1,6 +1,5 @@
 #include "foundation/store/RemoteVars.h"
 
-#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "foundation/store/SecurePrefs.h"
 
@@ -37,7 +36,7 @@ std::optional<std::string> Lookup(const std::string& collection, const std::stri
 
 void RemoteVars::Add(const std::string& c, const std::string& id, int32_t v) { Register(c, id, std::to_string(v)); }
 void RemoteVars::Add(const std::string& c, const std::string& id, int64_t v) { Register(c, id, std::to_string(v)); }
-void RemoteVars::Add(const std::string& c, const std::string& id, float v) { Register(c, id, FormatFloat7(v)); }
+void RemoteVars::Add(const std::string& c, const std::string& id, float v) { Register(c, id, StoreText::FromFloat(v)); }
 void RemoteVars::Add(const std::string& c, const std::string& id, const std::string& v) { Register(c, id, v); }
 
 int32_t RemoteVars::GetInt(const std::string& c, const std::string& id) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -62,7 +63,7 @@ void SaveFile::WriteAtomically(const fs::path& file, const Bytes& content) {
             ::unlink(tmp.c_str());
             throw StoreError(why);
         }
-        ssize_t n = ::write(out.fd, content.data() + done, content.size() - done);
+        ssize_t n = ::write(out.fd, content.data() + done, std::min<size_t>(content.size() - done, 1 << 16));
         if (n < 0) {
             if (errno == EINTR) continue;
             std::string why = Reason("cannot write", tmp);

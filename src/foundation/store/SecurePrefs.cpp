@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -147,7 +148,17 @@ std::string DecryptBlob(const Bytes& blob) {
 
 namespace StoreText {
 
-std::string FromFloat(float value) { return FormatFloat7(value); }
+std::string FromFloat(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    // to_chars ignores the machine's locale: the separator is always ".".
+    char buf[48];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 7);
+    std::string s(buf, ec == std::errc() ? end : buf);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
 std::string FromBool(bool value) { return value ? "True" : "False"; }
 
 int64_t ToLong(const std::string& text) {
