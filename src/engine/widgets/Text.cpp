@@ -79,6 +79,25 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
     for (const GlyphQuad& q : l.quads)
         mesh.Quad(q.texture.Get(), q.min + rect.Min(), q.max + rect.Min(), q.uvMin, q.uvMax,
                   q.color * (q.baseColor ? full : alphaOnly));
+    if (showCaret) {
+        float x = 0, base = 0, up = fontSize * 0.8f, down = fontSize * 0.2f;
+        if (!l.lines.empty()) {
+            const TextLine& last = l.lines.back();
+            x = last.left + last.width;
+            base = last.baseline;
+            up = last.ascender;
+            down = last.descender;
+        } else {
+            int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
+            x = h == 0 ? 0 : h == 1 ? rect.width / 2 : rect.width;
+            base = v == 0 ? rect.height - up : v == 1 ? (rect.height - up + down) / 2 : down;
+        }
+        auto& atlas = GlyphAtlas::Get();
+        Rect w = atlas.WhiteTexels();
+        Vec2 uv = Vec2(w.x + 1, w.y + 1) / Vec2(atlas.GetTexture().width, atlas.GetTexture().height);
+        Vec2 at = rect.Min() + Vec2(x + fontSize * 0.04f, base - down);
+        mesh.Quad(&atlas.GetTexture(), at, at + Vec2(std::max(2.f, fontSize * 0.06f), up + down), uv, uv, full);
+    }
 }
 
 } // namespace bm
