@@ -71,6 +71,10 @@ TEST(TextLayout, WrapsAtWordsWithinTheBox) {
     EXPECT_EQ(one.lines.size(), 1u);
     EXPECT_GT(one.preferred.x, 300);
     EXPECT_FALSE(one.fits);
+    // Windows line ends break once and draw nothing of their own.
+    TextLayout crlf = TextLayout::Build("a\r\nb", s);
+    EXPECT_EQ(crlf.lines.size(), 2u);
+    EXPECT_EQ(crlf.quads.size(), 2u);
     // A word longer than the box is broken rather than lost.
     s.wrap = true;
     s.box = {60, 0};

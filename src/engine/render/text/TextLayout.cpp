@@ -26,7 +26,9 @@ struct Layouter {
     const RichText& rich;
 
     float SizeOf(const StyledChar& c, float factor) const { return c.style.size * factor * (c.style.sup ? 0.6f : 1.f); }
-    int PixelsOf(float size) const { return std::max(1, static_cast<int>(std::lround(size * s.pixelsPerUnit))); }
+    int PixelsOf(float size) const {
+        return std::clamp(static_cast<int>(std::lround(size * s.pixelsPerUnit)), 1, 1000);
+    }
 
     std::vector<Line> Break(float factor, float& widest) {
         std::vector<Line> lines(1);
@@ -43,6 +45,7 @@ struct Layouter {
                 lastBreak = -1;
                 continue;
             }
+            if (c.sprite < 0 && c.codepoint < 0x20 && c.codepoint != '\t') continue; // carriage returns and the like
             Item it;
             it.ch = &c;
             it.size = SizeOf(c, factor);
