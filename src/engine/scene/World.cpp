@@ -16,7 +16,6 @@ int iterating = 0;
 bool needsCompact = false;
 // The group each component joined: Unregister runs from the base destructor,
 // where the dynamic type no longer names the group.
-std::unordered_map<const Component*, std::type_index> joinedGroup;
 
 template <typename Fn>
 void Call(const char* step, Component& c, Fn&& fn) {
@@ -45,8 +44,8 @@ void MarkPending(Object& o) {
 
 void World::Register(Component& c) {
     all.push_back(&c);
+    c.groupType = &typeid(c);
     groups[typeid(c)].push_back(&c);
-    joinedGroup.insert_or_assign(&c, std::type_index(typeid(c)));
 }
 
 void World::Unregister(Component& c) {
@@ -55,9 +54,7 @@ void World::Unregister(Component& c) {
             *it = nullptr;
             break;
         }
-    auto joined = joinedGroup.find(&c);
-    auto g = joined != joinedGroup.end() ? groups.find(joined->second) : groups.end();
-    if (joined != joinedGroup.end()) joinedGroup.erase(joined);
+    auto g = c.groupType ? groups.find(*c.groupType) : groups.end();
     if (g != groups.end())
         for (auto it = g->second.rbegin(); it != g->second.rend(); ++it)
             if (*it == &c) {
