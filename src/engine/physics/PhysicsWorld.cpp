@@ -77,8 +77,9 @@ using namespace physics;
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get() {
-        static PhysicsWorld w;
-        return w;
+        // Never torn down: components left at exit still unregister safely.
+        static PhysicsWorld* w = new PhysicsWorld;
+        return *w;
     }
 
     // Registries
