@@ -281,6 +281,7 @@ public:
                 std::erase(gridBodies, &b);
         }
         gridStamp++;
+        bool fresh = !b.body; // a rebuilt body goes on from the solver's pose, not the drawn one
         DropSolverBody(b);
         const Transform& t = b.rb->GetTransform();
         if (b.grid) {
@@ -320,10 +321,10 @@ public:
             b.shapes.push_back(std::move(shape));
         }
         b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->isTrigger; });
-        b.pos = bodyPos;
-        b.rot = t.Rotation();
-        b.prevPos = b.pos;
-        b.prevRot = b.rot;
+        if (fresh || MovedByCode(b)) {
+            b.pos = b.prevPos = bodyPos;
+            b.rot = b.prevRot = t.Rotation();
+        }
         auto* motion = static_cast<btMotionState*>(nullptr);
         btRigidBody::btRigidBodyConstructionInfo info(0, motion, b.compound.get());
         b.body = std::make_unique<btRigidBody>(info);

@@ -265,3 +265,20 @@ TEST_F(PhysicsTest, CollidersChangeHandsWhenBodiesComeAndGo) {
     EXPECT_TRUE(Physics::Raycast({0, held, -5}, {0, 0, 1}, hit));
     EXPECT_EQ(hit.object->name, "crate");
 }
+
+TEST_F(PhysicsTest, ColliderFollowsAGrowingScaleWithoutLosingMotion) {
+    Ground();
+    Object& ball = Object::Create("ball");
+    ball.GetTransform().SetPosition({0, 0.5f, 0});
+    ball.Add<SphereCollider>();
+    auto* rb = ball.Add<Rigidbody>();
+    rb->constraints = FreezeRotation;
+    for (int i = 1; i <= 60; i++) {
+        rb->SetVelocity({3, rb->Velocity().y, 0});
+        ball.GetTransform().SetLocalScale(Vec3(1 + i / 60.f));
+        Frames(1);
+    }
+    EXPECT_NEAR(rb->Position().x, 3, 0.15f); // a rebuilt shape goes on from where the body was
+    Frames(30);
+    EXPECT_NEAR(rb->Position().y, 1, 0.05f); // resting on its grown radius
+}
