@@ -851,6 +851,10 @@ void ColliderGone(Collider& c) {
     auto& w = PhysicsWorld::Get();
     w.enabledColliders.erase(&c);
     w.pending.erase(&c);
+    // Its slot will be reused: a later collider there starts with no contacts.
+    uint64_t index = c.HandleId().index;
+    for (auto it = w.recent.begin(); it != w.recent.end();)
+        it = (it->first >> 32) == index || (it->first & 0xFFFFFFFFu) == index ? w.recent.erase(it) : std::next(it);
     if (auto it = w.entries.find(&c); it != w.entries.end()) {
         if (it->second.body) {
             std::erase(it->second.body->colliders, &c);
