@@ -8,6 +8,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
+#include "support/DriverLeaks.h"
 #include "support/SceneFixture.h"
 
 #include <cstdlib>
@@ -23,9 +24,11 @@ protected:
         o.height = 160;
         o.hidden = true;
         if (const char* m = std::getenv("BRINDLE_MSAA")) o.msaaSamples = std::atoi(m);
-        Window::Open(o);
+        WithoutDriverLeakCheck([&] { Window::Open(o); });
     }
-    static void TearDownTestSuite() { Window::Close(); }
+    static void TearDownTestSuite() {
+        WithoutDriverLeakCheck([] { Window::Close(); });
+    }
     void SetUp() override {
         SceneFixture::SetUp();
         Graphics::SetScreenSize(90, 160);
