@@ -66,6 +66,8 @@ private:
     bool started = false;
     bool enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool destroyed = false;
+    // The group it joined: inside ~Component typeid no longer tells the type.
+    const std::type_info* groupType = nullptr;
 
 public:
     bool WasStarted() const { return started; }

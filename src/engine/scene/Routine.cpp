@@ -36,6 +36,7 @@ struct Scheduler {
     uint64_t nextId = 1;
     State* current = nullptr;
     bool inEndOfFrame = false;
+    int passes = 0; // resume passes under way: their index loops must not see the list shrink
 };
 Scheduler& S() {
     static Scheduler s;
@@ -69,6 +70,7 @@ void Resume(State& st) {
 
 void Collect() {
     auto& s = S();
+    if (s.passes > 0) return; // the pass collects when it ends
     std::erase_if(s.states, [](const std::unique_ptr<State>& st) {
         if (st->running) return false;
         if (st->finished || st->stopRequested) {
@@ -83,6 +85,7 @@ template <typename Ready>
 void RunWhere(Ready ready) {
     auto& s = S();
     // Index loop: routines started during the pass are appended and wait their turn.
+    s.passes++;
     for (size_t i = 0; i < s.states.size(); i++) {
         State* st = s.states[i].get();
         if (st->finished || st->stopRequested || st->running || st->stack.empty()) continue;
@@ -93,6 +96,7 @@ void RunWhere(Ready ready) {
         if (!ready(*st)) continue;
         Resume(*st);
     }
+    s.passes--;
     Collect();
 }
 } // namespace

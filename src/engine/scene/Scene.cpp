@@ -112,10 +112,12 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadMode mode) {
     if (mode == LoadMode::Single || !s.active) s.active = raw;
     raw->loaded = true;
     // Every object exists and every reference is set: now the creation steps.
-    for (size_t i = 0; i < raw->roots.size(); i++) {
-        Object& root = *raw->roots[i];
-        root.activeInHierarchy = false;
-        root.RefreshActive(true);
+    // A creation step may move its object to the kept scene, so walk a copy.
+    std::vector<Object*> built;
+    for (auto& root : raw->roots) built.push_back(root.get());
+    for (Object* root : built) {
+        root->activeInHierarchy = false;
+        root->RefreshActive(true);
     }
     s.loaded.Raise(name);
     return raw;

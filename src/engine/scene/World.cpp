@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace bm {
 namespace {
@@ -13,6 +14,8 @@ std::vector<Ref<Object>> objectDestroyQueue;
 std::vector<Ref<Component>> componentDestroyQueue;
 int iterating = 0;
 bool needsCompact = false;
+// The group each component joined: Unregister runs from the base destructor,
+// where the dynamic type no longer names the group.
 
 template <typename Fn>
 void Call(const char* step, Component& c, Fn&& fn) {
@@ -41,6 +44,7 @@ void MarkPending(Object& o) {
 
 void World::Register(Component& c) {
     all.push_back(&c);
+    c.groupType = &typeid(c);
     groups[typeid(c)].push_back(&c);
 }
 
@@ -50,7 +54,7 @@ void World::Unregister(Component& c) {
             *it = nullptr;
             break;
         }
-    auto g = groups.find(typeid(c));
+    auto g = c.groupType ? groups.find(*c.groupType) : groups.end();
     if (g != groups.end())
         for (auto it = g->second.rbegin(); it != g->second.rend(); ++it)
             if (*it == &c) {

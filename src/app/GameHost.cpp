@@ -1,0 +1,100 @@
+#include "app/GameHost.h"
+
+#include "arena/ArenaTypes.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/DeviceTypes.h"
+#include "engine/device/InstanceLock.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "foundation/FoundationTypes.h"
+#include "meta/MetaTypes.h"
+#include "platform/PlatformTypes.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+
+namespace bm {
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseInvariantInt(text.substr(0, x));
+    auto h = ParseInvariantInt(text.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 160 || *w > 8192 || *h > 8192) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
+}
+
+GameHost::GameHost() = default;
+GameHost::~GameHost() { Stop(); }
+
+void GameHost::RegisterTypes() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    // Each layer lists its own types; the order follows the layers.
+    RegisterTweenTypes();
+    RegisterRenderTypes();
+    RegisterWidgetTypes();
+    RegisterDeviceTypes();
+    RegisterPlatformTypes();
+    RegisterFoundationTypes();
+    RegisterArenaTypes();
+    RegisterMetaTypes();
+}
+
+std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
+    options = opts;
+    std::filesystem::path assets = Resources::FindRoot(argv0);
+    if (assets.empty()) return std::string("The game's assets folder was not found (set BRINDLE_ASSETS to it).");
+    Resources::SetRoot(assets);
+
+    if (!options.dataDir.empty()) DataFolder::Set(options.dataDir);
+    dataDir = DataFolder::Path();
+    std::string error;
+    if (!DataFolder::Ensure(&error)) return error;
+    // One copy of the game per data folder: a second would overwrite the first one's save.
+    lock = InstanceLock::Acquire(dataDir, &error);
+    if (!lock) return error;
+
+    // The log goes to standard error and to a file in the data folder; the file
+    // is kept small by starting it afresh at each launch.
+    auto file = std::make_shared<std::ofstream>(dataDir / "brindlemoor.log", std::ios::trunc);
+    auto mutex = std::make_shared<std::mutex>();
+    logSink = Log::AddSink([file, mutex](LogLevel level, std::string_view text) {
+        static const char* names[] = {"info", "warning", "error", "exception"};
+        std::lock_guard lock(*mutex);
+        *file << '[' << names[static_cast<int>(level)] << "] " << text << '\n';
+        file->flush();
+    });
+
+    RegisterTypes();
+    if (options.seed) Random::Shared().Seed(*options.seed);
+    Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    Engine::SetTargetFrameRate(60);
+
+    if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
+    if (!SceneManager::LoadNow(RootScene, LoadMode::Single))
+        return std::string("The root scene could not be loaded; see the log.");
+    started = true;
+    return std::nullopt;
+}
+
+void GameHost::Stop() {
+    if (started) Engine::Shutdown();
+    started = false;
+    if (logSink) Log::RemoveSink(logSink);
+    logSink = 0;
+    lock.reset();
+}
+
+} // namespace bm

@@ -1,0 +1,55 @@
+#pragma once
+// Start-up and shut-down of the game, shared by the windowed program, the
+// driver and the bench: where the assets and the data folder are, which types
+// exist, and the first scene.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace bm {
+
+class InstanceLock;
+
+struct GameOptions {
+    std::filesystem::path dataDir; // empty: the XDG data folder
+    int width = 540;
+    int height = 960;
+    std::string backend;          // "", an address, or "off"
+    std::optional<uint64_t> seed; // fixed randomness
+    std::string ads = "reward";   // how stand-in ads end: reward, early, nofill, fail
+    bool headless = false;        // run without a window (driver, bench)
+};
+
+/// Parses "WxH"; nothing when malformed or out of range.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
+
+class GameHost {
+public:
+    GameHost();
+    ~GameHost();
+    /// Registers every layer's types; safe to call more than once.
+    static void RegisterTypes();
+
+    /// Finds assets, prepares the data folder and loads the root scene.
+    /// Returns an error text for the user, or nothing on success.
+    std::optional<std::string> Start(const GameOptions& options, const char* argv0);
+    /// Sends pause and quit to everything, then unloads.
+    void Stop();
+
+    const GameOptions& Options() const { return options; }
+    const std::filesystem::path& DataDir() const { return dataDir; }
+
+    /// The root scene's name.
+    static constexpr const char* RootScene = "Main";
+
+private:
+    GameOptions options;
+    std::filesystem::path dataDir;
+    int logSink = 0;
+    bool started = false;
+    std::unique_ptr<InstanceLock> lock;
+};
+
+} // namespace bm

@@ -1,0 +1,150 @@
+#include "engine/device/DataFolder.h"
+
+#include "engine/core/Clock.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <mutex>
+#include <unistd.h>
+
+namespace bm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::mutex folderMutex;
+std::optional<fs::path> chosen;
+
+void SetError(std::string* error, std::string text) {
+    if (error) *error = std::move(text);
+}
+
+bool WriteAll(int fd, std::string_view data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+fs::path DataFolder::Default() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) return fs::path(xdg) / "brindlemoor";
+    const char* home = std::getenv("HOME");
+    if (home && *home) return fs::path(home) / ".local" / "share" / "brindlemoor";
+    return fs::current_path() / "brindlemoor-data";
+}
+
+fs::path DataFolder::Path() {
+    std::lock_guard lock(folderMutex);
+    if (!chosen) chosen = Default();
+    return *chosen;
+}
+
+void DataFolder::Set(const fs::path& folder) {
+    std::lock_guard lock(folderMutex);
+    std::error_code ec;
+    fs::path absolute = fs::absolute(folder, ec);
+    chosen = ec ? folder : absolute.lexically_normal();
+}
+
+void DataFolder::Reset() {
+    std::lock_guard lock(folderMutex);
+    chosen.reset();
+}
+
+bool DataFolder::Ensure(std::string* error) {
+    const fs::path folder = Path();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec || !fs::is_directory(folder)) {
+        SetError(error, fmt::format("Cannot create the data folder {}: {}", folder.string(),
+                                    ec ? ec.message() : "not a folder"));
+        return false;
+    }
+    return true;
+}
+
+bool WriteFileAtomically(const fs::path& file, std::string_view data, std::string* error) {
+    const fs::path temp = file.string() + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        SetError(error, fmt::format("Cannot write {}: {}", temp.string(), std::strerror(errno)));
+        return false;
+    }
+    const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
+    const int writeErrno = errno;
+    ::close(fd);
+    if (!written) {
+        ::unlink(temp.c_str());
+        SetError(error, fmt::format("Cannot write {}: {}", temp.string(), std::strerror(writeErrno)));
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const int renameErrno = errno;
+        ::unlink(temp.c_str());
+        SetError(error, fmt::format("Cannot replace {}: {}", file.string(), std::strerror(renameErrno)));
+        return false;
+    }
+    // The rename itself lives in the folder, which needs its own flush.
+    const fs::path parent = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
+}
+
+std::optional<std::string> ReadWholeFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string out;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        out.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return out;
+}
+
+fs::path KeepAside(const fs::path& file) {
+    const CivilTime t = CivilTime::FromTicks(WallClock::UtcTicks());
+    const std::string stem = fmt::format("{}.damaged-{:04}{:02}{:02}-{:02}{:02}{:02}", file.string(), t.year, t.month,
+                                         t.day, t.hour, t.minute, t.second);
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path target = n == 0 ? fs::path(stem) : fs::path(fmt::format("{}-{}", stem, n));
+        std::error_code ec;
+        if (fs::exists(target, ec)) continue;
+        // link + unlink instead of rename: a rename would silently replace a
+        // file that appeared in between.
+        if (::link(file.c_str(), target.c_str()) == 0) {
+            ::unlink(file.c_str());
+            return target;
+        }
+        if (errno == EEXIST) continue;
+        if (::rename(file.c_str(), target.c_str()) == 0) return target;
+        return {};
+    }
+    return {};
+}
+
+} // namespace bm

@@ -1,0 +1,63 @@
+#pragma once
+// Facts about the device and the application, as the game and its services
+// ask for them. The device id is random, made once and kept in the data
+// folder: it is the player's account, so it must not reveal the machine id.
+// The program reports itself as an Android build where the game branches on
+// the platform, and never as the editor.
+#include <functional>
+#include <string>
+
+namespace bm {
+
+enum class RuntimePlatform { Android, IPhonePlayer, LinuxPlayer };
+
+struct AdvertisingIdAnswer {
+    std::string id;
+    bool trackingEnabled = false;
+    std::string error;
+};
+
+class DeviceInfo {
+public:
+    /// 32 lower-case hex digits, the same at every start with the same data folder.
+    static std::string DeviceId();
+    /// "<vendor> <product>" of the machine, or "PC".
+    static std::string Model();
+    /// "Linux <kernel release> (<machine>)".
+    static std::string OperatingSystem();
+    /// The system language by its English name ("English", "German"...), from
+    /// the locale settings of the environment; "Unknown" for an unlisted one.
+    static std::string SystemLanguage();
+    static std::string ApplicationId();
+    static std::string ProductName();
+    static std::string Version();
+    static void SetApplication(std::string id, std::string productName, std::string version);
+
+    static RuntimePlatform Platform() { return RuntimePlatform::Android; }
+    static const char* PlatformName() { return "Android"; }
+    static constexpr bool IsEditor() { return false; }
+
+    /// The window layer reports the screen; without one the portrait default stands.
+    static void SetScreen(int width, int height, float dpi);
+    static int ScreenWidth();
+    static int ScreenHeight();
+    static float ScreenDpi();
+
+    /// There is no advertising id on this platform: the answer, empty, comes
+    /// inside the call, since a caller left waiting would stall for seconds.
+    static void RequestAdvertisingId(const std::function<void(const AdvertisingIdAnswer&)>& answer);
+
+    /// Forgets cached facts (device id, application, screen), for tests.
+    static void Reset();
+};
+
+/// The language name for a POSIX locale text such as "de_DE.UTF-8".
+std::string LanguageOfLocale(std::string_view locale);
+
+/// Haptics: there is nothing to shake on a desktop, so this does nothing.
+class Vibration {
+public:
+    static void Vibrate() {}
+};
+
+} // namespace bm

@@ -1,0 +1,114 @@
+#include "engine/render/Visibility.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/World.h"
+
+namespace bm {
+namespace {
+struct State {
+    std::vector<Ref<Renderer>> visible;
+    uint64_t pass = 0;
+    std::vector<std::function<void(const std::function<void(Renderer&)>&)>> kinds;
+};
+State& S() {
+    static State s;
+    return s;
+}
+
+void Tell(Renderer& r, bool visible) {
+    // Copy the list: a callback may add or remove components.
+    std::vector<Ref<Component>> targets;
+    for (auto& c : r.GetObject().Components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c || c->IsDestroyed()) continue;
+        Guard(visible ? "OnBecameVisible" : "OnBecameInvisible", [&] {
+            if (visible)
+                c->OnBecameVisible();
+            else
+                c->OnBecameInvisible();
+        });
+    }
+}
+} // namespace
+
+Frustum::Frustum(const Mat4& m) {
+    Vec4 row[4];
+    for (int i = 0; i < 4; i++) row[i] = Vec4(m[0][i], m[1][i], m[2][i], m[3][i]);
+    planes[0] = row[3] + row[0];
+    planes[1] = row[3] - row[0];
+    planes[2] = row[3] + row[1];
+    planes[3] = row[3] - row[1];
+    planes[4] = row[3] + row[2];
+    planes[5] = row[3] - row[2];
+    for (auto& p : planes) {
+        float len = glm::length(Vec3(p));
+        if (len > 0) p /= len;
+    }
+}
+
+bool Frustum::Intersects(Vec3 c, float radius) const {
+    for (auto& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+    return true;
+}
+
+void Visibility::ForEachRenderer(const std::function<void(Renderer&)>& fn) {
+    World::Each<MeshRenderer>([&](MeshRenderer& r) { fn(r); });
+    World::Each<SpriteRenderer>([&](SpriteRenderer& r) { fn(r); });
+    World::Each<LineRenderer>([&](LineRenderer& r) { fn(r); });
+    World::Each<ParticleSystem>([&](ParticleSystem& r) { fn(r); });
+    for (auto& kind : S().kinds) kind(fn);
+}
+
+void Visibility::AddKind(std::function<void(const std::function<void(Renderer&)>&)> each) {
+    S().kinds.push_back(std::move(each));
+}
+
+bool Visibility::InView(const Camera& camera, const Frustum& frustum, Renderer& r) {
+    if (!camera.Sees(r.GetObject().Layer())) return false;
+    Vec3 centre;
+    float radius;
+    return r.WorldBounds(centre, radius) && frustum.Intersects(centre, radius);
+}
+
+void Visibility::Run() {
+    auto& s = S();
+    uint64_t pass = ++s.pass;
+    std::vector<std::pair<const Camera*, Frustum>> views;
+    for (Camera* c : World::All<Camera>()) views.emplace_back(c, Frustum(c->ViewProjection()));
+
+    std::vector<Renderer*> entered;
+    std::vector<Ref<Renderer>> now;
+    ForEachRenderer([&](Renderer& r) {
+        for (auto& [camera, frustum] : views)
+            if (InView(*camera, frustum, r)) {
+                r.seenPass = pass;
+                now.emplace_back(&r);
+                if (!r.visible) entered.push_back(&r);
+                return;
+            }
+    });
+    // Leavers first, then newcomers; both after the whole pass is known.
+    std::vector<Ref<Renderer>> left;
+    for (auto& ref : s.visible)
+        if (Renderer* r = ref.Get(); r && r->seenPass != pass && r->visible) left.push_back(ref);
+    s.visible = std::move(now);
+    for (auto& ref : left)
+        if (Renderer* r = ref.Get()) {
+            r->visible = false;
+            Tell(*r, false);
+        }
+    std::vector<Ref<Renderer>> enteredRefs(entered.begin(), entered.end());
+    for (auto& ref : enteredRefs)
+        if (Renderer* r = ref.Get(); r && !r->visible) {
+            r->visible = true;
+            Tell(*r, true);
+        }
+}
+
+void Visibility::Reset() { S().visible.clear(); }
+
+} // namespace bm

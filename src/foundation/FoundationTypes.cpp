@@ -1,0 +1,51 @@
+#include "foundation/FoundationTypes.h"
+
+#include "engine/core/Types.h"
+#include "foundation/ads/Quillory.h"
+#include "foundation/analytics/FireBase.h"
+#include "foundation/analytics/Tracker.h"
+#include "foundation/app/AppController.h"
+#include "foundation/app/MetaHooks.h"
+#include "foundation/app/UserData.h"
+#include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/core/Spawner.h"
+#include "foundation/shell/MobileController.h"
+#include "foundation/shell/MobileGameSettings.h"
+#include "foundation/shell/Notifications.h"
+#include "foundation/store/PersistentData.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SecurePrefs.h"
+#include "foundation/store/StoreConfig.h"
+
+namespace bm {
+
+void RegisterFoundationTypes() {
+    auto& r = TypeRegistry::Get();
+    if (r.Find("MobileGame.StoreConfig")) return;
+    r.Add<StoreConfig>("MobileGame.StoreConfig");
+    r.Add<Spawner>("Vorn.Spawner");
+    r.Add<ParticleDestroyer>("ParticleDestroyer");
+    r.Add<AdditiveSceneManager>("Vorn.AdditiveSceneManager");
+    r.Add<MobileGameSettings>("MobileGame.MobileGameSettings");
+    r.Add<MobileController>("MobileGame.MobileController");
+    r.Add<Touchable>("MobileGame.Touchable");
+    r.Add<Tracker>("MobileGame.Tracker");
+    r.Add<FireBase>("FireBase");
+    r.Add<AppController>("AppController");
+}
+
+void ResetFoundationState() {
+    SecurePrefs::Reset();
+    RemoteVars::Reset();
+    PersistentData::Reset();
+    Tracker::ResetState();
+    MobileController::ResetState();
+    UserData::Reset();
+    MetaHooks::Reset();
+    Quillory::Reset();
+    LocalNotifications::ResetStandIn();
+    NativeDialogs::Reset();
+    EzLauncher::OnProgress().Clear();
+}
+
+} // namespace bm

@@ -1,0 +1,33 @@
+#include "foundation/ads/AdController.h"
+
+#include "foundation/ads/Quillory.h"
+#include "foundation/analytics/FireBase.h"
+
+namespace bm {
+
+void AdController::ShowRewardAd(std::function<void()> onSuccess) {
+    if (!Quillory::Connected()) return;
+    Quillory::ShowRewardedAd(std::nullopt, true).Done([onSuccess](const bool& watched) {
+        if (!watched) return;
+        if (onSuccess) onSuccess();
+        Quillory::IncrementQuest("watch_reward", 1);
+    });
+}
+
+void AdController::ShowRewardAd(std::function<void(bool)> onResult) {
+    if (!Quillory::Connected()) return;
+    Quillory::ShowRewardedAd(std::nullopt, false).Done([onResult](const bool& watched) {
+        if (onResult) onResult(watched);
+        // A failed or cancelled ad is no watched ad.
+        if (watched) Quillory::IncrementQuest("watch_reward", 1);
+    });
+}
+
+void AdController::ShowInterstitialAd(std::function<void()> onDone) {
+    if (FireBase* f = FireBase::Instance()) f->InterestialAdRequest();
+    Quillory::ShowInterstitial(std::nullopt).Always([onDone] {
+        if (onDone) onDone();
+    });
+}
+
+} // namespace bm

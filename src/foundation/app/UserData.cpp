@@ -1,0 +1,141 @@
+#include "foundation/app/UserData.h"
+
+#include "engine/core/Log.h"
+#include "foundation/app/AppController.h"
+#include "foundation/app/MetaHooks.h"
+#include "foundation/shell/MobileController.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SecurePrefs.h"
+
+#include <algorithm>
+
+namespace bm {
+
+namespace {
+
+struct State {
+    std::vector<int64_t> experienceRequiredData;
+    bool initialized = false;
+    bool usingNewLevelUpData = false;
+};
+State& St() {
+    static State s;
+    return s;
+}
+
+void Save() {
+    if (auto* shell = MobileController::Shell()) shell->SaveProgress();
+}
+
+void Announce(int level) {
+    if (auto* app = AppController::Existing()) app->OnLevelUp(level);
+}
+
+void ReportLevel(int level) {
+    if (auto& hook = MetaHooks::Get().playerLevelUp) hook(level);
+}
+
+} // namespace
+
+std::optional<std::string> RankName(int level) {
+    static const char* names[] = {"NEWBIE", "HOTSHOT", "VIP", "SUPERSTAR", "WORLD STAR", "ICON", "LEGEND"};
+    if (level < 0 || level > 6) return std::nullopt;
+    return names[level];
+}
+
+int64_t UserData::Coins() { return SecurePrefs::GetLong("coins"); }
+
+int64_t UserData::AddCoins(int64_t coins) {
+    int64_t balance = SecurePrefs::AddLong("coins", coins);
+    Save();
+    return balance;
+}
+
+int64_t UserData::Experience() { return SecurePrefs::GetLong("user_exp"); }
+
+int32_t UserData::Level() {
+    if (St().usingNewLevelUpData) return SecurePrefs::GetInt("user_level");
+    return static_cast<int32_t>(Experience() / 200);
+}
+
+int64_t UserData::ExperienceRequired() {
+    if (!St().usingNewLevelUpData) return 200;
+    auto& t = St().experienceRequiredData;
+    size_t i = std::min<size_t>(static_cast<size_t>(std::max(Level(), 0)), t.size() - 1);
+    return t[i];
+}
+
+void UserData::Initialize() {
+    State& s = St();
+    std::string text = RemoteVars::GetString("player_experience", "level_up_data");
+    s.experienceRequiredData.clear();
+    size_t start = 0;
+    while (true) {
+        size_t comma = text.find(',', start);
+        std::string piece = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        int64_t v = 0;
+        try {
+            v = StoreText::ToLong(piece);
+        } catch (const std::exception&) { v = 0; }
+        s.experienceRequiredData.push_back(v);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    // An entry below 1 would keep the levelling loop from ever ending.
+    bool bad =
+        std::any_of(s.experienceRequiredData.begin(), s.experienceRequiredData.end(), [](int64_t v) { return v < 1; });
+    if (bad || s.experienceRequiredData.empty()) {
+        Log::Error("The level requirement table \"" + text + "\" is not valid; \"200\" is used instead.");
+        s.experienceRequiredData = {200};
+    }
+    s.usingNewLevelUpData = SecurePrefs::GetBool("is_using_new_level_up_data");
+    s.initialized = true;
+}
+
+bool UserData::UsingNewLevelUpData() { return St().usingNewLevelUpData; }
+const std::vector<int64_t>& UserData::RequirementTable() { return St().experienceRequiredData; }
+
+int64_t UserData::AddExperience(int32_t experience) {
+    if (!St().initialized) Initialize();
+    if (St().usingNewLevelUpData) {
+        int64_t total = Experience() + experience;
+        while (ExperienceRequired() < total) {
+            total -= ExperienceRequired();
+            SecurePrefs::SetLong("user_exp", total);
+            Save();
+            LevelUp();
+        }
+        SecurePrefs::SetLong("user_exp", total);
+        Save();
+        return total;
+    }
+    int64_t before = Experience();
+    int64_t after = before + experience;
+    int64_t oldLevel = before / 200, newLevel = after / 200;
+    if (oldLevel < newLevel) {
+        ReportLevel(static_cast<int>(newLevel));
+        if (after < 1400) Announce(static_cast<int>(newLevel));
+    }
+    SecurePrefs::SetLong("user_exp", after);
+    Save();
+    return 0;
+}
+
+void UserData::LevelUp() {
+    int next = SecurePrefs::GetInt("user_level") + 1;
+    // The rank missions compare with the stored level, so tell them first.
+    ReportLevel(next);
+    SecurePrefs::SetInt("user_level", next);
+    Save();
+    Announce(next);
+}
+
+void UserData::Reset() { St() = State{}; }
+
+MetaHooks& MetaHooks::Get() {
+    static MetaHooks h;
+    return h;
+}
+void MetaHooks::Reset() { Get() = MetaHooks{}; }
+
+} // namespace bm

@@ -1,0 +1,31 @@
+#pragma once
+// The player's wallet and levelling record: coins, experience and level, kept
+// in the store and saved after every change. Two levelling schemes live side
+// by side: the old one (level = experience / 200) and the table scheme, where
+// the level is stored and each level needs the table's amount.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace bm {
+
+class UserData {
+public:
+    static int64_t Coins();
+    static int64_t AddCoins(int64_t coins);
+    static int64_t Experience();
+    static int32_t Level();
+    static int64_t ExperienceRequired();
+    static void Initialize();
+    static int64_t AddExperience(int32_t experience);
+    static void LevelUp();
+    static bool UsingNewLevelUpData();
+    static const std::vector<int64_t>& RequirementTable();
+    static void Reset();
+};
+
+/// The rank of a level 0..6, or nothing.
+std::optional<std::string> RankName(int level);
+
+} // namespace bm

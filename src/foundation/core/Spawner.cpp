@@ -1,0 +1,101 @@
+#include "foundation/core/Spawner.h"
+
+#include "engine/scene/Time.h"
+
+#include <stdexcept>
+
+namespace bm {
+
+Pool<Ref<Object>>& Spawner::AddPool(const std::string& id, const std::string& templatePath) {
+    if (id.empty()) throw std::invalid_argument("ID is required for Spawn Info.");
+    if (poolDict.count(id)) throw std::invalid_argument("An item with the same key has already been added. Key: " + id);
+    Scene* scene = GetObject().GetScene();
+    auto pool = std::make_unique<Pool<Ref<Object>>>(
+        [templatePath, scene]() -> Ref<Object> {
+            Object* proto = Resources::Template(templatePath);
+            if (!proto) throw std::runtime_error("no template at '" + templatePath + "'");
+            return Ref<Object>(&Object::Instantiate(*proto, nullptr, scene));
+        },
+        [](Ref<Object> o) {
+            if (o) o->SetActive(true);
+        },
+        [](Ref<Object> o) {
+            if (o) o->SetActive(false);
+        },
+        [](Ref<Object>) {});
+    auto& ref = *pool;
+    poolDict[id] = std::move(pool);
+    return ref;
+}
+
+void Spawner::Awake() {
+    SceneSingleton<Spawner>::Awake();
+    poolDict.clear();
+    for (const SpawnInfo& info : spawnInfo) {
+        auto& pool = AddPool(info.id, info.templatePath);
+        std::vector<Ref<Object>> warm;
+        for (int i = 0; i < info.capacity; i++) warm.push_back(pool.Get());
+        for (auto& o : warm) pool.Recycle(o);
+    }
+    activeObjects.clear();
+    activeObjectDict.clear();
+    ready = true;
+}
+
+Object* Spawner::Spawn(const std::string& id) {
+    auto it = poolDict.find(id);
+    if (!ready || it == poolDict.end()) return nullptr;
+    Ref<Object> o = it->second->Get();
+    if (!o) return nullptr;
+    activeObjects.push_back(o);
+    activeObjectDict[o.RawId().index] = {o, id};
+    return o.Get();
+}
+
+bool Spawner::IsHandedOut(const Object& object) const {
+    auto it = activeObjectDict.find(object.HandleId().index);
+    return it != activeObjectDict.end() && it->second.first == Ref<Object>(&object);
+}
+
+void Spawner::UnSpawn(Object& object) {
+    if (!ready) return;
+    auto it = activeObjectDict.find(object.HandleId().index);
+    if (it == activeObjectDict.end() || !(it->second.first == Ref<Object>(&object))) return;
+    std::string id = it->second.second;
+    activeObjectDict.erase(it);
+    Ref<Object> ref(&object);
+    std::erase_if(activeObjects, [&](const Ref<Object>& r) { return r == ref; });
+    object.SetParent(nullptr, true);
+    if (auto p = poolDict.find(id); p != poolDict.end()) p->second->Recycle(ref);
+}
+
+void Spawner::OnDestroy() {
+    SceneSingleton<Spawner>::OnDestroy();
+    for (auto& [id, pool] : poolDict) pool->Dispose();
+    poolDict.clear();
+    activeObjectDict.clear();
+    while (!activeObjects.empty()) {
+        Ref<Object> first = activeObjects.front();
+        activeObjects.erase(activeObjects.begin());
+        if (first) Object::Destroy(*first);
+    }
+    ready = false;
+}
+
+void ParticleDestroyer::OnEnable() { StartRoutine(CountDown()); }
+
+Routine ParticleDestroyer::CountDown() {
+    double elapsed = 0;
+    while (elapsed < duration) {
+        elapsed += Time::Delta();
+        co_await Wait::NextFrame();
+    }
+    if (Spawner* spawner = Spawner::Instance()) {
+        spawner->UnSpawn(GetObject());
+    } else {
+        // No spawner to take it back: at least stop showing it.
+        GetObject().SetActive(false);
+    }
+}
+
+} // namespace bm

@@ -1,0 +1,374 @@
+#include "foundation/shell/MobileController.h"
+
+#include "engine/core/Clock.h"
+#include "engine/scene/Engine.h"
+#include "foundation/ads/AdController.h"
+#include "foundation/analytics/JsonLines.h"
+#include "foundation/analytics/Tracker.h"
+#include "foundation/app/AppController.h"
+#include "foundation/shell/MobileGameSettings.h"
+#include "foundation/shell/Notifications.h"
+#include "foundation/store/PersistentData.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SaveFile.h"
+#include "foundation/store/SecurePrefs.h"
+#include "foundation/store/StoreConfig.h"
+
+#include <algorithm>
+#include <sys/utsname.h>
+
+namespace bm {
+
+namespace {
+
+constexpr int64_t TicksPerSecond = 10'000'000;
+constexpr int64_t TicksPerDay = 864'000'000'000;
+
+struct ShellState {
+    bool isReady = false;
+    bool isEzLauncherReady = false;
+    // The engine's own usage-analytics switches: only ever lowered.
+    bool analyticsEnabled = true, deviceStatsEnabled = true, limitUserTracking = false, performanceReporting = true;
+};
+ShellState& St() {
+    static ShellState s;
+    return s;
+}
+
+} // namespace
+
+AudioControls& AudioControls::Get() {
+    static AudioControls a;
+    return a;
+}
+
+const MobileGameSettings& MobileGameSettings::Get() {
+    if (auto* s = Resources::Load<MobileGameSettings>(Path)) return *s;
+    static MobileGameSettings defaults;
+    return defaults;
+}
+
+bool MobileController::IsReady() { return St().isReady; }
+
+void MobileController::ResetState() {
+    St() = ShellState{};
+    AudioControls::Get() = AudioControls{};
+}
+
+void MobileController::Awake() {
+    Singleton<MobileController>::Awake();
+    if (!IsTheInstance()) return;
+    St().isReady = true;
+    Engine::SetTargetFrameRate(60);
+
+    LoadStore();
+
+    if (!SecurePrefs::HasKey("user_segment_class") && !segmentClasses.empty()) {
+        int pick = Random::Shared().Range(0, static_cast<int>(segmentClasses.size()));
+        SecurePrefs::SetString("user_segment_class", segmentClasses[static_cast<size_t>(pick)]);
+    }
+    if (!SecurePrefs::HasKey("mute")) {
+        SecurePrefs::SetBool("mute", false);
+        SecurePrefs::SetBool("mute_sfx", false);
+        SecurePrefs::SetBool("vibration", true);
+    }
+    auto& audio = AudioControls::Get();
+    if (SecurePrefs::GetBool("mute") && audio.muteMusic) audio.muteMusic();
+    if (SecurePrefs::GetBool("mute_sfx") && audio.muteSfx) audio.muteSfx();
+
+    // The root scene's wiring of the app controller to the shell's events.
+    AppController& app = AppController::Instance();
+    Ref<AppController> appRef(&app);
+    onSecurePrefsInitialized.Subscribe(&app, [appRef] { appRef->OnSecurePrefsInitialized(); });
+    onShouldShowGDPRConsent.Subscribe(&app, [appRef] { appRef->OnShouldShowGDPR(); });
+    onSDKInitialized.Subscribe(&app, [appRef] { appRef->OnSDKInitialized(); });
+    onRemoteVarsUpdated.Subscribe(&app, [appRef] { appRef->OnRemoteVarsUpdated(); });
+    onSecurePrefsInitialized.Raise();
+
+    RemoteVars::Add("ads", "interstitial_repeat", static_cast<int32_t>(interstitialRepeat));
+    RemoteVars::Add("ads", "interstitial_delay", interstitialDelay);
+    RemoteVars::Add("ads", "applovin_max_android_api_level", static_cast<int32_t>(28));
+
+    LocalNotifications::Current().Initialize(false, 0, true);
+    EnableInput();
+    Tracker::InitializeSession();
+
+    Tracker::isReadyValidation = [] { return St().isEzLauncherReady; };
+    Tracker::OnEventLogged().Subscribe(this, [this](const std::string&, const TextMap&) {
+        if (!AnalyticsConsent()) return;
+        int64_t day = Tracker::PlayTimeTotal() / TicksPerDay;
+        if (SecurePrefs::GetLong("user_launch_day") != day) SecurePrefs::SetLong("user_launch_day", day);
+    });
+    Tracker::OnUserPropertiesUpdated().Subscribe(this, [this](TextMap& props) {
+        if (AnalyticsConsent() && SecurePrefs::HasKey("user_segment_class"))
+            props.Set("user.segmentClass", SecurePrefs::GetString("user_segment_class"));
+    });
+    Tracker::OnUserPropertiesReady().Subscribe(this, [this](const TextMap&) { (void)AnalyticsConsent(); });
+    // Nothing leaves the machine: the tracker's events are kept in the data folder.
+    Tracker::OnEventLogged().Subscribe(this, [](const std::string& name, const TextMap& flat) {
+        TextMap line;
+        line.Set("event", name);
+        for (auto& [k, v] : flat) line.Set(k, v);
+        JsonLines::Append("tracker.jsonl", line);
+    });
+
+    firebaseLauncher = std::make_shared<FirebaseLauncher>();
+    facebookLauncher = std::make_shared<FacebookLauncher>();
+    AddLauncher(facebookLauncher);
+    InitAdmob();
+    EzLauncher::OnProgress().Subscribe(this, [this](float p) { OnSdkProgress(p); });
+    SetConsentEnabled(AnalyticsConsent(), AdsConsent());
+    if (IsGDPRConsentConfirmed()) IsAllowedToPreloadAds = true;
+    St().isEzLauncherReady = true;
+    Log::Info("Android API Level: " + std::to_string(GetAndroidAPILevel()));
+    hapticManager = std::make_unique<HapticManager>();
+    // A play session runs from here on, so that the first pause can close it.
+    currentSessionState = SessionState::Started;
+}
+
+void MobileController::LoadStore() {
+    const StoreConfig* config = Resources::Load<StoreConfig>(StoreConfig::Path);
+    if (!config) throw StoreError(std::string("the store's settings are missing: ") + StoreConfig::Path);
+    SecurePrefs::Init(config->securePrefsKey, config->securePrefsSerializeKey);
+    if (!config->securePrefsFilename.empty()) securePrefsFilename = config->securePrefsFilename;
+    SaveFile::Load(SaveFilePath());
+    isSecurePrefsLoaded = true;
+}
+
+void MobileController::Update() {
+    // The safe-area fitter takes no extra inset here; nothing to reset until it exists.
+}
+
+std::filesystem::path MobileController::PersistentDataPath() const { return PersistentData::Path(); }
+std::filesystem::path MobileController::SaveFilePath() const { return PersistentDataPath() / securePrefsFilename; }
+
+void MobileController::SaveProgress() {
+    if (!isSecurePrefsLoaded) return;
+    SaveFile::Save(SaveFilePath());
+}
+
+bool MobileController::IsMuted() const { return SecurePrefs::GetBool("mute"); }
+bool MobileController::IsSFXMuted() const { return SecurePrefs::GetBool("mute_sfx"); }
+bool MobileController::IsVibrationEnabled() const { return SecurePrefs::GetBool("vibration"); }
+
+void MobileController::ToggleMuteMusic() {
+    bool muted = !SecurePrefs::GetBool("mute");
+    SecurePrefs::SetBool("mute", muted);
+    auto& a = AudioControls::Get();
+    if (muted && a.muteMusic) a.muteMusic();
+    if (!muted && a.unmuteMusic) a.unmuteMusic();
+}
+
+void MobileController::ToggleMuteSFX() {
+    bool muted = !SecurePrefs::GetBool("mute_sfx");
+    SecurePrefs::SetBool("mute_sfx", muted);
+    auto& a = AudioControls::Get();
+    if (muted && a.muteSfx) a.muteSfx();
+    if (!muted && a.unmuteSfx) a.unmuteSfx();
+}
+
+void MobileController::ToggleVibration() { SecurePrefs::SetBool("vibration", !SecurePrefs::GetBool("vibration")); }
+
+void MobileController::PlayClickSound() {
+    if (!soundClick.empty() && AudioControls::Get().play) AudioControls::Get().play(soundClick);
+}
+
+void MobileController::MuteAllSounds() {
+    if (!IsReady()) return;
+    auto& a = AudioControls::Get();
+    if (!SecurePrefs::GetBool("mute") && a.muteMusic) a.muteMusic();
+    if (!SecurePrefs::GetBool("mute_sfx") && a.muteSfx) a.muteSfx();
+}
+
+void MobileController::UnmuteAllSounds() {
+    if (!IsReady()) return;
+    auto& a = AudioControls::Get();
+    if (!SecurePrefs::GetBool("mute") && a.unmuteMusic) a.unmuteMusic();
+    if (!SecurePrefs::GetBool("mute_sfx") && a.unmuteSfx) a.unmuteSfx();
+}
+
+void MobileController::TriggerTaptic(float power) {
+    if (hapticManager && SecurePrefs::GetBool("vibration")) hapticManager->Execute(power);
+}
+
+void MobileController::Vibrate() {
+    // This machine has no vibration motor; the setting is still honoured.
+}
+
+Touchable* MobileController::InputBlocker() {
+    if (Touchable* t = inputBlocker.Get()) return t;
+    Touchable* t = GetObject().GetInChildren<Touchable>(true);
+    if (!t || t->GetObject().Parent() == nullptr) {
+        Object& child = Object::Create("InputBlocker", &GetObject());
+        child.SetActive(false);
+        t = child.Add<Touchable>();
+    }
+    inputBlocker = Ref<Touchable>(t);
+    return t;
+}
+
+void MobileController::EnableInput() { InputBlocker()->GetObject().SetActive(false); }
+void MobileController::DisableInput() { InputBlocker()->GetObject().SetActive(true); }
+bool MobileController::IsInputEnabled() { return !InputBlocker()->GetObject().ActiveSelf(); }
+
+bool MobileController::AnalyticsConsent() const { return SecurePrefs::GetBool("gdpr_analytics"); }
+bool MobileController::AdsConsent() const { return SecurePrefs::GetBool("gdpr_ads"); }
+bool MobileController::IsGDPRConsentConfirmed() const { return SecurePrefs::GetBool("gdpr_consent_confirmed"); }
+
+void MobileController::AddLauncher(std::shared_ptr<ILauncher> launcher) {
+    if (!launcher) return;
+    if (std::find(launchers.begin(), launchers.end(), launcher) != launchers.end()) return;
+    launchers.push_back(std::move(launcher));
+}
+
+void MobileController::LaunchLaunchers() {
+    if (launchers.empty()) {
+        EzLauncher::OnProgress().Raise(1.0f);
+        return;
+    }
+    EzLauncher::Launch(launchers);
+}
+
+void MobileController::SetConsentEnabled(bool analytics, bool ads) {
+    SecurePrefs::SetBool("gdpr_analytics", analytics);
+    SecurePrefs::SetBool("gdpr_ads", ads);
+    if (analytics && !disableFirebase) AddLauncher(firebaseLauncher);
+    LaunchLaunchers();
+    UpdateSDKConsentSettings(analytics, ads);
+}
+
+void MobileController::ConfirmGDPRConsent(bool analytics, bool ads) {
+    SecurePrefs::SetBool("gdpr_consent_confirmed", true);
+    SetConsentEnabled(analytics, ads);
+    SaveProgress();
+}
+
+void MobileController::UpdateSDKConsentSettings(bool analytics, bool) {
+    auto& s = St();
+    s.analyticsEnabled = s.analyticsEnabled && analytics;
+    s.deviceStatsEnabled = s.deviceStatsEnabled && analytics;
+    s.limitUserTracking = s.limitUserTracking || !analytics;
+    s.performanceReporting = s.performanceReporting && analytics;
+}
+
+void MobileController::OnSdkProgress(float progress) {
+    if (progress != 1.0f) return;
+    if (AnalyticsConsent()) Tracker::Instance().FlushLogQueue();
+    UpdateSDKConsentSettings(AnalyticsConsent(), AdsConsent());
+    onSDKInitialized.Raise();
+}
+
+void MobileController::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (!SecurePrefs::IsInitialized()) return;
+        if (isWatchingAd) {
+            isWatchingAd = false;
+        } else {
+            int64_t active = Tracker::CurrentPlayTimeActive();
+            if (active >= TicksPerSecond && currentSessionState == SessionState::Started && Tracker::IsReady()) {
+                currentSessionState = SessionState::Closed;
+                Log::Info("JZQ: Session closed: " + std::to_string(active / TicksPerSecond) + "s");
+            }
+            Tracker::Instance().UpdateUserProperties();
+        }
+        SaveProgress();
+        return;
+    }
+    if (currentSessionState == SessionState::Closed) {
+        currentSessionState = SessionState::Started;
+        Tracker::Instance().ForceResetInstantiateTime();
+        Log::Info("JZQ: New session started.");
+    }
+    auto& n = LocalNotifications::Current();
+    if (n.IsInitialized()) {
+        n.CancelAll();
+        n.HideAll();
+    }
+}
+
+void MobileController::ScheduleNotification(int64_t localTicks, const std::string& title, const std::string& text,
+                                            int id, const std::map<std::string, std::string>* userData,
+                                            const std::string& profile, int badgeNumber) {
+    auto& n = LocalNotifications::Current();
+    if (!n.IsInitialized()) return;
+    LocalNotification note;
+    note.fireTicks = localTicks;
+    note.title = title;
+    note.text = text;
+    note.id = id;
+    if (userData) note.userData = *userData;
+    note.profile = profile;
+    note.badgeNumber = badgeNumber;
+    n.Schedule(note);
+}
+
+void MobileController::ShowRewardedAd(std::function<void(bool)> callback, const std::string& source) {
+    rewardedAdCallback = callback;
+    rewardedAdSource = source;
+    isWatchingAd = true;
+    AdController::ShowRewardAd(std::move(callback));
+}
+
+void MobileController::ShowInterstitialAd(std::function<void(bool)> callback) {
+    if (MobileGameSettings::Get().maxInterstitialAdId.empty()) return;
+    if (callback) callback(false);
+}
+
+void MobileController::InitAdmob() {
+    // The older interstitial road: it loads once and is never shown.
+    interstitialLoaded = true;
+    Log::Info("HandleAdLoaded event received");
+}
+
+void MobileController::ShowRateUs(const std::string& urlOrAppId, const std::string& title, const std::string& message,
+                                  const std::string& rateUs, const std::string& decline, const std::string& remind,
+                                  std::function<void()> onRate, std::function<void()> onDecline,
+                                  std::function<void()> onRemind, std::function<void()> onDismiss) {
+    PendingDialog d;
+    d.title = title;
+    d.message = message;
+    d.buttons = {rateUs, decline, remind};
+    d.link = MobileGameSettings::Get().storeLink + urlOrAppId;
+    d.answer = [onRate, onDecline, onRemind, onDismiss](int button) {
+        const std::function<void()>* pick = button == 0   ? &onRate
+                                            : button == 1 ? &onDecline
+                                            : button == 2 ? &onRemind
+                                                          : &onDismiss;
+        if (*pick) (*pick)();
+    };
+    NativeDialogs::Show(std::move(d));
+}
+
+int MobileController::GetAndroidAPILevel(const std::string& os) {
+    auto dash = os.find('-');
+    if (dash == std::string::npos || dash + 4 > os.size()) return 0;
+    std::string three = os.substr(dash + 1, 3);
+    try {
+        return StoreText::ToInt(three);
+    } catch (const std::exception&) { return 0; }
+}
+
+int MobileController::GetAndroidAPILevel() const {
+    utsname u{};
+    if (uname(&u) != 0) return 0;
+    return GetAndroidAPILevel(std::string(u.sysname) + " " + u.release);
+}
+
+void MobileController::ScheduleRemoteEvent(const std::string& collection, int64_t start, int64_t finish) {
+    RemoteVars::Add(collection, "start", start);
+    RemoteVars::Add(collection, "finish", finish);
+}
+
+bool MobileController::IsRemoteEventActive(const std::string& collection) const {
+    if (collection.empty()) return false;
+    int64_t now = WallClock::UnixSeconds();
+    return now >= RemoteVars::GetLong(collection, "start") && now <= RemoteVars::GetLong(collection, "finish");
+}
+
+int64_t MobileController::GetRemoteEventDuration(const std::string& collection) const {
+    if (collection.empty()) return 0;
+    int64_t left = RemoteVars::GetLong(collection, "finish") - WallClock::UnixSeconds();
+    return left > 0 ? left : 0;
+}
+
+} // namespace bm

@@ -1,0 +1,158 @@
+#include "standin/BackendDb.h"
+
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace bm {
+
+namespace {
+const char* const Schema = R"sql(
+CREATE TABLE IF NOT EXISTS players (
+    id TEXT PRIMARY KEY,
+    display_name TEXT,
+    avatar_url TEXT,
+    country TEXT,
+    credits INTEGER NOT NULL DEFAULT 0,
+    created INTEGER NOT NULL,
+    last_login INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS identities (
+    kind TEXT NOT NULL,
+    key TEXT NOT NULL,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    PRIMARY KEY (kind, key)
+);
+CREATE TABLE IF NOT EXISTS sessions (
+    ticket_hash TEXT PRIMARY KEY,
+    player_id TEXT NOT NULL REFERENCES players(id),
+    created INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS user_data (
+    player_id TEXT NOT NULL REFERENCES players(id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    permission TEXT NOT NULL,
+    updated INTEGER NOT NULL,
+    PRIMARY KEY (player_id, key)
+);
+CREATE TABLE IF NOT EXISTS statistics (
+    player_id TEXT NOT NULL REFERENCES players(id),
+    name TEXT NOT NULL,
+    value INTEGER NOT NULL,
+    updated INTEGER NOT NULL,
+    PRIMARY KEY (player_id, name)
+);
+CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, updated);
+CREATE TABLE IF NOT EXISTS function_state (
+    player_id TEXT NOT NULL REFERENCES players(id),
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (player_id, key)
+);
+)sql";
+
+[[noreturn]] void Fail(sqlite3* db, const char* what) {
+    throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
+}
+} // namespace
+
+SqlStatement::SqlStatement(sqlite3* d, std::string_view sql) : db(d) {
+    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        Fail(db, "prepare");
+}
+
+SqlStatement::~SqlStatement() { sqlite3_finalize(stmt); }
+
+void SqlStatement::BindOne(int index, std::string_view value) {
+    if (sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        Fail(db, "bind");
+}
+
+void SqlStatement::BindOne(int index, int64_t value) {
+    if (sqlite3_bind_int64(stmt, index, value) != SQLITE_OK) Fail(db, "bind");
+}
+
+void SqlStatement::BindOne(int index, std::nullptr_t) {
+    if (sqlite3_bind_null(stmt, index) != SQLITE_OK) Fail(db, "bind");
+}
+
+void SqlStatement::BindOne(int index, const std::optional<std::string>& value) {
+    if (value)
+        BindOne(index, std::string_view(*value));
+    else
+        BindOne(index, nullptr);
+}
+
+bool SqlStatement::Step() {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    Fail(db, "step");
+}
+
+void SqlStatement::Run() {
+    while (Step()) {}
+}
+
+int64_t SqlStatement::Int(int column) const { return sqlite3_column_int64(stmt, column); }
+
+std::string SqlStatement::Text(int column) const {
+    auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+std::optional<std::string> SqlStatement::MaybeText(int column) const {
+    if (IsNull(column)) return std::nullopt;
+    return Text(column);
+}
+
+bool SqlStatement::IsNull(int column) const { return sqlite3_column_type(stmt, column) == SQLITE_NULL; }
+
+BackendDb::BackendDb(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX,
+                        nullptr) != SQLITE_OK) {
+        std::string why = db ? sqlite3_errmsg(db) : "out of memory";
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open the database " + path + ": " + why);
+    }
+    sqlite3_busy_timeout(db, 2000);
+    Exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+    Exec(Schema);
+}
+
+BackendDb::~BackendDb() { sqlite3_close(db); }
+
+void BackendDb::Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        std::string why = error ? error : "unknown error";
+        sqlite3_free(error);
+        throw std::runtime_error("database: " + why);
+    }
+}
+
+void BackendDb::InTransaction(const std::function<void()>& fn) {
+    std::lock_guard guard(lock);
+    Exec("BEGIN IMMEDIATE");
+    try {
+        fn();
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+    Exec("COMMIT");
+}
+
+void BackendDb::InSavepoint(const std::function<void()>& fn) {
+    Exec("SAVEPOINT step");
+    try {
+        fn();
+    } catch (...) {
+        Exec("ROLLBACK TO step");
+        Exec("RELEASE step");
+        throw;
+    }
+    Exec("RELEASE step");
+}
+
+} // namespace bm

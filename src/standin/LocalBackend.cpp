@@ -1,0 +1,359 @@
+#include "standin/LocalBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "standin/BackendCalls.h"
+#include "standin/BackendContent.h"
+#include "standin/BackendDb.h"
+#include "standin/BackendFault.h"
+#include "standin/BackendSecrets.h"
+#include "standin/ServerFunctions.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <thread>
+
+namespace bm {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Members whose text opens an account or a session: never written to the log.
+const std::set<std::string, std::less<>> Credentials = {"CustomId", "SessionTicket", "EntityToken", "AndroidDeviceId",
+                                                        "DeviceId", "AccessToken",   "Password",    "IdToken"};
+
+Node Masked(const Node& n) {
+    if (n.IsMap()) {
+        Node out = Node::MakeMap();
+        for (const auto& [key, value] : n.Members())
+            out.Set(key, Credentials.count(key) && value.IsScalar() ? Node("***") : Masked(value));
+        return out;
+    }
+    if (n.IsList()) {
+        Node out = Node::MakeList();
+        for (const auto& item : n.Items()) out.Push(Masked(item));
+        return out;
+    }
+    return n;
+}
+
+const char* StatusName(int status) {
+    switch (status) {
+    case 200:
+        return "OK";
+    case 400:
+        return "BadRequest";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "NotFound";
+    case 413:
+        return "PayloadTooLarge";
+    case 503:
+        return "ServiceUnavailable";
+    default:
+        return "InternalServerError";
+    }
+}
+
+Node ErrorAnswer(const BackendFault& f) {
+    Node answer = Node::MakeMap();
+    answer.Set("code", f.httpStatus);
+    answer.Set("status", StatusName(f.httpStatus));
+    answer.Set("error", f.error);
+    answer.Set("errorCode", f.errorCode);
+    answer.Set("errorMessage", std::string(f.what()));
+    return answer;
+}
+
+int64_t UnixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+bool Named(const std::set<std::string>& names, const std::string& call, const std::string& function) {
+    return names.count("*") || names.count(call) || (!function.empty() && names.count(function));
+}
+
+} // namespace
+
+struct LocalBackend::Impl {
+    LocalBackendOptions options;
+    BackendDb db;
+    BackendContent content;
+    httplib::Server server;
+    std::thread listener;
+    std::string address;
+    int port = 0;
+
+    std::mutex lock; // faults, stopping, the log file
+    std::condition_variable wake;
+    BackendFaults faults;
+    bool stopping = false;
+    std::ofstream log;
+
+    explicit Impl(LocalBackendOptions o)
+        : options(std::move(o)), db(PrepareDatabase(options.dataDir)),
+          content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir),
+          faults(options.faults) {
+        if (!options.logFile.empty()) {
+            log.open(options.logFile, std::ios::app);
+            if (!log) throw std::runtime_error("cannot write the log " + options.logFile.string());
+        }
+        Routes();
+    }
+
+    static std::string PrepareDatabase(const fs::path& dir) {
+        if (dir.empty()) throw std::runtime_error("the back end needs a data folder");
+        fs::create_directories(dir);
+        return (dir / "backend.sqlite").string();
+    }
+
+    void Routes() {
+        // Bodies a little above the limit still get the API's error form;
+        // far larger ones are cut off by the server itself.
+        server.set_payload_max_length(options.maxBodyBytes * 4);
+        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))",
+                    [this](const httplib::Request& req, httplib::Response& res) { Client(req, res); });
+        server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+            Reply(req.path, "", res, 404, ErrorAnswer(BackendFault::APINotFound("No such call")).ToJson(), false);
+        });
+        server.Get(R"(/localization)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto sheet = content.Sheet();
+            Reply(req.path, "", res, sheet ? 200 : 404, sheet ? *sheet : "not found\n", false,
+                  sheet ? "text/tab-separated-values; charset=utf-8" : "text/plain");
+        });
+        server.Get(R"(/web/user)", [this](const httplib::Request& req, httplib::Response& res) { UserPage(req, res); });
+        Page(R"(/privacy)", "Pages", "privacy.html", "text/html; charset=utf-8");
+        Page(R"(/terms)", "Pages", "terms.html", "text/html; charset=utf-8");
+        Page(R"(/store.*)", "Pages", "store.html", "text/html; charset=utf-8");
+        Page(R"(/web.*)", "Pages", "web.html", "text/html; charset=utf-8");
+        server.Get(R"(/icons/([A-Za-z0-9_.-]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+            auto file = content.File("Icons", req.matches[1].str());
+            Reply(req.path, "", res, file ? 200 : 404, file ? *file : "not found\n", false,
+                  file ? "image/png" : "text/plain");
+        });
+    }
+
+    void Page(const std::string& pattern, std::string folder, std::string name, std::string type) {
+        server.Get(pattern, [=, this](const httplib::Request& req, httplib::Response& res) {
+            auto file = content.File(folder, name);
+            Reply(req.path, "", res, file ? 200 : 404, file ? *file : "not found\n", false, file ? type : "text/plain");
+        });
+    }
+
+    // The rewards page of one player, named by the token the game made of
+    // the login id. A token that does not open shows no player.
+    void UserPage(const httplib::Request& req, httplib::Response& res) {
+        auto page = content.File("Pages", "user.html");
+        if (!page) return Reply(req.path, "", res, 404, "not found\n", false, "text/plain");
+        std::string name = "Unknown player", credits = "-";
+        std::optional<std::string> id;
+        if (!content.TokenPassPhrase().empty() && req.has_param("id"))
+            id = DecryptWebToken(req.get_param_value("id"), content.TokenPassPhrase(), content.TokenSalt());
+        if (id) {
+            try {
+                db.InTransaction([&] {
+                    auto q = db.Query("SELECT p.display_name, p.id, p.credits FROM identities i JOIN players p "
+                                      "ON p.id = i.player_id WHERE i.kind = 'custom' AND i.key = ?1");
+                    q.Bind(*id);
+                    if (q.Step()) {
+                        name = q.IsNull(0) ? q.Text(1) : q.Text(0);
+                        credits = std::to_string(q.Int(2));
+                    }
+                });
+            } catch (const std::exception& e) { Log::Error(std::string("Backend page: ") + e.what()); }
+        }
+        Fill(*page, "{{displayName}}", Escaped(name));
+        Fill(*page, "{{credits}}", credits);
+        Reply(req.path, "", res, 200, *page, false, "text/html; charset=utf-8");
+    }
+
+    static void Fill(std::string& text, const std::string& slot, const std::string& value) {
+        for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
+            text.replace(at, slot.size(), value);
+    }
+
+    static std::string Escaped(const std::string& text) {
+        std::string out;
+        for (char ch : text) {
+            switch (ch) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += ch;
+            }
+        }
+        return out;
+    }
+
+    void Client(const httplib::Request& req, httplib::Response& res) {
+        std::string call = req.matches[1].str();
+        std::string function;
+        Node body;
+        bool parsed = false;
+        BackendFaults now;
+        {
+            std::lock_guard guard(lock);
+            now = faults;
+        }
+        Node answer;
+        int status = 200;
+        try {
+            if (req.body.size() > options.maxBodyBytes)
+                throw BackendFault::RequestTooLarge("The request body is larger than " +
+                                                    std::to_string(options.maxBodyBytes) + " bytes");
+            const CallEntry* entry = FindCall(call);
+            if (!entry) throw BackendFault::APINotFound("No call named " + call);
+            try {
+                body = Node::ParseJson(req.body, "request");
+                parsed = true;
+            } catch (const std::exception&) { throw BackendFault::InvalidParams("The request body is not valid JSON"); }
+            if (!body.IsMap()) throw BackendFault::InvalidParams("The request body must be a JSON object");
+            if (const Node* f = body.Find("FunctionName"); f && f->GetKind() == Node::Kind::String)
+                function = f->AsString();
+            if (Named(now.failing, call, function))
+                throw BackendFault::ServiceUnavailable("The service is unavailable");
+
+            std::string ticket = req.get_header_value("X-Authorization");
+            Node data;
+            db.InTransaction([&] {
+                CallContext context{db, content, {}, UnixNow()};
+                if (entry->needsSession) {
+                    if (ticket.empty()) throw BackendFault::NotAuthenticated("This call needs a session ticket");
+                    context.playerId = PlayerOfTicket(db, ticket, context.now);
+                    if (context.playerId.empty())
+                        throw BackendFault::InvalidSessionTicket("The session ticket is unknown or has expired");
+                }
+                data = entry->handler(context, body);
+            });
+            answer = Node::MakeMap();
+            answer.Set("code", 200);
+            answer.Set("status", "OK");
+            answer.Set("data", std::move(data));
+        } catch (const BackendFault& f) {
+            status = f.httpStatus;
+            answer = ErrorAnswer(f);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Backend call ") + call + " failed: " + e.what());
+            BackendFault f = BackendFault::InternalServerError("The call failed on the server");
+            status = f.httpStatus;
+            answer = ErrorAnswer(f);
+        }
+        std::string logged = parsed ? Masked(body).ToJson() : req.body.empty() ? "" : "<not JSON>";
+        if (!Wait(now.delaySeconds)) return;
+        if (Named(now.garbled, call, function)) {
+            Reply(req.path, logged, res, 200, "<html><body>Bad gateway</body></html>", parsed, "text/html");
+            return;
+        }
+        Reply(req.path, logged, res, status, answer.ToJson(), parsed);
+    }
+
+    // False when the back end is stopping meanwhile.
+    bool Wait(double seconds) {
+        if (seconds <= 0) return true;
+        std::unique_lock guard(lock);
+        wake.wait_for(guard, std::chrono::duration<double>(seconds), [this] { return stopping; });
+        return !stopping;
+    }
+
+    void Reply(const std::string& path, const std::string& body, httplib::Response& res, int status,
+               const std::string& text, bool bodyIsJson, const std::string& type = "application/json") {
+        if (log.is_open()) {
+            Node line = Node::MakeMap();
+            line.Set("path", path);
+            line.Set("body", bodyIsJson ? Node::ParseJson(body, "log") : Node(body));
+            line.Set("status", status);
+            std::lock_guard guard(lock);
+            log << line.ToJson() << '\n' << std::flush;
+        }
+        res.status = status;
+        res.set_content(text, type.c_str());
+    }
+};
+
+LocalBackend::LocalBackend(LocalBackendOptions options) : impl(std::make_unique<Impl>(std::move(options))) {}
+
+LocalBackend::~LocalBackend() { Stop(); }
+
+std::string LocalBackend::Start() {
+    if (!impl->address.empty()) return impl->address;
+    auto& s = impl->server;
+    // Loopback only: the back end is the game's own and must not be reachable
+    // from another machine.
+    if (impl->options.port > 0) {
+        if (!s.bind_to_port("127.0.0.1", impl->options.port))
+            throw std::runtime_error("cannot listen on 127.0.0.1:" + std::to_string(impl->options.port));
+        impl->port = impl->options.port;
+    } else {
+        impl->port = s.bind_to_any_port("127.0.0.1");
+        if (impl->port <= 0) throw std::runtime_error("cannot listen on a loopback port");
+    }
+    impl->address = "http://127.0.0.1:" + std::to_string(impl->port);
+    impl->listener = std::thread([this] { impl->server.listen_after_bind(); });
+    // A stop that comes before the accept loop runs would be lost.
+    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return impl->address;
+}
+
+void LocalBackend::Stop() {
+    {
+        std::lock_guard guard(impl->lock);
+        impl->stopping = true;
+    }
+    impl->wake.notify_all();
+    impl->server.stop();
+    if (impl->listener.joinable()) impl->listener.join();
+}
+
+const std::string& LocalBackend::Address() const { return impl->address; }
+
+int LocalBackend::Port() const { return impl->port; }
+
+void LocalBackend::SetFaults(BackendFaults faults) {
+    std::lock_guard guard(impl->lock);
+    impl->faults = std::move(faults);
+}
+
+namespace {
+std::mutex runningLock;
+std::unique_ptr<LocalBackend> running;
+} // namespace
+
+std::string StartLocalBackend(const fs::path& dataDir) {
+    std::lock_guard guard(runningLock);
+    if (!running) {
+        LocalBackendOptions options;
+        options.dataDir = dataDir;
+        auto backend = std::make_unique<LocalBackend>(std::move(options));
+        backend->Start();
+        running = std::move(backend);
+        Log::Info("Local back end at " + running->Address());
+    }
+    return running->Address();
+}
+
+void StopLocalBackend() {
+    std::lock_guard guard(runningLock);
+    running.reset();
+}
+
+} // namespace bm

@@ -1,0 +1,167 @@
+#include "TempFolder.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/InstanceLock.h"
+#include "engine/device/Preferences.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using namespace bm;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteText(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+
+std::vector<fs::path> Aside(const fs::path& folder) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".damaged-") != std::string::npos) out.push_back(e.path());
+    return out;
+}
+
+} // namespace
+
+TEST(Preferences, KeepsTextAndIntegersAcrossReopening) {
+    test::TempFolder dir;
+    const fs::path file = dir / "preferences.json";
+    {
+        Preferences p(file);
+        p.SetString("name", "Ann \"the\" \xC3\xA9");
+        p.SetInt("coins", -42);
+        p.SetInt("gone", 1);
+        p.DeleteKey("gone");
+        EXPECT_TRUE(p.HasKey("coins"));
+        EXPECT_FALSE(p.HasKey("gone"));
+        // A value of the other kind reads as the fallback.
+        EXPECT_EQ(p.GetInt("name", 7), 7);
+        EXPECT_EQ(p.GetString("coins", "x"), "x");
+        EXPECT_FALSE(fs::exists(file)); // nothing is written before a flush
+        ASSERT_TRUE(p.Flush());
+    }
+    Preferences again(file);
+    EXPECT_EQ(again.GetString("name"), "Ann \"the\" \xC3\xA9");
+    EXPECT_EQ(again.GetInt("coins"), -42);
+    EXPECT_FALSE(again.HasKey("gone"));
+    again.DeleteAll();
+    again.Flush();
+    EXPECT_FALSE(Preferences(file).HasKey("coins"));
+}
+
+// A crash while writing leaves a partial temporary file beside the real one.
+TEST(Preferences, IgnoresTemporaryFileLeftByACrash) {
+    test::TempFolder dir;
+    const fs::path file = dir / "preferences.json";
+    {
+        Preferences p(file);
+        p.SetInt("level", 3);
+        p.Flush();
+    }
+    WriteText(dir / "preferences.json.tmp", "{\"level\": 9, \"hal");
+    Preferences p(file);
+    EXPECT_EQ(p.GetInt("level"), 3);
+    EXPECT_TRUE(p.KeptAside().empty());
+    p.SetInt("level", 4);
+    ASSERT_TRUE(p.Flush());
+    EXPECT_FALSE(fs::exists(dir / "preferences.json.tmp"));
+    EXPECT_EQ(Preferences(file).GetInt("level"), 4);
+}
+
+TEST(Preferences, KeepsADamagedFileAsideEveryTime) {
+    test::TempFolder dir;
+    const fs::path file = dir / "preferences.json";
+    for (const char* damage : {"{ not json", "[1, 2]", "{\"a\": 1.5}"}) {
+        WriteText(file, damage);
+        Preferences p(file);
+        EXPECT_FALSE(p.HasKey("a")) << damage;
+        ASSERT_FALSE(p.KeptAside().empty()) << damage;
+        EXPECT_EQ(ReadWholeFile(p.KeptAside()).value_or(""), damage);
+        p.SetInt("a", 1);
+        EXPECT_TRUE(p.Flush());
+    }
+    // Three accidents, three kept copies: none overwrote another.
+    EXPECT_EQ(Aside(dir.path).size(), 3u);
+}
+
+TEST(Preferences, FailedWriteLeavesTheOldFile) {
+    test::TempFolder dir;
+    const fs::path file = dir / "preferences.json";
+    Preferences p(file);
+    p.SetInt("a", 1);
+    ASSERT_TRUE(p.Flush());
+    // A folder in the temporary file's place makes the write fail, even for root.
+    fs::create_directory(dir / "preferences.json.tmp");
+    p.SetInt("a", 2);
+    std::string error;
+    EXPECT_FALSE(p.Flush(&error));
+    EXPECT_NE(error.find("preferences.json.tmp"), std::string::npos) << error;
+    EXPECT_EQ(Preferences(file).GetInt("a"), 1);
+}
+
+TEST(InstanceLock, RefusesASecondHolderUntilReleased) {
+    test::TempFolder dir;
+    auto first = InstanceLock::Acquire(dir.path);
+    ASSERT_TRUE(first);
+    std::string error;
+    EXPECT_FALSE(InstanceLock::Acquire(dir.path, &error));
+    EXPECT_EQ(error, "Another copy of Brindlemoor is already using the data folder " + dir.path.string());
+    first.reset();
+    EXPECT_TRUE(InstanceLock::Acquire(dir.path));
+    EXPECT_FALSE(InstanceLock::Acquire(dir / "missing" / "deeper", &error));
+    EXPECT_NE(error.find("Cannot lock"), std::string::npos);
+}
+
+TEST(DataFolder, FollowsTheXdgRulesAndTheOverride) {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = xdg ? xdg : "";
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    EXPECT_EQ(DataFolder::Default(), fs::path("/srv/data/brindlemoor"));
+    setenv("XDG_DATA_HOME", "relative/ignored", 1);
+    setenv("HOME", std::getenv("HOME") ? std::getenv("HOME") : "/root", 1);
+    EXPECT_EQ(DataFolder::Default(), fs::path(std::getenv("HOME")) / ".local/share/brindlemoor");
+    if (xdg)
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+
+    test::TempFolder dir;
+    DataFolder::Set(dir / "a" / ".." / "game");
+    EXPECT_EQ(DataFolder::Path(), dir / "game");
+    EXPECT_TRUE(DataFolder::Ensure());
+    EXPECT_TRUE(fs::is_directory(dir / "game"));
+    DataFolder::Reset();
+}
+
+TEST(DeviceInfo, DeviceIdIsRandomAndStoredPerDataFolder) {
+    test::TempFolder one, two;
+    DataFolder::Set(one.path);
+    DeviceInfo::Reset();
+    const std::string id = DeviceInfo::DeviceId();
+    EXPECT_EQ(id.size(), 32u);
+    DeviceInfo::Reset();
+    EXPECT_EQ(DeviceInfo::DeviceId(), id); // read back from the folder
+    DataFolder::Set(two.path);
+    DeviceInfo::Reset();
+    EXPECT_NE(DeviceInfo::DeviceId(), id);
+    DataFolder::Reset();
+    DeviceInfo::Reset();
+}
+
+TEST(DeviceInfo, ReportsTheDecidedFacts) {
+    EXPECT_FALSE(DeviceInfo::IsEditor());
+    EXPECT_EQ(DeviceInfo::Platform(), RuntimePlatform::Android);
+    EXPECT_EQ(DeviceInfo::Version(), "1.4");
+    std::pair<const char*, const char*> locales[] = {{"de_DE.UTF-8", "German"}, {"en_GB", "English"},
+                                                     {"C.UTF-8", "English"},    {"pt_BR@x", "Portuguese"},
+                                                     {"xx_YY", "Unknown"},      {"", "English"}};
+    for (auto [locale, name] : locales) EXPECT_EQ(LanguageOfLocale(locale), name) << locale;
+    bool answered = false;
+    DeviceInfo::RequestAdvertisingId([&](const AdvertisingIdAnswer& a) {
+        answered = true;
+        EXPECT_EQ(a.id, "");
+        EXPECT_EQ(a.error, "");
+    });
+    EXPECT_TRUE(answered);
+}

@@ -1,0 +1,96 @@
+#include "foundation/store/SaveFile.h"
+#include "FoundationFixture.h"
+
+#include <csignal>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bm::test {
+namespace {
+
+class SaveFileTest : public FoundationFixture {
+protected:
+    std::filesystem::path file() const { return data / "save.dat"; }
+    static std::string Content(const std::filesystem::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
+    void Reopen() {
+        SecurePrefs::Reset();
+        InitStore();
+    }
+};
+
+TEST_F(SaveFileTest, AFailedWriteLogsAndLeavesTheOldSaveWhole) {
+    InitStore();
+    SecurePrefs::SetLong("coins", 100);
+    ASSERT_TRUE(SaveFile::Save(file()));
+    std::string before = Content(file());
+
+    SecurePrefs::SetLong("coins", 999);
+    SecurePrefs::SetString("padding", std::string(200000, 'p'));
+    SaveFile::InjectWriteFault([](size_t written) { return written == 0; }); // the disk fills after the first write
+    EXPECT_FALSE(SaveFile::Save(file()));
+    SaveFile::InjectWriteFault({});
+    EXPECT_EQ(Logged("Error while saving data: "), 1);
+    EXPECT_TRUE(Content(file()) == before) << "the old save is whole";
+    EXPECT_FALSE(std::filesystem::exists(data / "save.dat.tmp"));
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 999) << "the store in memory is unchanged";
+
+    // A folder that cannot hold the file: the same line, nothing else breaks.
+    EXPECT_FALSE(SaveFile::Save(file() / "inside-a-file"));
+    EXPECT_EQ(Logged("Error while saving data: "), 2);
+
+    Reopen();
+    ASSERT_TRUE(SaveFile::Load(file()));
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 100);
+}
+
+TEST_F(SaveFileTest, KillingTheProcessWhileSavingLeavesASaveThatLoads) {
+    InitStore();
+    SecurePrefs::SetString("padding", std::string(1 << 20, 'p'));
+    ASSERT_TRUE(SaveFile::Save(file()));
+    for (int round = 0; round < 6; round++) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (int i = 0;; i++) {
+                SecurePrefs::SetInt("round", i);
+                SaveFile::Save(file());
+            }
+        }
+        usleep(static_cast<useconds_t>(20000 + round * 13000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        Reopen();
+        ASSERT_TRUE(SaveFile::Load(file())) << "round " << round;
+        EXPECT_EQ(SecurePrefs::GetString("padding").size(), 1u << 20);
+    }
+    EXPECT_EQ(Logged("Error parsing save file: "), 0);
+}
+
+TEST_F(SaveFileTest, AnUnreadableSaveIsKeptAsideAndNeverOverwrittenTwice) {
+    InitStore();
+    std::ofstream(file(), std::ios::binary) << "not a save at all, first";
+    EXPECT_FALSE(SaveFile::Load(file()));
+    EXPECT_EQ(Logged("Error parsing save file: "), 1);
+    SecurePrefs::SetInt("fresh", 1);
+    ASSERT_TRUE(SaveFile::Save(file()));
+    EXPECT_EQ(Content(data / "save.dat.unreadable"), "not a save at all, first");
+
+    std::ofstream(file(), std::ios::binary | std::ios::trunc) << std::string(32, '\x01');
+    Reopen();
+    EXPECT_FALSE(SaveFile::Load(file()));
+    ASSERT_TRUE(SaveFile::Save(file()));
+    EXPECT_EQ(Content(data / "save.dat.unreadable"), "not a save at all, first");
+    EXPECT_EQ(Content(data / "save.dat.unreadable-2"), std::string(32, '\x01'));
+
+    Reopen();
+    EXPECT_TRUE(SaveFile::Load(file())) << "the new save loads";
+    EXPECT_EQ(Logged("Error parsing save file: "), 2);
+}
+
+} // namespace
+} // namespace bm::test

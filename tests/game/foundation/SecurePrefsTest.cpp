@@ -1,0 +1,158 @@
+#include "FoundationFixture.h"
+#include "foundation/store/SaveFile.h"
+
+#include <clocale>
+#include <cstdio>
+#include <fstream>
+
+namespace bm::test {
+namespace {
+
+class SecurePrefsTest : public FoundationFixture {};
+
+std::string Hex(const std::string& s) {
+    std::string out;
+    for (unsigned char c : s) out += fmt::format("{:02x}", c);
+    return out;
+}
+
+std::string Sh(const std::string& command) {
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[512];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+TEST_F(SecurePrefsTest, EncryptedTextsHaveTheBlockLengthsOfTheirPlainBytes) {
+    InitStore();
+    struct Case {
+        std::string plain;
+        size_t base64;
+    } cases[] = {{"", 24}, {std::string(15, 'a'), 24}, {std::string(16, 'a'), 44}, {"\xc3\xa9t\xc3\xa9", 24}};
+    for (auto& c : cases) {
+        std::string enc = SecurePrefs::Encrypt(c.plain);
+        EXPECT_EQ(enc.size(), c.base64) << c.plain;
+        EXPECT_EQ(SecurePrefs::Decrypt(enc), c.plain);
+        EXPECT_EQ(SecurePrefs::Encrypt(c.plain), enc) << "equal texts encrypt equally";
+    }
+    EXPECT_EQ(SecurePrefs::Serialize()->size(), 16u) << "an empty store";
+}
+
+TEST_F(SecurePrefsTest, TypedValuesReadBackAcrossTypesWhereTheTextParses) {
+    InitStore();
+    EXPECT_EQ(SecurePrefs::GetString("missing"), "");
+    EXPECT_FALSE(SecurePrefs::HasKey("missing"));
+    EXPECT_EQ(SecurePrefs::GetInt("missing"), 0);
+    SecurePrefs::SetString("empty", "");
+    EXPECT_TRUE(SecurePrefs::HasKey("empty"));
+
+    SecurePrefs::SetInt("n", -5);
+    EXPECT_EQ(SecurePrefs::GetLong("n"), -5);
+    EXPECT_EQ(SecurePrefs::GetFloat("n"), -5.0f);
+    SecurePrefs::SetFloat("f", 0.1f);
+    EXPECT_EQ(SecurePrefs::GetString("f"), "0.1");
+    EXPECT_THROW(SecurePrefs::GetInt("f"), StoreError);
+    SecurePrefs::SetFloat("big", 12345678.0f);
+    EXPECT_EQ(SecurePrefs::GetString("big"), "1.234568E+07");
+    SecurePrefs::SetFloat("small", 0.00001234f);
+    EXPECT_EQ(SecurePrefs::GetString("small"), "1.234E-05");
+
+    SecurePrefs::SetBool("b", true);
+    EXPECT_EQ(SecurePrefs::GetString("b"), "True");
+    EXPECT_THROW(SecurePrefs::GetInt("b"), StoreError);
+    for (auto [text, value] : {std::pair{"true", true}, {"  FALSE ", false}, {"True", true}}) {
+        SecurePrefs::SetString("b", text);
+        EXPECT_EQ(SecurePrefs::GetBool("b"), value) << text;
+    }
+    SecurePrefs::SetString("b", "yes");
+    EXPECT_THROW(SecurePrefs::GetBool("b"), StoreError);
+
+    EXPECT_EQ(SecurePrefs::AddInt("counter", 7), 7);
+    SecurePrefs::SetInt("counter", 2147483647);
+    EXPECT_EQ(SecurePrefs::AddInt("counter", 1), -2147483647 - 1);
+    SecurePrefs::SetString("spaced", "  42 ");
+    EXPECT_EQ(SecurePrefs::GetInt("spaced"), 42);
+}
+
+TEST_F(SecurePrefsTest, NumbersUseAPointWhateverTheLocale) {
+    // Build a locale with a decimal comma beside the test, as no machine is sure to have one.
+    auto locales = dir / "locales";
+    std::filesystem::create_directories(locales);
+    Sh("localedef -i de_DE -f UTF-8 " + (locales / "de_DE.UTF-8").string() + " 2>/dev/null");
+    setenv("LOCPATH", locales.c_str(), 1);
+    const char* found = std::setlocale(LC_ALL, "de_DE.UTF-8");
+    unsetenv("LOCPATH");
+    if (!found) GTEST_SKIP() << "no locale with a decimal comma could be made";
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+    ASSERT_STREQ(probe, "1,5") << "the locale is in force";
+    InitStore();
+    SecurePrefs::SetFloat("f", 1.5f);
+    std::string text = SecurePrefs::GetString("f");
+    float back = SecurePrefs::GetFloat("f");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(text, "1.5");
+    EXPECT_EQ(back, 1.5f);
+}
+
+TEST_F(SecurePrefsTest, SaveFileIsTheBlobThatOpensslAloneDecodes) {
+    InitStore();
+    SecurePrefs::SetString("player_name", "Ada");
+    SecurePrefs::SetLong("coins", 1250);
+    auto file = data / "save.dat";
+    ASSERT_TRUE(SaveFile::Save(file));
+
+    std::string cmd = "openssl enc -d -aes-128-ecb -nosalt -K " + Hex(SerializeKey) + " -in " + file.string();
+    std::string plain = Sh(cmd);
+    std::string expected = SecurePrefs::Encrypt("player_name") + "\n" + SecurePrefs::Encrypt("Ada") + "\n" +
+                           SecurePrefs::Encrypt("coins") + "\n" + SecurePrefs::Encrypt("1250") + "\n";
+    ASSERT_EQ(plain, expected);
+    std::string value = Sh("printf '%s' '" + SecurePrefs::Encrypt("1250") +
+                           "' | openssl base64 -d -A | openssl enc -d -aes-256-ecb -nosalt -K " + Hex(EntryKey));
+    EXPECT_EQ(value, "1250");
+
+    // Another device with the same key texts reads the same entries.
+    SecurePrefs::Reset();
+    InitStore();
+    ASSERT_TRUE(SaveFile::Load(file));
+    EXPECT_EQ(SecurePrefs::GetString("player_name"), "Ada");
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 1250);
+}
+
+TEST_F(SecurePrefsTest, BlobsThatDoNotLoadKeepWhatWasReadBeforeTheFault) {
+    InitStore();
+    auto blobOf = [](const std::string& text) {
+        // A blob is the text encrypted with the serialize key: build one by hand.
+        std::string file = ::testing::TempDir() + "/blob-plain";
+        std::ofstream(file, std::ios::binary) << text;
+        std::string out = Sh("openssl enc -aes-128-ecb -nosalt -K " + Hex(SerializeKey) + " -in " + file);
+        return Bytes(out.begin(), out.end());
+    };
+    std::string a = SecurePrefs::Encrypt("a"), one = SecurePrefs::Encrypt("1");
+    std::string b = SecurePrefs::Encrypt("b"), two = SecurePrefs::Encrypt("2");
+
+    EXPECT_THROW(SecurePrefs::Deserialize(blobOf(a + "\n" + one + "\n" + a + "\n" + two + "\n")), StoreError);
+    EXPECT_EQ(SecurePrefs::GetInt("a"), 1) << "entries before the repeated key stay";
+
+    EXPECT_THROW(SecurePrefs::Deserialize(blobOf(a + "\r\n" + one + "\r" + b)), StoreError);
+    EXPECT_EQ(SecurePrefs::GetInt("a"), 1) << "any line ending splits";
+    EXPECT_FALSE(SecurePrefs::HasKey("b")) << "a key without a value is not kept";
+
+    Bytes garbage(32, 0x5a);
+    EXPECT_THROW(SecurePrefs::Deserialize(garbage), StoreError);
+    EXPECT_TRUE(SecurePrefs::Keys().empty());
+
+    SecurePrefs::SetInt("a", 1);
+    Bytes good = *SecurePrefs::Serialize();
+    SecurePrefs::Reset();
+    SecurePrefs::Init(EntryKey, "another key 16 b");
+    EXPECT_THROW(SecurePrefs::Deserialize(good), StoreError) << "another serialize key";
+    EXPECT_THROW(SecurePrefs::Init("short", SerializeKey), StoreError);
+}
+
+} // namespace
+} // namespace bm::test

@@ -1,0 +1,122 @@
+#include "FoundationFixture.h"
+#include "foundation/analytics/FireBase.h"
+#include "foundation/shell/EzLauncher.h"
+#include "foundation/shell/MobileController.h"
+
+namespace bm::test {
+namespace {
+
+class ShellTest : public FoundationFixture {
+protected:
+    MobileController& Shell() {
+        MobileController& m = MobileController::Instance();
+        Frames(1);
+        return m;
+    }
+};
+
+struct Fixed : ILauncher {
+    float p;
+    explicit Fixed(float v) : p(v) {}
+    float GetProgress() override { return p; }
+    void Launch(Object&) override {}
+};
+
+TEST_F(ShellTest, LaunchersReportTheirAverageUntilAllAreDone) {
+    std::vector<float> seen;
+    EzLauncher::OnProgress().Subscribe([&](float p) { seen.push_back(p); });
+    EzLauncher::Launch({std::make_shared<Fixed>(1.0f), std::make_shared<Fixed>(0.5f)});
+    Frames(2);
+    EXPECT_EQ(seen, (std::vector<float>{0.75f, 0.75f}));
+    Object* host = &EzLauncher::Instance()->GetObject();
+    seen.clear();
+    EzLauncher::Launch({std::make_shared<Fixed>(1.0f)});
+    Frames(3);
+    EXPECT_EQ(seen, std::vector<float>{1.0f}) << "raised once, then completed";
+    EXPECT_EQ(&EzLauncher::Instance()->GetObject(), host) << "the same launcher object";
+}
+
+TEST_F(ShellTest, ConfirmingConsentAddsTheAnalyticsLauncherOnceAndSaves) {
+    MobileController& shell = Shell();
+    ASSERT_EQ(shell.Launchers().size(), 1u);
+    shell.ConfirmGDPRConsent(true, false);
+    shell.ConfirmGDPRConsent(true, false);
+    EXPECT_EQ(shell.Launchers().size(), 2u);
+    EXPECT_TRUE(shell.IsGDPRConsentConfirmed());
+    EXPECT_TRUE(shell.AnalyticsConsent());
+    EXPECT_FALSE(shell.AdsConsent());
+    EXPECT_TRUE(std::filesystem::exists(data / "save.dat"));
+}
+
+TEST_F(ShellTest, TogglesInputAndTheOperatingSystemsApiLevel) {
+    MobileController& shell = Shell();
+    int muted = 0, unmuted = 0;
+    AudioControls::Get().muteMusic = [&] { muted++; };
+    AudioControls::Get().unmuteMusic = [&] { unmuted++; };
+    shell.ToggleMuteMusic();
+    shell.ToggleMuteMusic();
+    EXPECT_FALSE(shell.IsMuted());
+    EXPECT_EQ(muted, 1);
+    EXPECT_EQ(unmuted, 1);
+    shell.ToggleMuteMusic();
+    shell.MuteAllSounds();
+    shell.UnmuteAllSounds();
+    EXPECT_EQ(muted, 2) << "a channel the player muted is left alone";
+
+    EXPECT_TRUE(shell.IsInputEnabled());
+    shell.DisableInput();
+    EXPECT_FALSE(shell.IsInputEnabled());
+    shell.EnableInput();
+    EXPECT_TRUE(shell.IsInputEnabled());
+
+    EXPECT_EQ(MobileController::GetAndroidAPILevel("Android OS 9 / API-28 (PI)"), 28);
+    EXPECT_EQ(MobileController::GetAndroidAPILevel("Linux 6.1"), 0);
+    EXPECT_EQ(MobileController::GetAndroidAPILevel("x-2"), 0);
+}
+
+TEST_F(ShellTest, ASecondShellRunsNoneOfTheStartUp) {
+    Shell();
+    Object& other = Object::Create("SecondShell");
+    other.Add<MobileController>();
+    Frames(1);
+    EXPECT_EQ(Logged(" T SecondShell"), 1);
+    EXPECT_EQ(Logged("Android API Level: "), 1);
+}
+
+class RecordingService : public AnalyticsService {
+public:
+    int status = 0;
+    std::vector<std::string> events;
+    std::function<void(int)> pending;
+    void CheckDependencies(std::function<void(int)> answer) override { pending = std::move(answer); }
+    void SetCollectionEnabled(bool) override {}
+    void SetUserProperty(const std::string&, const std::string&) override {}
+    void SetUserId(const std::string&) override {}
+    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& p) override {
+        events.push_back(name + (p.empty() ? "" : " " + p[0].first + "|" + p[0].second));
+    }
+};
+
+TEST_F(ShellTest, TheDirectAnalyticsEventsWaitForAnAvailableService) {
+    RecordingService service;
+    AnalyticsService::Use(&service);
+    FireBase* f = Object::Create("FireBase").Add<FireBase>();
+    Frames(1);
+    f->WinClassicLevel(120, 3);
+    EXPECT_TRUE(service.events.empty()) << "before the answer nothing is sent";
+    service.pending(0);
+    f->WinClassicLevel(120, 3);
+    EXPECT_EQ(service.events,
+              (std::vector<std::string>{"MySuperLOG Log1|Logged", "WinClassicLevel Score: 120|KillCount: 3"}));
+
+    FireBase* g = Object::Create("FireBase2").Add<FireBase>();
+    Frames(1);
+    service.pending(3);
+    EXPECT_EQ(Logged("Could not resolve all Firebase dependencies: UnavailableMissing"), 1);
+    g->InterestialAdRequest();
+    EXPECT_EQ(service.events.size(), 2u);
+    AnalyticsService::Use(nullptr);
+}
+
+} // namespace
+} // namespace bm::test

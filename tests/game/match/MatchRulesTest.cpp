@@ -1,0 +1,59 @@
+#include "match/MatchRules.h"
+
+#include <gtest/gtest.h>
+
+using namespace bm;
+using namespace bm::match;
+
+TEST(MatchRules, ClockTexts) {
+    struct {
+        int64_t s;
+        const char* text;
+    } cases[] = {{0, "00:00"},       {59, "00:59"},       {120, "02:00"}, {3599, "59:59"},
+                 {3600, "01:00:00"}, {36000, "10:00:00"}, {-5, "00:00"}};
+    for (auto& c : cases) EXPECT_EQ(ToTimer(c.s), c.text) << c.s;
+    EXPECT_EQ(ClockSeconds(119.01f), 120);
+    EXPECT_EQ(ClockSeconds(-0.5f), 0);
+}
+
+TEST(MatchRules, RankingTiesKeepSpawnOrder) {
+    // index 0 is the human
+    auto order = RankByFollowers({5, 9, 5, 9, 1});
+    EXPECT_EQ(order, (std::vector<size_t>{1, 3, 0, 2, 4}));
+}
+
+TEST(MatchRules, RewardsByPlaceAndBuff) {
+    EXPECT_EQ(PlaceReward(0), (Reward{20, 20}));
+    EXPECT_EQ(PlaceReward(3), (Reward{2, 3}));
+    EXPECT_EQ(PlaceReward(8), (Reward{1, 2}));
+    EXPECT_EQ(PlaceReward(std::nullopt), (Reward{1, 2}));
+    struct {
+        int v, buffed;
+    } buffs[] = {{20, 25}, {10, 12}, {5, 6}, {3, 3}, {2, 2}, {1, 1}};
+    for (auto& b : buffs) EXPECT_EQ(WithBuff(b.v), b.buffed);
+    int64_t start = 1'000'000'000'000;
+    EXPECT_TRUE(BuffRunning(start, start + 5'999'999'999));
+    EXPECT_FALSE(BuffRunning(start, start + 6'000'000'000)); // exactly ten minutes: over
+    EXPECT_TRUE(BuffRunning(start, start - 10));             // clock moved back: still running
+    EXPECT_FALSE(BuffRunning(0, start));
+}
+
+TEST(MatchRules, SoloTiersAndThresholdText) {
+    auto t = ParseSoloThresholds("100,150,200");
+    struct {
+        int followers, reward;
+    } cases[] = {{99, 2}, {100, 5}, {149, 5}, {150, 10}, {200, 20}, {1000, 20}};
+    for (auto& c : cases) EXPECT_EQ(SoloReward(c.followers, t), c.reward) << c.followers;
+    EXPECT_EQ(ParseSoloThresholds("10,20"), (std::vector<int>{100, 150, 200}));
+    EXPECT_EQ(ParseSoloThresholds("10,x,30"), (std::vector<int>{100, 150, 200}));
+    EXPECT_EQ(ParseSoloThresholds("10,20,30,40"), (std::vector<int>{10, 20, 30, 40}));
+}
+
+TEST(MatchRules, MarkersSitOnTheInsetRectangle) {
+    Vec2 right = MarkerViewportPoint({3.f, 0.5f, 10});
+    EXPECT_NEAR(right.x, 0.9f, 1e-5);
+    EXPECT_NEAR(right.y, 0.5f, 1e-5);
+    Vec2 behind = MarkerViewportPoint({0.2f, 0.5f, -4}); // mirrored: (-0.2, -0.5) -> points left-down
+    EXPECT_LT(behind.x, 0.5f);
+    EXPECT_NEAR(std::max(std::fabs(behind.x - 0.5f), std::fabs(behind.y - 0.5f)), 0.4f, 1e-5);
+}

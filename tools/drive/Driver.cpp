@@ -1,0 +1,212 @@
+#include "Driver.h"
+
+#include "app/DriverProbe.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+
+#include <cstdio>
+#include <functional>
+
+namespace bm {
+namespace {
+constexpr double Step = 1.0 / 60;
+int64_t startTicks = 0;
+
+double GameClock() { return Time::UnscaledTimeSinceStart(); }
+
+struct Runner {
+    const DriveOptions& options;
+    GameHost host;
+    DriverProbe probe;
+    Vec2 dragStart{0};
+    bool dragging = false;
+
+    explicit Runner(const DriveOptions& o) : options(o) {}
+
+    void Frame() {
+        probe.BeforeFrame();
+        Engine::Frame(Step);
+        probe.AfterFrame();
+    }
+
+    Vec2 Centre() const { return {options.game.width * 0.5f, options.game.height * 0.5f}; }
+
+    /// Runs frames until done() or the limit; true when done() came true.
+    bool RunUntil(double seconds, const std::function<bool()>& done) {
+        int frames = static_cast<int>(seconds / Step + 0.5);
+        for (int i = 0; i <= frames; i++) {
+            if (done()) return true;
+            if (Engine::QuitRequested()) return false;
+            Frame();
+        }
+        return done();
+    }
+
+    void Print(const Node& n) {
+        std::fputs((n.ToJson() + "\n").c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+    Node StringList(const std::vector<std::string>& items) {
+        Node list = Node::MakeList();
+        for (auto& s : items) list.Push(Node(s));
+        return list;
+    }
+
+    void Tap(Vec2 at) {
+        Input::PressPointer(at);
+        Frame();
+        Input::ReleasePointer(at);
+        Frame();
+    }
+
+    /// Returns an empty text on success, else why the step failed.
+    std::string Execute(const DriveStep& s) {
+        using K = DriveStep::Kind;
+        switch (s.kind) {
+        case K::Wait:
+            RunUntil(s.seconds, [] { return false; });
+            return {};
+        case K::Until:
+            if (RunUntil(s.seconds, [&] { return probe.TextVisible(s.text); })) return {};
+            return "no visible label contains \"" + s.text + "\"";
+        case K::UntilScene:
+            if (RunUntil(s.seconds, [&] { return SceneManager::IsLoaded(s.text); })) return {};
+            return "the scene " + s.text + " was not loaded";
+        case K::TapName:
+        case K::TapText: {
+            std::optional<Vec2> at;
+            bool byName = s.kind == K::TapName;
+            RunUntil(s.seconds, [&] {
+                at = byName ? probe.ButtonByName(s.text) : probe.ButtonByText(s.text);
+                return at.has_value();
+            });
+            if (!at)
+                return std::string("no button ") + (byName ? "@" + s.text : "\"" + s.text + "\"") +
+                       " would receive a touch";
+            Tap(*at);
+            return {};
+        }
+        case K::TapAt:
+            Tap({static_cast<float>(s.x), static_cast<float>(options.game.height - s.y)});
+            return {};
+        case K::Drag: {
+            Vec2 c = Centre();
+            if (!dragging) {
+                Input::PressPointer(c);
+                Frame();
+                dragging = true;
+            }
+            Input::MovePointer(c + Vec2(static_cast<float>(s.x), static_cast<float>(s.y)));
+            Frame();
+            return {};
+        }
+        case K::Release:
+            if (dragging) {
+                Input::ReleasePointer(Input::PointerPosition());
+                Frame();
+                dragging = false;
+            }
+            return {};
+        case K::Type:
+            probe.Type(s.text);
+            Frame();
+            return {};
+        case K::Back:
+            Input::PressKey(Key::Back);
+            Frame();
+            return {};
+        case K::Pause:
+            Engine::NotifyPause(true);
+            Frame();
+            return {};
+        case K::Resume:
+            Engine::NotifyPause(false);
+            Frame();
+            return {};
+        case K::Consent:
+            return probe.Consent(
+                [&](double seconds, const std::function<bool()>& done) { return RunUntil(seconds, done); },
+                [&](Vec2 at) { Tap(at); });
+        case K::Autoplay:
+            probe.SetAutoplay(s.on);
+            return {};
+        case K::Texts:
+            Print(StringList(probe.VisibleTexts()));
+            return {};
+        case K::Buttons:
+            Print(StringList(probe.TouchableButtons()));
+            return {};
+        case K::Scenes: {
+            std::vector<std::string> names;
+            for (Scene* sc : SceneManager::Loaded()) names.push_back(sc->Name());
+            Print(StringList(names));
+            return {};
+        }
+        case K::Match: {
+            auto m = probe.MatchState();
+            if (!m) return "no match is running";
+            Print(*m);
+            return {};
+        }
+        case K::Shot:
+            return probe.Shot(s.text);
+        }
+        return "unknown step";
+    }
+};
+} // namespace
+
+std::optional<int64_t> ParseLocalDateTime(const std::string& text) {
+    int y, mo, d, h, mi, se;
+    char extra;
+    if (std::sscanf(text.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &se, &extra) != 6)
+        return std::nullopt;
+    if (mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || se > 59 || y < 1970 || y > 9999)
+        return std::nullopt;
+    return CivilTime{y, mo, d, h, mi, se}.ToTicks();
+}
+
+int RunDrive(const DriveOptions& options, const std::vector<DriveStep>& steps, const char* argv0) {
+    // Same options and script, same output: real time is game time, the wall
+    // clock starts where --clock says and moves with game time.
+    Time::SetRealClock(&GameClock);
+    startTicks = options.clockTicks ? *options.clockTicks : CivilTime{2027, 1, 5, 9, 0, 0}.ToTicks();
+    WallClock::Inject(
+        [] { return startTicks + static_cast<int64_t>(Time::UnscaledTimeSinceStart() * WallClock::TicksPerSecond); },
+        0);
+    GameOptions game = options.game;
+    game.headless = true;
+    if (!game.seed) game.seed = 1;
+
+    Runner runner(options);
+    runner.probe.Attach(game);
+    if (auto error = runner.host.Start(game, argv0)) {
+        std::fprintf(stderr, "brindlemoor-drive: %s\n", error->c_str());
+        return 1;
+    }
+    int code = 0;
+    for (const DriveStep& s : steps) {
+        std::string failure = runner.Execute(s);
+        if (failure.empty() && !Engine::QuitRequested()) continue;
+        if (failure.empty()) break; // the game asked to quit
+        std::fprintf(stderr, "brindlemoor-drive: line %d failed: %s\n  %s\n", s.line, failure.c_str(),
+                     s.source.c_str());
+        std::string scenes, texts;
+        for (Scene* sc : SceneManager::Loaded()) scenes += (scenes.empty() ? "" : ", ") + sc->Name();
+        for (auto& t : runner.probe.VisibleTexts()) texts += (texts.empty() ? "\"" : ", \"") + t + "\"";
+        std::fprintf(stderr, "  loaded scenes: %s\n  visible texts: %s\n", scenes.c_str(), texts.c_str());
+        code = 1;
+        break;
+    }
+    runner.host.Stop();
+    WallClock::Reset();
+    return code;
+}
+
+} // namespace bm
