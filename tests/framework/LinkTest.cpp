@@ -1,9 +1,9 @@
 #include "FrameworkFixture.h"
 
+#include "engine/device/UrlOpener.h"
 #include "framework/Link.h"
 #include "framework/SecurityUtil.h"
 #include "framework/SharedRecords.h"
-#include "framework/UrlOpener.h"
 
 using namespace bm;
 
@@ -98,7 +98,7 @@ TEST_F(Links, TheShippedFrameworkSettingsLoad) {
     ASSERT_NE(offers, nullptr);
     ASSERT_FALSE(offers->offers.empty());
     for (auto& o : offers->offers) {
-        EXPECT_TRUE(UrlOpener::IsAllowed(o.storeUrl)) << o.id;
-        EXPECT_TRUE(UrlOpener::IsWebAddress(o.iconUrl)) << o.id;
+        EXPECT_TRUE(IsWebAddress(o.storeUrl)) << o.id; // opened as one argument, web only
+        EXPECT_TRUE(IsWebAddress(o.iconUrl)) << o.id;
     }
 }
