@@ -14,8 +14,6 @@ std::vector<Ref<Object>> objectDestroyQueue;
 std::vector<Ref<Component>> componentDestroyQueue;
 int iterating = 0;
 bool needsCompact = false;
-// The group each component joined: Unregister runs from the base destructor,
-// where the dynamic type no longer names the group.
 
 template <typename Fn>
 void Call(const char* step, Component& c, Fn&& fn) {

@@ -5,8 +5,10 @@
 #include "../../support/SceneFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Preferences.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/store/DataFolder.h"
+#include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
 
 #include <algorithm>
@@ -31,7 +33,9 @@ protected:
                                                    "\"\n");
         data = dir / "data";
         std::filesystem::create_directories(data);
-        DataFolder::SetPlatformFolder(data);
+        Preferences::CloseShared();
+        DataFolder::Set(data);
+        PersistentData::Reset();
         now = CivilTime{2027, 1, 5, 9, 0, 0}.ToTicks();
         WallClock::Inject([this] { return now; }, 0);
         sink = Log::AddSink([this](LogLevel level, std::string_view line) {

@@ -17,7 +17,9 @@ protected:
         RegisterFoundationTypes();
         Engine::Reset();
         SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
-        DataFolder::SetPlatformFolder(data);
+        Preferences::CloseShared();
+        DataFolder::Set(data);
+        PersistentData::Reset();
         missions.Install();
         WriteAsset("Scenes/Main.yaml", R"(scene: Main
 objects:
