@@ -13,6 +13,12 @@ std::vector<uint8_t> SecurityUtil::FromHex(const std::string& hex) {
     } catch (const CryptoError&) { return {}; }
 }
 
+std::vector<uint8_t> SecurityUtil::FromBase64(const std::string& text) {
+    try {
+        return Base64Decode(text);
+    } catch (const EncodingError&) { return {}; }
+}
+
 std::string SecurityUtil::UrlEncode(const std::string& text) {
     static const char* hex = "0123456789ABCDEF";
     std::string out;
@@ -43,7 +49,7 @@ std::string SecurityUtil::Encrypt(const std::string& clearText) {
         Log::Error("Web token settings missing at " + std::string(WebTokenConfig::Path));
         return {};
     }
-    std::vector<uint8_t> salt = FromHex(config->salt);
+    std::vector<uint8_t> salt = FromBase64(config->salt);
     if (config->passPhrase.empty() || salt.empty()) {
         Log::Error("Web token settings are malformed"); // never the values themselves
         return {};

@@ -93,7 +93,7 @@ TEST_F(Links, TheShippedFrameworkSettingsLoad) {
     auto* token = Resources::Load<WebTokenConfig>(WebTokenConfig::Path);
     ASSERT_NE(token, nullptr);
     EXPECT_EQ(token->passPhrase.size(), 16u);
-    EXPECT_EQ(SecurityUtil::FromHex(token->salt).size(), 13u);
+    EXPECT_EQ(SecurityUtil::FromBase64(token->salt).size(), 13u);
     auto* offers = Resources::Load<OfferWallConfig>("Configs/OfferWallConfig");
     ASSERT_NE(offers, nullptr);
     ASSERT_FALSE(offers->offers.empty());

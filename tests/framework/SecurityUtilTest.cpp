@@ -67,7 +67,7 @@ TEST_F(Encryptor, SettingsComeFromTheAssetAndAreNeverLogged) {
     EXPECT_EQ(SecurityUtil::Encrypt("player-42"), "");
     EXPECT_TRUE(log.Has("Web token settings missing"));
     WriteAsset("Configs/WebTokenConfig.yaml",
-               "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: 0102030405060708090a0b0c0d\n");
+               "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: AQIDBAUGBwgJCgsMDQ==\n");
     EXPECT_EQ(SecurityUtil::Encrypt("player-42"), SecurityUtil::Encrypt("player-42", kPhrase, kSalt));
     WriteAsset("Configs/WebTokenConfig.yaml",
                "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: xyz\n");
