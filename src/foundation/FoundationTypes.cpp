@@ -5,13 +5,13 @@
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/GameBridge.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
@@ -43,9 +43,8 @@ void ResetFoundationState() {
     UserData::Reset();
     MetaHooks::Reset();
     Quillory::Reset();
-    LocalNotifications::ResetStandIn();
-    NativeDialogs::Reset();
     EzLauncher::OnProgress().Clear();
+    DisconnectMetaGame();
 }
 
 } // namespace bm

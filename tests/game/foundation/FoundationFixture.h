@@ -5,9 +5,14 @@
 #include "../../support/SceneFixture.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
+#include "engine/device/Preferences.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/store/DataFolder.h"
 #include "foundation/store/SecurePrefs.h"
+#include "platform/Analytics.h"
+#include "platform/NativeDialogs.h"
+#include "platform/Notifications.h"
 
 #include <algorithm>
 #include <string>
@@ -31,7 +36,7 @@ protected:
                                                    "\"\n");
         data = dir / "data";
         std::filesystem::create_directories(data);
-        DataFolder::SetPlatformFolder(data);
+        UseDataFolder();
         now = CivilTime{2027, 1, 5, 9, 0, 0}.ToTicks();
         WallClock::Inject([this] { return now; }, 0);
         sink = Log::AddSink([this](LogLevel level, std::string_view line) {
@@ -46,6 +51,21 @@ protected:
         WallClock::Reset();
         SceneFixture::TearDown();
         ResetFoundationState();
+        Preferences::CloseShared();
+        DataFolder::Reset();
+        ResetPlatform();
+    }
+    /// Points the data folder and everything that writes into it at the test's folder.
+    void UseDataFolder() {
+        Preferences::CloseShared();
+        DataFolder::Set(data);
+        ResetPlatform();
+    }
+    static void ResetPlatform() {
+        Notifications::Reset();
+        NativeDialogs::Clear();
+        Analytics::Reset();
+        DeviceInfo::Reset();
     }
     void InitStore() { SecurePrefs::Init(EntryKey, SerializeKey); }
     /// How many log lines of this test start with the text.
