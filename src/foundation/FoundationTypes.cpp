@@ -16,6 +16,8 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "foundation/util/NamedSettings.h"
+#include "foundation/web/WebRequest.h"
 
 namespace bm {
 
@@ -32,6 +34,8 @@ void RegisterFoundationTypes() {
     r.Add<Tracker>("MobileGame.Tracker");
     r.Add<FireBase>("FireBase");
     r.Add<AppController>("AppController");
+    r.Add<NamedSettings>("Vorn.Settings");
+    r.Add<WebRequest>("Vorn.WebRequest");
 }
 
 void ResetFoundationState() {
