@@ -34,20 +34,9 @@ void PlayEffect(AudioClip* clip) {
 }
 
 void ClassicFlowController::Describe(Fields<ClassicFlowController>& f) {
-    f.Inherit<GameFlowController>();
+    f.Inherit<ModeFlow>();
     f("sfxWin", &ClassicFlowController::sfxWin)("sfxLose", &ClassicFlowController::sfxLose);
-    f("textWarmUpTimer", &ClassicFlowController::textWarmUpTimer)("panelWarmUp", &ClassicFlowController::panelWarmUp);
-    f("canvasGroupWarmUp", &ClassicFlowController::canvasGroupWarmUp);
-    f("textEndTimer", &ClassicFlowController::textEndTimer)("panelEndTimer", &ClassicFlowController::panelEndTimer);
-    f("canvasGroupEnd", &ClassicFlowController::canvasGroupEnd);
-    f("panelTutorial", &ClassicFlowController::panelTutorial)("iconArrow", &ClassicFlowController::iconArrow);
-    f("iconHand", &ClassicFlowController::iconHand)("canvasGroupTutorial", &ClassicFlowController::canvasGroupTutorial);
-    f("canvasGroupArrow", &ClassicFlowController::canvasGroupArrow)("canvasGroupHand",
-                                                                    &ClassicFlowController::canvasGroupHand);
-    f("textGameTimer", &ClassicFlowController::textGameTimer)("textKillCount", &ClassicFlowController::textKillCount);
-    f("iconSizeUp", &ClassicFlowController::iconSizeUp)("canvasGroupSizeUp", &ClassicFlowController::canvasGroupSizeUp);
-    f("iconSizeDown", &ClassicFlowController::iconSizeDown)("canvasGroupSizeDown",
-                                                            &ClassicFlowController::canvasGroupSizeDown);
+    f("textKillCount", &ClassicFlowController::textKillCount);
     f("topRanks", &ClassicFlowController::topRanks)("playerRank", &ClassicFlowController::playerRank);
     f("navigationPrefab", &ClassicFlowController::navigationPrefab);
     f("panelPlayerNavigation", &ClassicFlowController::panelPlayerNavigation);
@@ -57,11 +46,6 @@ void ClassicFlowController::Describe(Fields<ClassicFlowController>& f) {
     f("panelReviveWatchAds", &ClassicFlowController::panelReviveWatchAds)("panelReviveCoins",
                                                                           &ClassicFlowController::panelReviveCoins);
     f("textReviveCoinsAmount", &ClassicFlowController::textReviveCoinsAmount);
-    f("totalFollowersCount", &ClassicFlowController::totalFollowersCount)("totalPlayers",
-                                                                          &ClassicFlowController::totalPlayers);
-    f("gameTimer", &ClassicFlowController::gameTimer)("warmUpTimer", &ClassicFlowController::warmUpTimer);
-    f("showTimeLeftAt", &ClassicFlowController::showTimeLeftAt)("showTimeDuration",
-                                                                &ClassicFlowController::showTimeDuration);
     f("reviveTimer", &ClassicFlowController::reviveTimer)("reviveByCoinsAmount",
                                                           &ClassicFlowController::reviveByCoinsAmount);
     f("audioClipKill", &ClassicFlowController::audioClipKill);
@@ -82,24 +66,12 @@ void ClassicFlowController::InitializeGame() {
     StartRoutine(StageResult());
     reviveEnabled = RemoteVars::GetInt("game_revive", "can_revive") == 1;
     totalPlayers = RemoteVars::GetInt("total_player_classic", "total_player");
-    if (panelEndTimer) panelEndTimer->GetObject().SetActive(false);
     gameTimer = RemoteVars::GetFloat("game_time_classic", "time");
-    if (textGameTimer) textGameTimer->text = match::ToTimer(match::ClockSeconds(gameTimer));
-    warmUp = {textWarmUpTimer, panelWarmUp, canvasGroupWarmUp, warmUpTimer};
-    warmUp.Stage();
-    endWarning.text = textEndTimer;
-    endWarning.panel = panelEndTimer;
-    endWarning.group = canvasGroupEnd;
-    endWarning.thresholds = showTimeLeftAt;
-    endWarning.showDuration = showTimeDuration;
-    hint = {panelTutorial, iconArrow, iconHand, canvasGroupTutorial, canvasGroupArrow, canvasGroupHand};
-    hint.Stage();
+    StageHud();
     hud::Stage(panelRevive ? &panelRevive->GetObject() : nullptr, canvasGroupPanelRevive.Get());
     if (textReviveCoinsAmount) textReviveCoinsAmount->text = Grouped(reviveByCoinsAmount);
-    sizeIcons = {iconSizeUp, iconSizeDown, canvasGroupSizeUp, canvasGroupSizeDown};
     ranking.rows = topRanks;
     ranking.own = playerRank;
-    totalGameTimer = gameTimer;
 }
 
 Routine ClassicFlowController::StageResult() {
@@ -129,26 +101,16 @@ Routine ClassicFlowController::WarmUp() {
         p->DisableAllFunctionality();
     }
     ranking.Begin(all, true);
-    warmUp.Show();
-    hint.Show();
-    while (!warmUp.Tick(Time::Delta())) co_await Wait::NextFrame();
-    gameStarted = true;
-    OnGameStartedEvent.Raise();
-    for (auto& ref : all)
-        if (Player* p = ref.Get()) p->EnableAllFunctionality();
+    co_await CountDown();
 }
 
 void ClassicFlowController::Update() {
     float dt = Time::Delta();
     hint.Update(gameStarted);
     if (!gameStarted) return;
-    if (!gameEnded) {
-        gameTimer = std::max(0.f, gameTimer - dt);
-        if (textGameTimer) textGameTimer->text = match::ToTimer(match::ClockSeconds(gameTimer));
-        if (gameTimer <= 0 && !gameStopped) {
-            EndGame(false);
-            return;
-        }
+    if (!gameEnded && TickClock(dt) && !gameStopped) {
+        EndGame(false);
+        return;
     }
     endWarning.Update(gameTimer, dt);
     if (!gameEnded && isRevivable) {

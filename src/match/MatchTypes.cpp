@@ -4,6 +4,8 @@
 #include "match/ClassicFlowController.h"
 #include "match/FlowHud.h"
 #include "match/ResultClassicController.h"
+#include "match/ResultSoloController.h"
+#include "match/SoloFlowController.h"
 
 namespace bm {
 
@@ -12,7 +14,10 @@ void RegisterMatchTypes() {
         .Add<ClassicFlowController>("ClassicFlowController")
         .Add<RankUI>("RankUI")
         .Add<NavigationUI>("NavigationUI")
-        .Add<ResultClassicController>("ResultClassicController");
+        .Add<SoloFlowController>("SoloFlowController")
+        .Add<StayFlowController>("StayFlowController")
+        .Add<ResultClassicController>("ResultClassicController")
+        .Add<ResultSoloController>("ResultSoloController");
 }
 
 } // namespace bm

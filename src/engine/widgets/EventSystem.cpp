@@ -54,8 +54,8 @@ Object* EventSystem::Pressed() { return S().pressing ? S().press.Get() : nullptr
 
 void EventSystem::Reset() { S() = PointerState{}; }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
-    std::vector<RaycastHit> hits;
+std::vector<UiRaycastHit> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<UiRaycastHit> hits;
     UiSystem::Walk([&](Graphic& g, const UiInherited& s) {
         if (!g.raycastTarget || !s.blocksRaycasts) return;
         if (s.clipped && !s.clip.Contains(screen)) return;
