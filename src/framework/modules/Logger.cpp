@@ -1,6 +1,6 @@
-#include "framework/Logger.h"
+#include "framework/modules/Logger.h"
 
-#include "framework/Promise.h"
+#include "framework/async/Promise.h"
 
 namespace bm {
 

@@ -1,4 +1,4 @@
-#include "framework/Dispatcher.h"
+#include "framework/async/Dispatcher.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"

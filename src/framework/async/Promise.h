@@ -16,7 +16,7 @@
 //    `waitForMainThread = true` and runs on the main thread in a later frame.
 //  - Rejections carry a `std::exception_ptr` shared by every receiver; use
 //    ExceptionMessage() to read it.
-#include "framework/Dispatcher.h"
+#include "framework/async/Dispatcher.h"
 
 #include <atomic>
 #include <exception>

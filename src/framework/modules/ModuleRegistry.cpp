@@ -1,4 +1,4 @@
-#include "framework/ModuleRegistry.h"
+#include "framework/modules/ModuleRegistry.h"
 
 #include "engine/core/Types.h"
 

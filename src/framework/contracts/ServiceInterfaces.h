@@ -9,9 +9,9 @@
 // use the template.
 #include "engine/core/Clock.h"
 #include "engine/scene/Routine.h"
-#include "framework/Module.h"
-#include "framework/Pools.h"
-#include "framework/StatefulEvent.h"
+#include "framework/async/StatefulEvent.h"
+#include "framework/modules/Module.h"
+#include "framework/util/Pools.h"
 
 #include <any>
 #include <cstdint>

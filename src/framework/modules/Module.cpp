@@ -1,6 +1,6 @@
-#include "framework/Module.h"
+#include "framework/modules/Module.h"
 
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 namespace bm {
 

@@ -1,4 +1,4 @@
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A component module that keeps one state record between runs in the
 // application's local record store (ISerializator), keyed by the record type.
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 namespace bm {
 

@@ -1,4 +1,4 @@
-#include "framework/Promise.h"
+#include "framework/async/Promise.h"
 
 #include "engine/core/Log.h"
 

@@ -1,7 +1,7 @@
-#include "framework/SharedRecords.h"
+#include "framework/contracts/SharedRecords.h"
 
 #include "engine/core/Clock.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 // its waiting lists, the global init promise and the current application.
 // `App<M>` is the generic container; the concrete application derives from it
 // with itself as M (CRTP) and adds its own cached getters.
-#include "framework/Logger.h"
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Logger.h"
+#include "framework/modules/Module.h"
 
 #include <map>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "framework/ModuleLink.h"
+#include "framework/modules/ModuleLink.h"
 
 #include "engine/core/Log.h"
-#include "framework/Module.h"
+#include "framework/modules/Module.h"
 
 #include <functional>
 

@@ -5,8 +5,8 @@
 // whose links, in the order its class lists them, are the modules the
 // application creates; which class, template and settings each link names is
 // data, so changing a link needs no rebuild.
-#include "framework/Link.h"
-#include "framework/ModuleRegistry.h"
+#include "framework/modules/ModuleRegistry.h"
+#include "framework/util/Link.h"
 
 #include <memory>
 #include <string>

@@ -4,9 +4,9 @@
 // notifications and sound. Same conventions as the core services: generic
 // operations are one type-erased virtual each behind a template of the
 // operation's name; "any value" is a Node.
-#include "framework/BigNumber.h"
-#include "framework/ServiceInterfaces.h"
-#include "framework/SharedRecords.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/contracts/SharedRecords.h"
+#include "framework/util/BigNumber.h"
 
 #include <tuple>
 

@@ -9,8 +9,8 @@
 // so the application logs the module and goes on. OnInit runs before any
 // success callback a caller attaches to the promise that Init returns.
 #include "engine/scene/Object.h"
-#include "framework/Logger.h"
-#include "framework/ModuleLink.h"
+#include "framework/modules/Logger.h"
+#include "framework/modules/ModuleLink.h"
 
 namespace bm {
 

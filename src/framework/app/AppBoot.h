@@ -13,7 +13,7 @@
 // BootUp's promise resolves at once instead of waiting for an event it missed.
 #include "engine/scene/Object.h"
 #include "engine/scene/Scene.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 namespace bm {
 

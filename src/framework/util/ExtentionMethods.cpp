@@ -1,4 +1,4 @@
-#include "framework/ExtentionMethods.h"
+#include "framework/util/ExtentionMethods.h"
 
 #include <chrono>
 

@@ -1,4 +1,4 @@
-#include "framework/BigNumber.h"
+#include "framework/util/BigNumber.h"
 
 #include "engine/core/Log.h"
 

@@ -1,4 +1,4 @@
-#include "framework/SecurityUtil.h"
+#include "framework/util/SecurityUtil.h"
 
 #include "engine/core/Crypto.h"
 #include "engine/core/Encoding.h"

@@ -14,7 +14,7 @@
 //
 // Stored names may carry a library qualifier after a comma; only the part
 // before the first comma is looked up.
-#include "framework/Promise.h"
+#include "framework/async/Promise.h"
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,7 @@
 // wallet. Each travels as JSON with its fields in declared order, base fields
 // first. Progress records are shared (std::shared_ptr) and changed in place.
 #include "engine/render/Texture.h"
-#include "framework/Link.h"
+#include "framework/util/Link.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "framework/Pools.h"
+#include "framework/util/Pools.h"
 
 namespace bm::pools {
 namespace {

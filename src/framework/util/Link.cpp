@@ -1,6 +1,6 @@
-#include "framework/Link.h"
+#include "framework/util/Link.h"
 
-#include "framework/ExtentionMethods.h"
+#include "framework/util/ExtentionMethods.h"
 
 #include <functional>
 

@@ -5,7 +5,7 @@
 // A restart unloads the main scene and waits for the unload first.
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Engine.h"
-#include "framework/AppBoot.h"
+#include "framework/app/AppBoot.h"
 
 namespace bm {
 

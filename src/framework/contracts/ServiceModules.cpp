@@ -1,4 +1,4 @@
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
 
 namespace bm {
 
