@@ -1,6 +1,7 @@
 #include "ui/UiTypes.h"
 
 #include "framework/ModuleRegistry.h"
+#include "ui/behaviours/Behaviours.h"
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/DialogWindow.h"
 #include "ui/stock/PopUpWindow.h"
@@ -19,7 +20,16 @@ void RegisterUiTypes() {
         .Add<PopUpMessage>("UI.PopUpMessage")
         .Add<DialogWindow>("UI.DialogWindow")
         .Add<PrivacyPolicyWindow>("UI.PrivacyPolicyWindow")
-        .Add<AdLoadingWindow>("UI.AdLoadingWindow");
+        .Add<AdLoadingWindow>("UI.AdLoadingWindow")
+        .Add<CustomLoopAnimation>("UI.CustomLoopAnimation")
+        .Add<AsyncButton>("UI.AsyncButton")
+        .Add<SimpleToggle>("UI.SimpleToggle")
+        .Add<HyperLink>("UI.HyperLink")
+        .Add<DownloadabeRawImage>("UI.DownloadabeRawImage")
+        .Add<ClickReminder>("UI.ClickReminder")
+        .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
+        .Add<WalletView>("UI.WalletView")
+        .Add<Rotator>("UI.Rotator");
     ModuleRegistry::Get().AddModule<WindowsManager, IWindowsManager>("UI.WindowsManager");
 }
 
