@@ -2,6 +2,7 @@
 
 #include "framework/App.h"
 #include "ui/stock/PopUpWindow.h"
+#include "ui/util/UnscaledWait.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace bm {
@@ -19,7 +20,7 @@ void AdLoadingWindow::OnHidden() {
 void AdLoadingWindow::StartAttempt(float delay) { StartRoutine(Attempt(delay)); }
 
 Routine AdLoadingWindow::Attempt(float delay) {
-    co_await Wait::ForRealTime(delay);
+    co_await WaitUnscaled(delay);
     IAdsManager* ads = Arguments().adsManager;
     if (!ads) {
         Handle(RewardedShowResult::Error);

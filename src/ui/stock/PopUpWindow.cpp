@@ -1,5 +1,7 @@
 #include "ui/stock/PopUpWindow.h"
 
+#include "ui/util/UnscaledWait.h"
+
 namespace bm {
 
 void PopUpWindow::Init(WindowsManager& manager) {
@@ -46,7 +48,7 @@ void PopUpMessage::OnStartShowing(const std::string& key) {
 }
 
 Routine PopUpMessage::HideLater(float seconds) {
-    co_await Wait::ForRealTime(seconds);
+    co_await WaitUnscaled(seconds);
     Hide();
 }
 

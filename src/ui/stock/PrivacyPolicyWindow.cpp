@@ -16,8 +16,8 @@ void PrivacyPolicyWindow::Init(WindowsManager& manager) {
 }
 
 void PrivacyPolicyWindow::OnStartShowing(const Args& args) {
-    if (privacyText) privacyText->SetText(args.messageBody);
-    if (agreementToggle) agreementToggle->SetIsOn(args.acceptedByDefault, false);
+    if (privacyText && privacyText->GetText()) privacyText->GetText()->SetText(args.messageBody);
+    if (agreementToggle) agreementToggle->SetValue(args.acceptedByDefault);
     if (acceptButton) acceptButton->SetInteractable(args.acceptedByDefault);
 }
 

@@ -3,6 +3,7 @@
 // hidden without an answer by anything, it shows itself again, so that the
 // boot never waits for good.
 #include "engine/widgets/Text.h"
+#include "ui/behaviours/Behaviours.h"
 #include "ui/windows/Window.h"
 
 namespace bm {
@@ -16,8 +17,8 @@ class PrivacyPolicyWindow : public WindowWithArgsAndResult<PrivacyPolicyArgs, bo
 public:
     using Args = PrivacyPolicyArgs;
     Ref<Button> acceptButton;
-    Ref<Toggle> agreementToggle;
-    Ref<Text> privacyText;
+    Ref<SimpleToggle> agreementToggle;
+    Ref<HyperLink> privacyText;
 
     static void Describe(Fields<PrivacyPolicyWindow>& f) {
         f.Inherit<Window>();

@@ -24,7 +24,7 @@ public:
 
     static void Describe(Fields<RootCanvas>& f) {
         f.Inherit<Component>();
-        f("type", &RootCanvas::type)("safeAreaRect", &RootCanvas::safeAreaRect);
+        f("canvasType", &RootCanvas::type)("safeAreaRect", &RootCanvas::safeAreaRect);
     }
 
     CanvasType Type() const { return type; }

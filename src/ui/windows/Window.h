@@ -71,6 +71,11 @@ public:
     /// The start of a show and the end of a hide; the animation calls them.
     void SetShown();
     void SetHidden();
+    /// Takes the current local position as the one every show returns to.
+    /// The manager calls it once the window sits laid out under its canvas:
+    /// a parentless element's position is in screen pixels, which would put
+    /// every window off centre.
+    void RecordDefaultPosition() { defaultLocalPosition = GetTransform().LocalPosition(); }
 
     // The manager's type-erased side of the generic windows.
     /// Stores arguments given as std::any; false when they are of another type.

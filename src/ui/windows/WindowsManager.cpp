@@ -84,10 +84,12 @@ void WindowsManager::SetUpWindows() {
         instance->GetTransform().SetLocalScale(Vec3(1));
         if (auto* r = instance->Get<RectTransform>()) {
             if (window->IsFullScreen()) anchored = size = Vec2(0);
-            r->anchoredPosition = anchored;
-            r->sizeDelta = size;
-            r->Apply();
+            // Through the setters: a bare Apply would take the position the
+            // re-parenting left on the transform as the anchored position.
+            r->SetSizeDelta(size);
+            r->SetAnchoredPosition(anchored);
         }
+        window->RecordDefaultPosition();
         window->SetHidden();
         windowInstances[type] = window;
         registrationOrder.push_back(window);
