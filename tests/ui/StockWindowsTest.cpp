@@ -171,7 +171,7 @@ TEST_F(Stock, LookOfEveryWindow) {
         for (Vec2 size : {Vec2(540, 960), Vec2(432, 960)}) {
             Picture pic = Shot(name + "-" + std::to_string(static_cast<int>(size.x)), size);
             // Something of the window covers the screen's middle, or, for the toast, its lower part.
-            int y = name == "toast" ? static_cast<int>(size.y * 0.19f) : static_cast<int>(size.y / 2);
+            int y = name == "toast" ? static_cast<int>(size.y * 0.16f) : static_cast<int>(size.y / 2);
             Color at = pic.At(static_cast<int>(size.x / 2) - 40, y);
             EXPECT_GT(std::abs(at.g - 0.55f) + std::abs(at.r - 0.35f), 0.1f) << name;
         }
