@@ -170,9 +170,13 @@ TEST_F(Stock, LookOfEveryWindow) {
         Settle(m);
         for (Vec2 size : {Vec2(540, 960), Vec2(432, 960)}) {
             Picture pic = Shot(name + "-" + std::to_string(static_cast<int>(size.x)), size);
-            // Something of the window covers the screen's middle, or, for the toast, its lower part.
-            int y = name == "toast" ? static_cast<int>(size.y * 0.16f) : static_cast<int>(size.y / 2);
-            Color at = pic.At(static_cast<int>(size.x / 2) - 40, y);
+            // The window's card shows where the window says it is.
+            Window* shown = dynamic_cast<Window*>(m.GetTopWindow());
+            ASSERT_NE(shown, nullptr) << name;
+            Object* card = shown->GetObject().FindChild("Panel");
+            if (!card) card = &shown->GetObject();
+            Vec2 c = card->Get<RectTransform>()->ScreenRect().Center();
+            Color at = pic.At(static_cast<int>(c.x) - 10, static_cast<int>(c.y) + 10);
             EXPECT_GT(std::abs(at.g - 0.55f) + std::abs(at.r - 0.35f), 0.1f) << name;
         }
         m.HideAll();
