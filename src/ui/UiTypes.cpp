@@ -2,6 +2,8 @@
 
 #include "framework/ModuleRegistry.h"
 #include "ui/behaviours/Behaviours.h"
+#include "ui/elements/InfiniteElementSet.h"
+#include "ui/elements/Toolbar.h"
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/DialogWindow.h"
 #include "ui/stock/PopUpWindow.h"
@@ -29,7 +31,13 @@ void RegisterUiTypes() {
         .Add<ClickReminder>("UI.ClickReminder")
         .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
         .Add<WalletView>("UI.WalletView")
-        .Add<Rotator>("UI.Rotator");
+        .Add<Rotator>("UI.Rotator")
+        .Add<ElementSet>("UI.ElementSet")
+        .Add<InfiniteElementSet>("UI.InfiniteElementSet")
+        .Add<Toolbar>("UI.Toolbar")
+        .Add<ToolbarButton>("UI.ToolbarButton")
+        .Add<StarElement>("UI.StarElement")
+        .Add<StarBar>("UI.StarBar");
     ModuleRegistry::Get().AddModule<WindowsManager, IWindowsManager>("UI.WindowsManager");
 }
 
