@@ -49,6 +49,7 @@ namespace service_detail {
 /// Forwards an untyped answer to a typed promise.
 template <typename R>
 IPromisePtr<R> AnyCast(const IPromisePtr<std::any>& source) {
+    if (!source) return nullptr; // no such window: none, as the window manager answers
     auto typed = Promise<R>::Create();
     source->Done([typed](const std::any& v) {
         const R* r = std::any_cast<R>(&v);
