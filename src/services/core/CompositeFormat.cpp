@@ -8,12 +8,17 @@ namespace bm {
 
 std::string CompositeText(const Node& value) {
     switch (value.GetKind()) {
-    case Node::Kind::Bool: return value.AsBool() ? "True" : "False";
-    case Node::Kind::Float: return FormatShortest(value.AsFloat());
-    case Node::Kind::Null: return "";
+    case Node::Kind::Bool:
+        return value.AsBool() ? "True" : "False";
+    case Node::Kind::Float:
+        return FormatShortest(value.AsFloat());
+    case Node::Kind::Null:
+        return "";
     case Node::Kind::List:
-    case Node::Kind::Map: return value.ToJson();
-    default: return value.ToText();
+    case Node::Kind::Map:
+        return value.ToJson();
+    default:
+        return value.ToText();
     }
 }
 

@@ -38,9 +38,7 @@ Routine Evaluation(float duration, std::function<void(float)> callback, PromiseP
 }
 } // namespace
 
-CoroutineTimer::CoroutineTimer() {
-    activeCoroutines.reserve(64);
-}
+CoroutineTimer::CoroutineTimer() { activeCoroutines.reserve(64); }
 
 IPromisePtr<> CoroutineTimer::WaitFor(float seconds) {
     return StartNew([seconds](PromisePtr<> p) { return Scaled(seconds, std::move(p)); });

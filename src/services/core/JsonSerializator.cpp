@@ -5,9 +5,7 @@
 
 namespace bm {
 
-Preferences& JsonSerializator::Store() {
-    return store ? *store : Preferences::Shared();
-}
+Preferences& JsonSerializator::Store() { return store ? *store : Preferences::Shared(); }
 
 std::optional<std::string> JsonSerializator::ReadRecord(const TypeId& type) {
     if (!Store().HasKey(type.shortName)) return std::nullopt;
@@ -31,12 +29,8 @@ void JsonSerializator::WriteRecord(const TypeId& type, const std::string& json, 
     Store().Flush();
 }
 
-bool JsonSerializator::Exists(const TypeId& type) {
-    return Store().HasKey(type.shortName);
-}
+bool JsonSerializator::Exists(const TypeId& type) { return Store().HasKey(type.shortName); }
 
-void JsonSerializator::Delete(const TypeId& type) {
-    Store().DeleteKey(type.shortName);
-}
+void JsonSerializator::Delete(const TypeId& type) { Store().DeleteKey(type.shortName); }
 
 } // namespace bm

@@ -16,9 +16,7 @@ namespace bm {
 namespace {
 const LocalizationConfig kNoSettings{};
 
-bool IsSpace(unsigned char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
+bool IsSpace(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 // Trims ASCII white space and no-break spaces (UTF-8 C2 A0) at both ends.
 std::string Trim(const std::string& text) {
     size_t b = 0, e = text.size();
@@ -93,13 +91,9 @@ const LocalizationConfig& LocalizationManager::Settings() const {
     return config ? *config : kNoSettings;
 }
 
-char LocalizationManager::Separator() const {
-    return Settings().extention == Extention::CSV ? ',' : '\t';
-}
+char LocalizationManager::Separator() const { return Settings().extention == Extention::CSV ? ',' : '\t'; }
 
-std::filesystem::path LocalizationManager::LocalCopyPath() {
-    return DataFolder::Path() / "localization.csv";
-}
+std::filesystem::path LocalizationManager::LocalCopyPath() { return DataFolder::Path() / "localization.csv"; }
 
 IPromisePtr<> LocalizationManager::GetInitPromise() {
     if (Settings().publishedGoogleSheetUrl.empty()) {

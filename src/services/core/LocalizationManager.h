@@ -17,22 +17,95 @@ namespace bm {
 
 /// The engine's languages; stored records hold the number (English is 10).
 enum class Language : int32_t {
-    Afrikaans, Arabic, Basque, Belarusian, Bulgarian, Catalan, Chinese, Czech, Danish, Dutch, English, Estonian,
-    Faroese, Finnish, French, German, Greek, Hebrew, Icelandic, Indonesian, Italian, Japanese, Korean, Latvian,
-    Lithuanian, Norwegian, Polish, Portuguese, Romanian, Russian, SerboCroatian, Slovak, Slovenian, Spanish, Swedish,
-    Thai, Turkish, Ukrainian, Vietnamese, ChineseSimplified, ChineseTraditional, Unknown, Hungarian
+    Afrikaans,
+    Arabic,
+    Basque,
+    Belarusian,
+    Bulgarian,
+    Catalan,
+    Chinese,
+    Czech,
+    Danish,
+    Dutch,
+    English,
+    Estonian,
+    Faroese,
+    Finnish,
+    French,
+    German,
+    Greek,
+    Hebrew,
+    Icelandic,
+    Indonesian,
+    Italian,
+    Japanese,
+    Korean,
+    Latvian,
+    Lithuanian,
+    Norwegian,
+    Polish,
+    Portuguese,
+    Romanian,
+    Russian,
+    SerboCroatian,
+    Slovak,
+    Slovenian,
+    Spanish,
+    Swedish,
+    Thai,
+    Turkish,
+    Ukrainian,
+    Vietnamese,
+    ChineseSimplified,
+    ChineseTraditional,
+    Unknown,
+    Hungarian
 };
 template <>
 struct EnumNames<Language> {
-    static constexpr std::array<const char*, 43> names{
-        "Afrikaans",  "Arabic",        "Basque",    "Belarusian", "Bulgarian",         "Catalan",
-        "Chinese",    "Czech",         "Danish",    "Dutch",      "English",           "Estonian",
-        "Faroese",    "Finnish",       "French",    "German",     "Greek",             "Hebrew",
-        "Icelandic",  "Indonesian",    "Italian",   "Japanese",   "Korean",            "Latvian",
-        "Lithuanian", "Norwegian",     "Polish",    "Portuguese", "Romanian",          "Russian",
-        "SerboCroatian", "Slovak",     "Slovenian", "Spanish",    "Swedish",           "Thai",
-        "Turkish",    "Ukrainian",     "Vietnamese", "ChineseSimplified", "ChineseTraditional", "Unknown",
-        "Hungarian"};
+    static constexpr std::array<const char*, 43> names{"Afrikaans",
+                                                       "Arabic",
+                                                       "Basque",
+                                                       "Belarusian",
+                                                       "Bulgarian",
+                                                       "Catalan",
+                                                       "Chinese",
+                                                       "Czech",
+                                                       "Danish",
+                                                       "Dutch",
+                                                       "English",
+                                                       "Estonian",
+                                                       "Faroese",
+                                                       "Finnish",
+                                                       "French",
+                                                       "German",
+                                                       "Greek",
+                                                       "Hebrew",
+                                                       "Icelandic",
+                                                       "Indonesian",
+                                                       "Italian",
+                                                       "Japanese",
+                                                       "Korean",
+                                                       "Latvian",
+                                                       "Lithuanian",
+                                                       "Norwegian",
+                                                       "Polish",
+                                                       "Portuguese",
+                                                       "Romanian",
+                                                       "Russian",
+                                                       "SerboCroatian",
+                                                       "Slovak",
+                                                       "Slovenian",
+                                                       "Spanish",
+                                                       "Swedish",
+                                                       "Thai",
+                                                       "Turkish",
+                                                       "Ukrainian",
+                                                       "Vietnamese",
+                                                       "ChineseSimplified",
+                                                       "ChineseTraditional",
+                                                       "Unknown",
+                                                       "Hungarian"};
 };
 /// The exact (case-sensitive) name, or nothing.
 std::optional<Language> ParseLanguage(const std::string& name);
@@ -49,9 +122,7 @@ public:
     struct Language {
         bm::Language language = bm::Language::English;
         Ref<Sprite> icon;
-        static void Describe(Fields<Language>& f) {
-            f("language", &Language::language)("icon", &Language::icon);
-        }
+        static void Describe(Fields<Language>& f) { f("language", &Language::language)("icon", &Language::icon); }
     };
     std::string publishedGoogleSheetUrl;
     bm::Language fallbackLanguage = bm::Language::English;

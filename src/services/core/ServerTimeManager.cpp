@@ -14,18 +14,14 @@ IPromisePtr<> ServerTimeManager::GetInitPromise() {
     return done;
 }
 
-IPromisePtr<int64_t> ServerTimeManager::GetUnixNow() {
-    return Promise<int64_t>::Resolved(WallClock::UnixSeconds());
-}
+IPromisePtr<int64_t> ServerTimeManager::GetUnixNow() { return Promise<int64_t>::Resolved(WallClock::UnixSeconds()); }
 
 IStatefulEvent<int64_t>& ServerTimeManager::Now() {
     Refresh();
     return now;
 }
 
-IPromisePtr<DateTime> ServerTimeManager::GetNow() {
-    return Promise<DateTime>::Resolved(WallClock::LocalTicks());
-}
+IPromisePtr<DateTime> ServerTimeManager::GetNow() { return Promise<DateTime>::Resolved(WallClock::LocalTicks()); }
 
 int64_t ServerTimeManager::GetSecondsLeft(int64_t timeStamp) {
     Refresh();
