@@ -1,8 +1,9 @@
 #include "arena/ArenaTypes.h"
 
+#include "arena/GameController.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
-#include "arena/map/LevelLayout.h"
+#include "arena/map/LevelController.h"
 
 namespace bm {
 
@@ -13,7 +14,12 @@ void RegisterArenaTypes() {
         .Add<FollowersSpawnerPosition>("Arena.FollowersSpawnerPosition")
         .Add<PlayerSpawnerPosition>("Arena.PlayerSpawnerPosition")
         .Add<ChestSpawnerPosition>("Arena.ChestSpawnerPosition")
-        .Add<GameFlowController>("Arena.GameFlowController");
+        .Add<GameFlowController>("Arena.GameFlowController")
+        .Add<GameController>("Arena.GameController")
+        .Add<PlayerSpawnpoint>("Arena.PlayerSpawnpoint")
+        .Add<FollowerSpawnpoint>("Arena.FollowerSpawnpoint")
+        .Add<ChestSpawnpoint>("Arena.ChestSpawnpoint")
+        .Add<LevelController>("Arena.LevelController");
 }
 
 } // namespace bm

@@ -1,8 +1,45 @@
 #include "meta/MetaStore.h"
 
+#include "foundation/shell/MobileController.h"
+#include "foundation/store/SecurePrefs.h"
+
 namespace bm {
 
 namespace {
+
+MetaStore InMemory();
+
+// The game's encrypted store once it is open; a map in memory before that,
+// which is what tests run on.
+MetaStore Default() {
+    MetaStore memory = InMemory();
+    MetaStore s;
+    s.hasKey = [memory](const std::string& k) {
+        return SecurePrefs::IsInitialized() ? SecurePrefs::HasKey(k) : memory.hasKey(k);
+    };
+    s.getBool = [memory](const std::string& k) {
+        return SecurePrefs::IsInitialized() ? SecurePrefs::GetBool(k) : memory.getBool(k);
+    };
+    s.setBool = [memory](const std::string& k, bool v) {
+        if (SecurePrefs::IsInitialized())
+            SecurePrefs::SetBool(k, v);
+        else
+            memory.setBool(k, v);
+    };
+    s.getString = [memory](const std::string& k) {
+        return SecurePrefs::IsInitialized() ? SecurePrefs::GetString(k) : memory.getString(k);
+    };
+    s.setString = [memory](const std::string& k, const std::string& v) {
+        if (SecurePrefs::IsInitialized())
+            SecurePrefs::SetString(k, v);
+        else
+            memory.setString(k, v);
+    };
+    s.save = [] {
+        if (auto* shell = MobileController::Existing()) shell->SaveProgress();
+    };
+    return s;
+}
 
 MetaStore InMemory() {
     MetaStore s;
@@ -31,12 +68,12 @@ std::map<std::string, std::string>& MetaStore::Memory() {
 }
 
 MetaStore& MetaStore::Current() {
-    static MetaStore current = InMemory();
+    static MetaStore current = Default();
     return current;
 }
 
 void MetaStore::Use(MetaStore store) {
-    MetaStore fallback = InMemory();
+    MetaStore fallback = Default();
     if (!store.hasKey) store.hasKey = fallback.hasKey;
     if (!store.getBool) store.getBool = fallback.getBool;
     if (!store.setBool) store.setBool = fallback.setBool;

@@ -1,8 +1,8 @@
 #pragma once
 // The meta-game's window on the player's durable state. Ownership flags,
-// equipped items and mission progress live in the game's encrypted store; the
-// game shell points these functions at it at start. Until then (and in tests)
-// they act on a plain map in memory.
+// equipped items and mission progress live in the game's encrypted store;
+// until it is open (and in tests) they act on a plain map in memory. A test
+// may point them elsewhere.
 #include <functional>
 #include <map>
 #include <string>
@@ -20,7 +20,7 @@ struct MetaStore {
 
     /// The functions in force.
     static MetaStore& Current();
-    /// Points the meta-game at a store; a default-made one brings back the map in memory.
+    /// Points the meta-game at a store; a default-made one brings back the default.
     static void Use(MetaStore store);
     /// The map in memory behind the default store (for tests).
     static std::map<std::string, std::string>& Memory();

@@ -1,17 +1,74 @@
 #include "meta/MetaTypes.h"
 
 #include "engine/core/Types.h"
+#include "foundation/app/MetaHooks.h"
+#include "foundation/store/RemoteVars.h"
+#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
+#include "meta/catalogues/Map.h"
+#include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
 
 namespace bm {
+
+namespace {
+
+std::optional<MissionProgress> Progress(const Mission::Data* d) {
+    if (!d) return std::nullopt;
+    return MissionProgress{static_cast<int>(d->objective), d->value, d->target};
+}
+
+// What the app controller and the player data ask of the missions and the
+// catalogues.
+void InstallHooks() {
+    MetaHooks& h = MetaHooks::Get();
+    auto objective = [](int o) { return static_cast<Mission::Objective>(o); };
+    h.playerLevelUp = [](int level) {
+        if (MissionManager* m = MissionManager::Instance()) m->PlayerLevelUp(level);
+    };
+    h.isCompleted = [objective](int o) {
+        MissionSet* set = MissionSet::Current();
+        return set && set->IsCompleted(objective(o));
+    };
+    h.missionId = [objective](int o) -> std::optional<std::string> {
+        MissionSet* set = MissionSet::Current();
+        return set ? set->GetMissionId(objective(o)) : std::nullopt;
+    };
+    h.missionData = [objective](int o) -> std::optional<MissionProgress> {
+        MissionSet* set = MissionSet::Current();
+        return set ? Progress(set->GetData(objective(o))) : std::nullopt;
+    };
+    h.increment = [objective](int o, float v) {
+        if (MissionSet* set = MissionSet::Current()) set->Increment(objective(o), v);
+    };
+    h.setValue = [objective](int o, float v) {
+        if (MissionSet* set = MissionSet::Current()) set->SetValue(objective(o), v);
+    };
+    h.saveMissions = [] { MissionSet::Save(); };
+    static EventToken forward;
+    MissionSet::OnMissionCompleted().Unsubscribe(forward);
+    forward = MissionSet::OnMissionCompleted().Subscribe([](Mission& m) {
+        CompletedMission done{m.id, static_cast<int>(m.rewardType), *Progress(&m.data)};
+        MetaHooks::Get().missionCompleted.Raise(done);
+    });
+    h.initCatalogues = [] {
+        EventController::Init();
+        Map::Init(RemoteVars::GetString("map_1", "scene_name"));
+        Cosmetics::Init();
+    };
+    h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };
+}
+
+} // namespace
 
 void RegisterMetaTypes() {
     TypeRegistry::Get()
         .Add<Mission::Data>("Meta.MissionData")
         .Add<Mission>("Meta.Mission")
         .Add<MissionSet>("Meta.MissionSet")
+        .Add<MissionManager>("Meta.MissionManager")
         .Add<EventBase>("Meta.EventBase");
+    InstallHooks();
 }
 
 } // namespace bm

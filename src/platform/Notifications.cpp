@@ -20,7 +20,7 @@ public:
     void Initialize(bool, int, bool) override { initialized = true; }
     bool Initialized() const override { return initialized; }
 
-    void Schedule(const LocalNotification& n) override {
+    void Schedule(const ScheduledNotification& n) override {
         Prune();
         pending.push_back(n);
         if (pending.size() > Notifications::MaxPending) pending.erase(pending.begin());
@@ -32,7 +32,7 @@ public:
     }
     // Nothing is ever shown on this platform, so there is nothing to hide.
     void HideAll() override {}
-    std::vector<LocalNotification> Pending() const override {
+    std::vector<ScheduledNotification> Pending() const override {
         Prune();
         return pending;
     }
@@ -45,7 +45,7 @@ private:
     /// The whole pending list, rewritten at each change: it is a list, not a history.
     void Mirror() {
         std::string text;
-        for (const LocalNotification& n : pending) {
+        for (const ScheduledNotification& n : pending) {
             Node line = Node::MakeMap();
             line.Set("id", n.id);
             line.Set("title", n.title);
@@ -66,7 +66,7 @@ private:
     }
 
     std::filesystem::path file;
-    mutable std::vector<LocalNotification> pending; // due ones drop out on any look
+    mutable std::vector<ScheduledNotification> pending; // due ones drop out on any look
     bool initialized = false;
 };
 

@@ -12,7 +12,7 @@
 
 namespace bm {
 
-struct LocalNotification {
+struct ScheduledNotification {
     int id = 0;
     std::string title;
     std::string text;
@@ -27,11 +27,11 @@ public:
     virtual ~INotifications() = default;
     virtual void Initialize(bool handleReceived, int startId, bool incrementalIds) = 0;
     virtual bool Initialized() const = 0;
-    virtual void Schedule(const LocalNotification& notification) = 0;
+    virtual void Schedule(const ScheduledNotification& notification) = 0;
     virtual void CancelAll() = 0;
     virtual void HideAll() = 0;
     /// Scheduled, not cancelled and not yet due, in the order scheduled.
-    virtual std::vector<LocalNotification> Pending() const = 0;
+    virtual std::vector<ScheduledNotification> Pending() const = 0;
 };
 
 class Notifications {

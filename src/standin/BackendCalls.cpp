@@ -304,7 +304,7 @@ Node UpdateUserData(CallContext& c, const Node& r) {
 
 std::string StatisticName(const Node& r) {
     std::string name = RequireText(r, "StatisticName", 64);
-    if (OptionalInt(r, "Version", 0, 0, 0) != 0) throw BackendFault::StatisticNotFound("Only version 0 exists");
+    if (OptionalInt(r, "Version", 0, 0, INT32_MAX) != 0) throw BackendFault::StatisticNotFound("Only version 0 exists");
     return name;
 }
 

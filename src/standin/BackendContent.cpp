@@ -1,6 +1,7 @@
 #include "standin/BackendContent.h"
 
 #include "engine/core/Log.h"
+#include "standin/BackendSecrets.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -30,6 +31,12 @@ BackendContent::BackendContent(fs::path f) : folder(std::move(f)) {
         if (const Node* v = settings.Find("liveVersion")) liveVersion = v->ToText();
         if (const Node* v = settings.Find("startingCountry"); v && !v->IsNull()) startingCountry = v->ToText();
         if (const Node* v = settings.Find("startingCredits")) startingCredits = v->AsInt();
+        if (const Node* v = settings.Find("tokenPassPhrase")) tokenPassPhrase = v->ToText();
+        if (const Node* v = settings.Find("tokenSalt"); v && !v->ToText().empty()) {
+            auto salt = DecodeBase64(v->ToText());
+            if (!salt) throw DataError(*v, "tokenSalt must be Base64");
+            tokenSalt = *salt;
+        }
     } catch (const std::exception& e) { Log::Error(std::string("Backend settings: ") + e.what()); }
 }
 
@@ -57,6 +64,17 @@ std::optional<std::string> BackendContent::File(std::string_view subFolder, std:
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (entry.is_regular_file() && entry.path().filename().string() == name) return ReadText(entry.path());
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> BackendContent::Sheet() const {
+    if (auto own = File("", "localization.tsv")) return own;
+    if (folder.empty()) return std::nullopt;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(folder.parent_path(), ec); it != fs::recursive_directory_iterator();
+         it.increment(ec)) {
+        if (it->is_regular_file() && it->path().filename() == "localization.csv") return ReadText(it->path());
     }
     return std::nullopt;
 }

@@ -33,12 +33,21 @@ public:
     /// The country and balance a new account starts with.
     const std::optional<std::string>& StartingCountry() const { return startingCountry; }
     int64_t StartingCredits() const { return startingCredits; }
+    /// The pass phrase and salt of the web page's player token; the same as
+    /// the game's. Empty when not configured: the page then names no player.
+    const std::string& TokenPassPhrase() const { return tokenPassPhrase; }
+    const std::string& TokenSalt() const { return tokenSalt; }
+    /// The localization sheet: Backend/localization.tsv when there is one,
+    /// else the game's own built-in sheet, so that a download never brings
+    /// fewer texts than the game has.
+    std::optional<std::string> Sheet() const;
 
 private:
     std::filesystem::path folder;
     std::string liveVersion = "1.4";
     std::optional<std::string> startingCountry;
     int64_t startingCredits = 0;
+    std::string tokenPassPhrase, tokenSalt;
 };
 
 } // namespace bm

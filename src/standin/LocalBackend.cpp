@@ -6,6 +6,7 @@
 #include "standin/BackendContent.h"
 #include "standin/BackendDb.h"
 #include "standin/BackendFault.h"
+#include "standin/BackendSecrets.h"
 #include "standin/ServerFunctions.h"
 
 #include <httplib.h>
@@ -122,11 +123,15 @@ struct LocalBackend::Impl {
         server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Reply(req.path, "", res, 404, ErrorAnswer(BackendFault::APINotFound("No such call")).ToJson(), false);
         });
-        Page(R"(/localization)", "", "localization.tsv", "text/tab-separated-values; charset=utf-8");
+        server.Get(R"(/localization)", [this](const httplib::Request& req, httplib::Response& res) {
+            auto sheet = content.Sheet();
+            Reply(req.path, "", res, sheet ? 200 : 404, sheet ? *sheet : "not found\n", false,
+                  sheet ? "text/tab-separated-values; charset=utf-8" : "text/plain");
+        });
+        server.Get(R"(/web/user)", [this](const httplib::Request& req, httplib::Response& res) { UserPage(req, res); });
         Page(R"(/privacy)", "Pages", "privacy.html", "text/html; charset=utf-8");
         Page(R"(/terms)", "Pages", "terms.html", "text/html; charset=utf-8");
         Page(R"(/store.*)", "Pages", "store.html", "text/html; charset=utf-8");
-        Page(R"(/web/user)", "Pages", "user.html", "text/html; charset=utf-8");
         Page(R"(/web.*)", "Pages", "web.html", "text/html; charset=utf-8");
         server.Get(R"(/icons/([A-Za-z0-9_.-]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
             auto file = content.File("Icons", req.matches[1].str());
@@ -140,6 +145,64 @@ struct LocalBackend::Impl {
             auto file = content.File(folder, name);
             Reply(req.path, "", res, file ? 200 : 404, file ? *file : "not found\n", false, file ? type : "text/plain");
         });
+    }
+
+    // The rewards page of one player, named by the token the game made of
+    // the login id. A token that does not open shows no player.
+    void UserPage(const httplib::Request& req, httplib::Response& res) {
+        auto page = content.File("Pages", "user.html");
+        if (!page) return Reply(req.path, "", res, 404, "not found\n", false, "text/plain");
+        std::string name = "Unknown player", credits = "-";
+        std::optional<std::string> id;
+        if (!content.TokenPassPhrase().empty() && req.has_param("id"))
+            id = DecryptWebToken(req.get_param_value("id"), content.TokenPassPhrase(), content.TokenSalt());
+        if (id) {
+            try {
+                db.InTransaction([&] {
+                    auto q = db.Query("SELECT p.display_name, p.id, p.credits FROM identities i JOIN players p "
+                                      "ON p.id = i.player_id WHERE i.kind = 'custom' AND i.key = ?1");
+                    q.Bind(*id);
+                    if (q.Step()) {
+                        name = q.IsNull(0) ? q.Text(1) : q.Text(0);
+                        credits = std::to_string(q.Int(2));
+                    }
+                });
+            } catch (const std::exception& e) { Log::Error(std::string("Backend page: ") + e.what()); }
+        }
+        Fill(*page, "{{displayName}}", Escaped(name));
+        Fill(*page, "{{credits}}", credits);
+        Reply(req.path, "", res, 200, *page, false, "text/html; charset=utf-8");
+    }
+
+    static void Fill(std::string& text, const std::string& slot, const std::string& value) {
+        for (size_t at = text.find(slot); at != std::string::npos; at = text.find(slot, at + value.size()))
+            text.replace(at, slot.size(), value);
+    }
+
+    static std::string Escaped(const std::string& text) {
+        std::string out;
+        for (char ch : text) {
+            switch (ch) {
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '&':
+                out += "&amp;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&#39;";
+                break;
+            default:
+                out += ch;
+            }
+        }
+        return out;
     }
 
     void Client(const httplib::Request& req, httplib::Response& res) {
@@ -246,6 +309,8 @@ std::string LocalBackend::Start() {
     }
     impl->address = "http://127.0.0.1:" + std::to_string(impl->port);
     impl->listener = std::thread([this] { impl->server.listen_after_bind(); });
+    // A stop that comes before the accept loop runs would be lost.
+    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return impl->address;
 }
 

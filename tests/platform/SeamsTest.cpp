@@ -5,9 +5,9 @@
 #include "engine/device/UrlOpener.h"
 #include "engine/scene/Engine.h"
 #include "platform/Analytics.h"
+#include "platform/DialogQueue.h"
 #include "platform/InstallReferrer.h"
 #include "platform/JsonLinesLog.h"
-#include "platform/NativeDialogs.h"
 #include "platform/Notifications.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ protected:
         DataFolder::Set(dir.path);
         Analytics::Reset();
         Notifications::Reset();
-        NativeDialogs::Clear();
+        DialogQueue::Clear();
         MainThread::Clear();
         Engine::Frame(1.0 / 60);
     }
@@ -130,24 +130,24 @@ TEST_F(Seams, NotificationsKeepThePendingListOutsideTheProcess) {
 
 TEST_F(Seams, DialogsGetExactlyOneAnswer) {
     int changes = 0;
-    NativeDialogs::Changed().Subscribe([&] { changes++; });
+    DialogQueue::Changed().Subscribe([&] { changes++; });
     std::vector<std::string> pressed;
-    const int alert = NativeDialogs::ShowAlert("Cloud", "Load your data?", {"Yes", "No"},
-                                               {[&] { pressed.push_back("yes"); }, [&] { pressed.push_back("no"); }});
-    const int plain = NativeDialogs::ShowAlert("Done", "Saved", {}, {});
-    ASSERT_EQ(NativeDialogs::Queue().size(), 2u);
-    EXPECT_EQ(NativeDialogs::Queue()[0].id, alert);
-    EXPECT_EQ(NativeDialogs::Queue()[1].buttons, std::vector<std::string>{"OK"});
-    EXPECT_FALSE(NativeDialogs::Answer(alert, 2));
-    EXPECT_TRUE(NativeDialogs::Answer(alert, 0));
-    EXPECT_FALSE(NativeDialogs::Answer(alert, 1));
-    EXPECT_TRUE(NativeDialogs::Answer(plain, -1));
+    const int alert = DialogQueue::ShowAlert("Cloud", "Load your data?", {"Yes", "No"},
+                                             {[&] { pressed.push_back("yes"); }, [&] { pressed.push_back("no"); }});
+    const int plain = DialogQueue::ShowAlert("Done", "Saved", {}, {});
+    ASSERT_EQ(DialogQueue::Queue().size(), 2u);
+    EXPECT_EQ(DialogQueue::Queue()[0].id, alert);
+    EXPECT_EQ(DialogQueue::Queue()[1].buttons, std::vector<std::string>{"OK"});
+    EXPECT_FALSE(DialogQueue::Answer(alert, 2));
+    EXPECT_TRUE(DialogQueue::Answer(alert, 0));
+    EXPECT_FALSE(DialogQueue::Answer(alert, 1));
+    EXPECT_TRUE(DialogQueue::Answer(plain, -1));
     EXPECT_EQ(pressed, std::vector<std::string>{"yes"});
 
     // A dismissed alert answers as its last button.
-    const int twice = NativeDialogs::ShowAlert("Q", "?", {"A", "B"},
-                                               {[&] { pressed.push_back("a"); }, [&] { pressed.push_back("b"); }});
-    EXPECT_TRUE(NativeDialogs::Answer(twice, -1));
+    const int twice = DialogQueue::ShowAlert("Q", "?", {"A", "B"},
+                                             {[&] { pressed.push_back("a"); }, [&] { pressed.push_back("b"); }});
+    EXPECT_TRUE(DialogQueue::Answer(twice, -1));
     EXPECT_EQ(pressed.back(), "b");
     EXPECT_GE(changes, 6);
 }
@@ -157,15 +157,15 @@ TEST_F(Seams, RateUsOpensItsStoreLinkOnlyWhenItIsAWebAddress) {
     UrlOpener::ClearRecorded();
     std::vector<std::string> got;
     auto show = [&](std::string link) {
-        return NativeDialogs::ShowRateUs(
+        return DialogQueue::ShowRateUs(
             "Enjoying it?", "Rate us", "RATE NOW!", "No", "Later", std::move(link), [&] { got.push_back("rate"); },
             [&] { got.push_back("decline"); }, [&] { got.push_back("remind"); }, [&] { got.push_back("dismiss"); });
     };
     const std::string store = "https://play.google.com/store/apps/details?id=com.brindlemoor.game";
-    EXPECT_TRUE(NativeDialogs::Answer(show(store), 0));
-    EXPECT_TRUE(NativeDialogs::Answer(show("market://details?id=x"), 0));
-    EXPECT_TRUE(NativeDialogs::Answer(show(store), 2));
-    EXPECT_TRUE(NativeDialogs::Answer(show(store), -1));
+    EXPECT_TRUE(DialogQueue::Answer(show(store), 0));
+    EXPECT_TRUE(DialogQueue::Answer(show("market://details?id=x"), 0));
+    EXPECT_TRUE(DialogQueue::Answer(show(store), 2));
+    EXPECT_TRUE(DialogQueue::Answer(show(store), -1));
     EXPECT_EQ(got, (std::vector<std::string>{"rate", "rate", "remind", "dismiss"}));
     EXPECT_EQ(UrlOpener::Recorded(), std::vector<std::string>{store});
     UrlOpener::ClearRecorded();

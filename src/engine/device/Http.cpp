@@ -54,8 +54,10 @@ void Deliver(std::shared_ptr<Job> job) {
     job->transfer->done = true;
     MainThread::PostAfterFrame(job->sentFrame, [job] {
         pendingCount--;
-        if (job->transfer->Cancelled() || !job->callback) return;
-        job->callback(job->response);
+        // Taken out so that whatever the callback holds is released here, on the main thread.
+        HttpCallback callback = std::move(job->callback);
+        if (job->transfer->Cancelled() || !callback) return;
+        callback(job->response);
     });
 }
 

@@ -60,6 +60,7 @@ public:
 
 using HttpCallback = std::function<void(const HttpResponse&)>;
 
+/// Call these on the main thread.
 class Http {
 public:
     static std::shared_ptr<HttpTransfer> Send(HttpRequest request, HttpCallback done);

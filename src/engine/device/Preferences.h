@@ -14,7 +14,8 @@ namespace bm {
 
 class Preferences {
 public:
-    /// The game's store, "preferences.json" in the data folder, opened on first use.
+    /// The game's store, "preferences.json" in the data folder, opened on first
+    /// use. It is flushed once more when the program ends normally.
     static Preferences& Shared();
     /// Flushes and forgets the shared store, so that the next Shared reopens it
     /// (tests, or after the data folder changed).

@@ -109,7 +109,10 @@ Vec2 Window::ToGame(int x, int y) const {
 }
 
 void Window::PumpEvents() {
-    if (signalled) Engine::RequestQuit();
+    if (signalled) {
+        signalled = 0;
+        Engine::RequestQuit();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -169,7 +172,6 @@ void Window::PumpEvents() {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
             case SDL_WINDOWEVENT_MINIMIZED:
-            case SDL_WINDOWEVENT_HIDDEN:
                 if (!minimised) Engine::NotifyPause(true);
                 minimised = true;
                 break;
@@ -177,7 +179,7 @@ void Window::PumpEvents() {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_EXPOSED:
-                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_MINIMIZED)) {
                     minimised = false;
                     Engine::NotifyPause(false);
                 }

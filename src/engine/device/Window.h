@@ -21,7 +21,8 @@ struct WindowOptions {
     std::string title = "Brindlemoor";
     /// Not shown on screen: for shots and tests (with SDL_VIDEODRIVER=offscreen too).
     bool hidden = false;
-    int msaaSamples = 4;
+    /// Smoothed edges; negative picks what the driver does cheaply.
+    int msaaSamples = -1;
 };
 
 class Window {

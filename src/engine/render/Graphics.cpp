@@ -139,6 +139,7 @@ struct State {
     bool drawing = true;
     int hook = 0;
     int samples = 0;
+    float groundHeight = 0;
     int width = 540, height = 960;
     // Screen picture: multisampled colour and depth, resolved into a texture.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
@@ -462,9 +463,13 @@ void DrawCamera(Camera& camera, int width, int height) {
         Vec4 cell = material ? material->CellRect(r.atlasCell) : Vec4(0, 0, 1, 1);
         groups[it->second].instances.push_back({r.GetTransform().LocalToWorld(), r.color, cell});
         if (r.blobShadow > 0) {
-            Vec3 p = r.GetTransform().Position() + Vec3(0, 0.02f, 0);
-            float rad = r.blobShadow;
-            Quad(shadows, p, {rad, 0, 0}, {0, 0, rad}, Color(0.1f, 0.12f, 0.25f, 0.38f));
+            // On the ground below, smaller and fainter the higher the thing is.
+            Vec3 p = r.GetTransform().Position();
+            float height = std::max(0.f, p.y - s.groundHeight);
+            float fade = 1 / (1 + 0.2f * height);
+            float rad = r.blobShadow * fade;
+            Quad(shadows, {p.x, s.groundHeight + 0.02f, p.z}, {rad, 0, 0}, {0, 0, rad},
+                 Color(0.1f, 0.12f, 0.25f, 0.5f * fade));
         }
     });
 
@@ -657,8 +662,16 @@ std::string Graphics::Init(int msaaSamples) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.flatIbo);
     const uint8_t white[4] = {255, 255, 255, 255};
     s.white = MakeTexture(1, 1, white, false, false);
-    s.blob = MakeSpot(0.2f);
+    s.blob = MakeSpot(0.45f);
     s.soft = MakeSpot(0.5f);
+    if (msaaSamples < 0) {
+        // Multisampling doubles the software driver's cost; a GPU does it for little.
+        const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string name = renderer ? renderer : "";
+        bool software = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                        name.find("swrast") != std::string::npos;
+        msaaSamples = software ? 0 : 4;
+    }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     s.samples = std::min(msaaSamples, static_cast<int>(maxSamples));
@@ -697,6 +710,7 @@ int Graphics::ScreenHeight() { return S().height; }
 void Graphics::SetDrawing(bool on) { S().drawing = on; }
 bool Graphics::Drawing() { return S().drawing; }
 const RenderStats& Graphics::LastFrame() { return S().stats; }
+void Graphics::SetGroundHeight(float y) { S().groundHeight = y; }
 
 void Graphics::DrawFrame() {
     auto& s = S();

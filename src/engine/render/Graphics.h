@@ -20,7 +20,8 @@ struct RenderStats {
 class Graphics {
 public:
     /// Needs a current ES 3 context. Returns an error text, empty on success.
-    static std::string Init(int msaaSamples = 4);
+    /// Negative samples choose: none on the software driver, 4 on a GPU.
+    static std::string Init(int msaaSamples = -1);
     static void Shutdown();
     static bool Ready();
 
@@ -47,6 +48,8 @@ public:
     static bool ReadTexture(Texture& target);
 
     static const RenderStats& LastFrame();
+    /// Blob shadows lie on this level.
+    static void SetGroundHeight(float y);
 };
 
 } // namespace bm

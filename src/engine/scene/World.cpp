@@ -5,6 +5,7 @@
 #include "engine/scene/Routine.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace bm {
 namespace {

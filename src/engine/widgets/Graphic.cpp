@@ -116,10 +116,19 @@ void Image::Populate(UiMesh& mesh, const Rect& rect) {
         // Radial: a fan from the centre, along the rectangle's edge.
         float startDeg = 90.f - 90.f * static_cast<float>(fillOrigin % 4); // 0 top, then clockwise
         float sweep = 360.f * amount * (fillClockwise ? -1.f : 1.f);
-        int steps = std::max(4, static_cast<int>(std::ceil(std::abs(sweep) / 6)));
+        // The fan's outer points: where it starts and ends, and every corner between,
+        // so that each edge of the fan lies along one side of the rectangle.
+        std::vector<float> angles{startDeg};
+        float step = fillClockwise ? -90.f : 90.f;
+        float corner = fillClockwise ? std::floor((startDeg - 45.f) / 90.f) * 90.f + 45.f
+                                     : std::ceil((startDeg - 45.f) / 90.f) * 90.f + 45.f;
+        if (corner == startDeg) corner += step;
+        for (; std::abs(corner - startDeg) < std::abs(sweep); corner += step) angles.push_back(corner);
+        angles.push_back(startDeg + sweep);
+        int steps = static_cast<int>(angles.size()) - 1;
         std::vector<Vec2> pos{{0.5f, 0.5f}}, uv;
-        for (int i = 0; i <= steps; i++) {
-            float a = (startDeg + sweep * i / steps) * Deg2Rad;
+        for (float deg : angles) {
+            float a = deg * Deg2Rad;
             Vec2 d{std::cos(a), std::sin(a)};
             float k = 0.5f / std::max(std::abs(d.x), std::abs(d.y));
             pos.push_back(Vec2(0.5f) + d * k);

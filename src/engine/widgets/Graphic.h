@@ -76,7 +76,7 @@ public:
 
     static void Describe(Fields<Image>& f) {
         f.Inherit<Graphic>();
-        f("sprite", &Image::sprite)("type", &Image::type)("fillMethod", &Image::fillMethod);
+        f("sprite", &Image::sprite)("imageType", &Image::type)("fillMethod", &Image::fillMethod);
         f("fillOrigin", &Image::fillOrigin)("fillClockwise", &Image::fillClockwise)("fillAmount", &Image::fillAmount);
         f("preserveAspect", &Image::preserveAspect)("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
     }

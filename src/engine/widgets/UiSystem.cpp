@@ -63,7 +63,7 @@ std::vector<Canvas*> UiSystem::DrawRoots() {
         std::vector<int> key;
     };
     std::vector<Entry> entries;
-    for (Canvas* c : World::FindAll<Canvas>()) {
+    for (Canvas* c : World::All<Canvas>()) {
         if (!c->IsRoot() && !c->overrideSorting) continue;
         if (!c->IsShown()) continue;
         entries.push_back({c, c->sortOrder, TreeKey(c->GetObject())});
@@ -88,17 +88,17 @@ void UiSystem::Walk(const std::function<void(Graphic&, const UiInherited&)>& fn)
 }
 
 void UiSystem::LayoutPass() {
-    for (Canvas* c : World::FindAll<Canvas>())
+    for (Canvas* c : World::All<Canvas>())
         if (c->IsRoot()) c->Apply();
     // Deepest groups first, so that a parent group sees its children's sizes.
-    auto groups = World::FindAll<LayoutGroup>();
+    auto groups = World::All<LayoutGroup>();
     auto depth = [](Component* c) {
         int d = 0;
         for (Object* o = c->GetObject().Parent(); o; o = o->Parent()) d++;
         return d;
     };
     std::stable_sort(groups.begin(), groups.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
-    auto fitters = World::FindAll<ContentSizeFitter>();
+    auto fitters = World::All<ContentSizeFitter>();
     std::stable_sort(fitters.begin(), fitters.end(), [&](auto* a, auto* b) { return depth(a) > depth(b); });
     for (auto* f : fitters)
         if (!f->Get<LayoutGroup>()) f->Fit();
@@ -109,7 +109,7 @@ void UiSystem::LayoutPass() {
             g->Arrange();
         }
     }
-    for (auto* r : World::FindAll<RectTransform>()) r->Apply();
+    for (auto* r : World::All<RectTransform>()) r->Apply();
 }
 
 void UiSystem::Draw(UiDrawList& list) {

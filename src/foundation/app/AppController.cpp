@@ -11,7 +11,7 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/missions/MissionSet.h"
-#include "platform/NativeDialogs.h"
+#include "platform/DialogQueue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -247,17 +247,17 @@ void AppController::SaveToCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     if (auto blob = SecurePrefs::Serialize()) CloudPrefs::SetBytes(CloudDataPrefsKey, *blob);
     if (CloudPrefs::Synchronize())
-        NativeDialogs::ShowAlert("Save", "Save successful!", {"Ok"}, {});
+        DialogQueue::ShowAlert("Save", "Save successful!", {"Ok"}, {});
     else
-        NativeDialogs::ShowAlert("Error", "iCloud is currently disabled. Please enable iCloud to save progress.",
-                                 {"Ok"}, {});
+        DialogQueue::ShowAlert("Error", "iCloud is currently disabled. Please enable iCloud to save progress.", {"Ok"},
+                               {});
 }
 
 void AppController::LoadFromCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     auto blob = CloudPrefs::GetBytes(CloudDataPrefsKey);
     if (!blob || blob->empty()) {
-        NativeDialogs::ShowAlert("Load", "No save data was found.", {"Ok"}, {});
+        DialogQueue::ShowAlert("Load", "No save data was found.", {"Ok"}, {});
         return;
     }
     // Decode apart first: a blob that does not read leaves the store as it was.
@@ -278,7 +278,7 @@ void AppController::LoadFromCloud() {
             SceneManager::Load("Main", LoadMode::Single);
         } catch (const std::exception& e) { Log::Error(std::string("Error parsing save file: ") + e.what()); }
     };
-    NativeDialogs::ShowAlert("Load", "Data loaded successfully!", {"Ok"}, {apply});
+    DialogQueue::ShowAlert("Load", "Data loaded successfully!", {"Ok"}, {apply});
 }
 
 // ---- Banners ---------------------------------------------------------------

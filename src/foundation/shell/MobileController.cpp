@@ -13,7 +13,7 @@
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
 #include "platform/Analytics.h"
-#include "platform/NativeDialogs.h"
+#include "platform/DialogQueue.h"
 #include "platform/Notifications.h"
 
 #include <algorithm>
@@ -291,7 +291,7 @@ void MobileController::ScheduleNotification(int64_t localTicks, const std::strin
                                             const std::string& profile, int badgeNumber) {
     auto& n = Notifications::Get();
     if (!n.Initialized()) return;
-    LocalNotification note;
+    ScheduledNotification note;
     note.fireLocalTicks = localTicks;
     note.title = title;
     note.text = text;
@@ -324,8 +324,8 @@ void MobileController::ShowRateUs(const std::string& urlOrAppId, const std::stri
                                   const std::string& rateUs, const std::string& decline, const std::string& remind,
                                   std::function<void()> onRate, std::function<void()> onDecline,
                                   std::function<void()> onRemind, std::function<void()> onDismiss) {
-    NativeDialogs::ShowRateUs(title, message, rateUs, decline, remind, MobileGameSettings::Get().storeLink + urlOrAppId,
-                              std::move(onRate), std::move(onDecline), std::move(onRemind), std::move(onDismiss));
+    DialogQueue::ShowRateUs(title, message, rateUs, decline, remind, MobileGameSettings::Get().storeLink + urlOrAppId,
+                            std::move(onRate), std::move(onDecline), std::move(onRemind), std::move(onDismiss));
 }
 
 int MobileController::GetAndroidAPILevel(const std::string& os) {

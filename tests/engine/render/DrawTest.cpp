@@ -103,3 +103,30 @@ TEST_F(Draw, PlusXIsOnTheRightOfTheScreen) {
 
 } // namespace
 } // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, BlobShadowDarkensTheGroundBelowAndShrinksWithHeight) {
+    MakeCamera({0, 10, 0}, Color::Black(), {90, 0, 0});
+    Model ground;
+    ground.parts.push_back({});
+    ground.parts[0].scale = {40, 1, 40};
+    ground.parts[0].position = {0, -0.5f, 0};
+    Place({0, 0, 0}, &Flat(Color::White()), &ground);
+    MeshRenderer& thing = Place({0, 3, 0}, &Flat(Color::White()));
+    thing.GetTransform().SetLocalScale(Vec3(0.01f)); // the shadow alone shows
+    thing.blobShadow = 2;
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    EXPECT_LT(Pixel(px, 90, 45, 80)[0], 200);
+    EXPECT_EQ(Pixel(px, 90, 2, 2)[0], 255);
+    int high = Pixel(px, 90, 45, 80)[0];
+    thing.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    px = Graphics::ReadScreen();
+    EXPECT_LT(Pixel(px, 90, 45, 80)[0], high);
+}
+
+} // namespace
+} // namespace bm::test

@@ -10,6 +10,8 @@
 #include "engine/scene/Object.h"
 #include "support/SceneFixture.h"
 
+#include <cstdlib>
+
 namespace bm::test {
 
 class RenderFixture : public SceneFixture {
@@ -20,6 +22,7 @@ protected:
         o.width = 90;
         o.height = 160;
         o.hidden = true;
+        if (const char* m = std::getenv("BRINDLE_MSAA")) o.msaaSamples = std::atoi(m);
         Window::Open(o);
     }
     static void TearDownTestSuite() { Window::Close(); }

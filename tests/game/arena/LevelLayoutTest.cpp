@@ -50,3 +50,28 @@ TEST(FlowContract, ClockTexts) {
     } cases[] = {{0, "00:00"}, {59, "00:59"}, {120, "02:00"}, {3599, "59:59"}, {3600, "01:00:00"}, {36000, "10:00:00"}};
     for (auto c : cases) EXPECT_EQ(GameFlowController::ToTimer(c.s), c.text);
 }
+
+#include "arena/props/WallRules.h"
+
+TEST(Walls, TiltIsTakenTheShortWayRoundBothWays) {
+    EXPECT_FLOAT_EQ(WallTilt(350, 0), -10);
+    EXPECT_FLOAT_EQ(WallTilt(300, 0), -60);
+    EXPECT_FLOAT_EQ(WallTilt(10, 350), 20); // leaning 20 from 350 is standing, not toppled
+    EXPECT_FLOAT_EQ(WallTilt(330, 350), -20);
+}
+
+TEST(Walls, ToppledForMoreThanTwoSecondsWithoutABreak) {
+    bool enabled = true;
+    float counter = 0;
+    WallStep s = StepWall(46, 1.9f, enabled, counter);
+    EXPECT_TRUE(s.disableCollision);
+    EXPECT_FALSE(s.annihilate);
+    s = StepWall(10, 0.016f, enabled, counter); // upright for one frame
+    EXPECT_TRUE(s.enableCollision);
+    EXPECT_FLOAT_EQ(counter, 0);
+    s = StepWall(-50, 1.9f, enabled, counter);
+    EXPECT_FALSE(s.annihilate);
+    s = StepWall(-50, 0.2f, enabled, counter);
+    EXPECT_TRUE(s.annihilate);
+    EXPECT_FALSE(s.disableCollision); // only the first toppled frame switches it
+}

@@ -9,9 +9,10 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
 #include "foundation/FoundationTypes.h"
+#include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
 #include "platform/Analytics.h"
-#include "platform/NativeDialogs.h"
+#include "platform/DialogQueue.h"
 #include "platform/Notifications.h"
 
 #include <algorithm>
@@ -59,11 +60,12 @@ protected:
     void UseDataFolder() {
         Preferences::CloseShared();
         DataFolder::Set(data);
+        PersistentData::Reset();
         ResetPlatform();
     }
     static void ResetPlatform() {
         Notifications::Reset();
-        NativeDialogs::Clear();
+        DialogQueue::Clear();
         Analytics::Reset();
         DeviceInfo::Reset();
     }

@@ -147,15 +147,15 @@ TEST_F(SessionServicesTest, RateUsNamesOurApplicationAndSettlesForGoodOnRateOrDe
     Launch();
     std::vector<bool> answers;
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    auto front = [] { return NativeDialogs::Queue().at(0); };
-    ASSERT_TRUE(NativeDialogs::HasPending());
+    auto front = [] { return DialogQueue::Queue().at(0); };
+    ASSERT_TRUE(DialogQueue::HasPending());
     EXPECT_EQ(front().storeLink, "https://play.google.com/store/apps/details?id=com.brindlemoor.game");
     EXPECT_EQ(front().title, "Enjoying Brindlemoor ?");
-    NativeDialogs::Answer(front().id, 2); // remind me later
+    DialogQueue::Answer(front().id, 2); // remind me later
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    NativeDialogs::Answer(front().id, 1); // no, thanks
+    DialogQueue::Answer(front().id, 1); // no, thanks
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    EXPECT_FALSE(NativeDialogs::HasPending()) << "settled for good";
+    EXPECT_FALSE(DialogQueue::HasPending()) << "settled for good";
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 

@@ -7,6 +7,10 @@
 //
 //   TextSettings s;  s.size = 48;  s.box = {300, 0};  s.wrap = false;
 //   TextLayout l = TextLayout::Build("Hello", s);   // l.quads, l.bounds
+//
+// For text in the 3D view: leave the box at zero and align MiddleCenter, and
+// the quads centre on the origin; set pixelsPerUnit to the pixels one world
+// unit spans on screen; draw l.quads in order with their textures.
 #include "engine/render/Texture.h"
 #include "engine/render/text/Font.h"
 #include "engine/render/text/RichText.h"

@@ -12,7 +12,7 @@ namespace bm {
 
 enum class DialogKind { Alert, RateUs };
 
-struct NativeDialog {
+struct DialogRequest {
     int id = 0;
     DialogKind kind = DialogKind::Alert;
     std::string title;
@@ -21,7 +21,7 @@ struct NativeDialog {
     std::string storeLink;            // rate-us only
 };
 
-class NativeDialogs {
+class DialogQueue {
 public:
     /// An alert; with no buttons it gets a single "OK". Answers its id.
     static int ShowAlert(std::string title, std::string message, std::vector<std::string> buttons,
@@ -32,7 +32,7 @@ public:
                           Action onRemind, Action onDismiss);
 
     /// The queued dialogs, the one to draw first.
-    static std::vector<NativeDialog> Queue();
+    static std::vector<DialogRequest> Queue();
     static bool HasPending() { return !Queue().empty(); }
     /// Presses button `index` of dialog `id`, or dismisses it with -1 (the back
     /// key): a dismissed alert answers as its last button, a dismissed rate-us

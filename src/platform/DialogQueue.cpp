@@ -1,4 +1,4 @@
-#include "platform/NativeDialogs.h"
+#include "platform/DialogQueue.h"
 
 #include "engine/core/Log.h"
 #include "engine/device/UrlOpener.h"
@@ -10,7 +10,7 @@ namespace bm {
 namespace {
 
 struct Entry {
-    NativeDialog dialog;
+    DialogRequest dialog;
     std::vector<Action> actions; // one per button
     Action onDismiss;
 };
@@ -37,8 +37,8 @@ int Enqueue(Entry entry) {
 
 } // namespace
 
-int NativeDialogs::ShowAlert(std::string title, std::string message, std::vector<std::string> buttons,
-                             std::vector<Action> onPress) {
+int DialogQueue::ShowAlert(std::string title, std::string message, std::vector<std::string> buttons,
+                           std::vector<Action> onPress) {
     if (buttons.empty()) buttons.push_back("OK");
     onPress.resize(buttons.size());
     Entry e;
@@ -47,9 +47,9 @@ int NativeDialogs::ShowAlert(std::string title, std::string message, std::vector
     return Enqueue(std::move(e));
 }
 
-int NativeDialogs::ShowRateUs(std::string title, std::string message, std::string rateText, std::string declineText,
-                              std::string remindText, std::string storeLink, Action onRate, Action onDecline,
-                              Action onRemind, Action onDismiss) {
+int DialogQueue::ShowRateUs(std::string title, std::string message, std::string rateText, std::string declineText,
+                            std::string remindText, std::string storeLink, Action onRate, Action onDecline,
+                            Action onRemind, Action onDismiss) {
     Entry e;
     e.dialog = {0,
                 DialogKind::RateUs,
@@ -67,13 +67,13 @@ int NativeDialogs::ShowRateUs(std::string title, std::string message, std::strin
     return Enqueue(std::move(e));
 }
 
-std::vector<NativeDialog> NativeDialogs::Queue() {
-    std::vector<NativeDialog> out;
+std::vector<DialogRequest> DialogQueue::Queue() {
+    std::vector<DialogRequest> out;
     for (const Entry& e : S().queue) out.push_back(e.dialog);
     return out;
 }
 
-bool NativeDialogs::Answer(int id, int index) {
+bool DialogQueue::Answer(int id, int index) {
     auto& q = S().queue;
     auto it = std::find_if(q.begin(), q.end(), [id](const Entry& e) { return e.dialog.id == id; });
     if (it == q.end()) return false;
@@ -94,9 +94,9 @@ bool NativeDialogs::Answer(int id, int index) {
     return true;
 }
 
-Event<>& NativeDialogs::Changed() { return S().changed; }
+Event<>& DialogQueue::Changed() { return S().changed; }
 
-void NativeDialogs::Clear() {
+void DialogQueue::Clear() {
     S().queue.clear();
     S().changed.Raise();
 }

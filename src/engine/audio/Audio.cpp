@@ -1,0 +1,233 @@
+#include "engine/audio/Audio.h"
+
+#include "engine/audio/Lowpass.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/World.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <array>
+#include <atomic>
+
+namespace bm {
+namespace {
+constexpr int Channels = 32;
+
+// Per channel: the filter the mixing thread runs, and the cutoff the main
+// thread asks for.
+struct ChannelFilter {
+    Lowpass filter;
+    std::atomic<float> cutoff{22000};
+};
+
+struct AudioState {
+    bool tried = false;
+    bool open = false;
+    bool installed = false;
+    int rate = 44100;
+    int outChannels = 2;
+    std::array<ChannelFilter, Channels> filters;
+    std::array<handles::Id, Channels> owners{}; // the source a channel plays for
+};
+AudioState& S() {
+    static AudioState s;
+    return s;
+}
+
+void FilterEffect(int channel, void* stream, int bytes, void* arg) {
+    auto* f = static_cast<ChannelFilter*>(arg);
+    f->filter.SetCutoff(f->cutoff.load(std::memory_order_relaxed), S().rate);
+    int channels = S().outChannels;
+    f->filter.Process(static_cast<int16_t*>(stream), bytes / (2 * channels), channels);
+    (void)channel;
+}
+
+float CutoffOf(const AudioSource& s) {
+    float cutoff = 22000;
+    if (AudioMixer* m = s.output.Get()) m->GetFloat("Lowpass", cutoff);
+    return cutoff;
+}
+
+int Volume(float v) { return std::clamp(static_cast<int>(v * MIX_MAX_VOLUME + 0.5f), 0, MIX_MAX_VOLUME); }
+
+// Starts a chunk on a free channel for a source, with its filter.
+int StartChunk(void* chunk, bool looping, const AudioSource& owner, float volume) {
+    auto& s = S();
+    int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(chunk), looping ? -1 : 0);
+    if (ch < 0 || ch >= Channels) {
+        if (ch >= 0) Mix_HaltChannel(ch);
+        return -1; // every channel busy: the sound is dropped
+    }
+    Mix_Volume(ch, Volume(volume));
+    auto& f = s.filters[static_cast<size_t>(ch)];
+    f.filter.Reset();
+    f.cutoff = CutoffOf(owner);
+    Mix_RegisterEffect(ch, FilterEffect, nullptr, &f);
+    s.owners[static_cast<size_t>(ch)] = owner.HandleId();
+    return ch;
+}
+
+bool Owns(const AudioSource& src, int ch) {
+    return ch >= 0 && ch < Channels && S().owners[static_cast<size_t>(ch)] == src.HandleId() && Mix_Playing(ch);
+}
+
+void Halt(const AudioSource& src, int ch) {
+    if (!S().open || ch < 0 || ch >= Channels) return;
+    if (S().owners[static_cast<size_t>(ch)] == src.HandleId()) {
+        Mix_HaltChannel(ch);
+        S().owners[static_cast<size_t>(ch)] = {};
+    }
+}
+
+} // namespace
+
+// ---- Clips and mixers ---------------------------------------------------------
+
+AudioClip::~AudioClip() {
+    if (chunk && S().open) {
+        // A channel still playing it would read freed samples.
+        for (int ch = 0; ch < Channels; ch++)
+            if (Mix_GetChunk(ch) == chunk && Mix_Playing(ch)) Mix_HaltChannel(ch);
+        Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+    }
+}
+
+bool AudioMixer::SetFloat(const std::string& name, float value) {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) return false;
+    it->second = value;
+    return true;
+}
+
+bool AudioMixer::GetFloat(const std::string& name, float& value) const {
+    auto it = parameters.find(name);
+    if (it == parameters.end()) return false;
+    value = it->second;
+    return true;
+}
+
+// ---- Sources ------------------------------------------------------------------
+
+void AudioSource::Play() {
+    Stop();
+    playing = true;
+    AudioClip* c = clip.Get();
+    if (!c || !c->chunk || !Audio::Available()) return;
+    channel = StartChunk(c->chunk, loop, *this, mute ? 0.f : volume);
+}
+
+void AudioSource::Stop() {
+    playing = false;
+    Halt(*this, channel);
+    channel = -1;
+    for (auto& s : shots) Halt(*this, s.channel);
+    shots.clear();
+}
+
+bool AudioSource::IsPlaying() const {
+    if (!playing) return false;
+    if (!Audio::Available() || !clip || !clip->chunk) return loop; // silent: a loop plays until stopped
+    return Owns(*this, channel);
+}
+
+void AudioSource::PlayOneShot(AudioClip& oneShot, float volumeScale) {
+    if (!oneShot.chunk || !Audio::Available() || !IsActiveAndEnabled()) return;
+    std::erase_if(shots, [this](const Shot& s) { return !Owns(*this, s.channel); });
+    int ch = StartChunk(oneShot.chunk, false, *this, mute ? 0.f : volume * volumeScale);
+    if (ch >= 0) shots.push_back({ch, volumeScale});
+}
+
+void AudioSource::OnEnable() {
+    Audio::Install();
+    if (playOnAwake) Play();
+}
+void AudioSource::OnDisable() { Stop(); }
+AudioSource::~AudioSource() { Stop(); }
+
+// ---- The system ---------------------------------------------------------------
+
+std::unique_ptr<Asset> Audio::LoadClip(const std::filesystem::path& file, const std::string&) {
+    auto clip = std::make_unique<AudioClip>();
+    if (Audio::Init()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+        if (!chunk) {
+            Log::Errorf("{}: not a sound this game can play ({})", file.string(), Mix_GetError());
+            return clip;
+        }
+        int frames = static_cast<int>(chunk->alen) / (2 * S().outChannels);
+        clip->length = static_cast<float>(frames) / static_cast<float>(S().rate);
+        clip->chunk = chunk;
+    }
+    return clip;
+}
+
+bool Audio::Init() {
+    auto& s = S();
+    if (s.tried) return s.open;
+    s.tried = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Infof("no audio device ({}): the game runs silent", SDL_GetError());
+        return false;
+    }
+    Mix_Init(MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Infof("no audio device ({}): the game runs silent", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    s.rate = rate > 0 ? rate : 44100;
+    s.outChannels = std::clamp(channels, 1, 2);
+    Mix_AllocateChannels(Channels);
+    s.open = true;
+    return true;
+}
+
+void Audio::Shutdown() {
+    auto& s = S();
+    if (s.open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    s.open = false;
+    s.tried = false;
+    s.owners.fill({});
+}
+
+bool Audio::Available() { return Init(); }
+int Audio::SampleRate() { return S().rate; }
+
+void Audio::Update() {
+    if (!S().open) return;
+    World::Each<AudioSource>([](AudioSource& src) {
+        float cutoff = CutoffOf(src);
+        if (Owns(src, src.channel)) {
+            Mix_Volume(src.channel, Volume(src.mute ? 0.f : src.volume));
+            S().filters[static_cast<size_t>(src.channel)].cutoff = cutoff;
+        }
+        for (auto& shot : src.shots)
+            if (Owns(src, shot.channel)) {
+                Mix_Volume(shot.channel, Volume(src.mute ? 0.f : src.volume * shot.scale));
+                S().filters[static_cast<size_t>(shot.channel)].cutoff = cutoff;
+            }
+    });
+}
+
+void Audio::Install() {
+    auto& s = S();
+    if (s.installed) return;
+    s.installed = true;
+    Resources::RegisterLoader(".ogg", LoadClip);
+    Resources::RegisterLoader(".wav", LoadClip);
+    Engine::AddHook(Phase::LateUpdate, "audio", &Audio::Update, 100);
+}
+
+} // namespace bm

@@ -1,0 +1,5 @@
+#pragma once
+// The navigation layer's registration.
+namespace bm {
+void RegisterNavigationTypes();
+}

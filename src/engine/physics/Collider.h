@@ -1,0 +1,94 @@
+#pragma once
+// Colliders give an object a shape for bodies, triggers, overlaps and rays.
+// A collider belongs to the nearest rigid body on its object or above it;
+// with none it is static. Switching a collider off (disabling it) takes it
+// out of every contact and query.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace bm {
+
+class Rigidbody;
+
+class Collider : public Component {
+public:
+    ~Collider() override;
+    /// Reports overlaps as trigger notices and never pushes anything.
+    bool isTrigger = false;
+    /// Offset of the shape in the object's own space.
+    Vec3 center{0};
+
+    static void Describe(Fields<Collider>& f) {
+        f.Inherit<Component>();
+        f("isTrigger", &Collider::isTrigger)("center", &Collider::center);
+    }
+    /// The body this collider moves with, or null for a static one.
+    Rigidbody* AttachedBody() const;
+    /// The shape's centre in world space.
+    Vec3 WorldCenter() const;
+    /// The point of the shape nearest to p (p itself when inside).
+    virtual Vec3 ClosestPoint(Vec3 p) const = 0;
+    /// Distance along the ray to the first surface, or a negative value.
+    virtual float RayDistance(Vec3 origin, Vec3 direction) const = 0;
+    /// Half extents of the world-space box around the shape.
+    virtual Vec3 WorldHalfExtents() const = 0;
+    /// The radius a crowd body uses (the circle in the ground plane).
+    virtual float GroundRadius() const { return 0; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+protected:
+    /// Largest absolute scale of the two axes other than `axis` (-1: all three).
+    float ScaleAcross(int axis) const;
+};
+
+class SphereCollider : public Collider {
+public:
+    float radius = 0.5f;
+    static void Describe(Fields<SphereCollider>& f) {
+        f.Inherit<Collider>();
+        f("radius", &SphereCollider::radius);
+    }
+    float WorldRadius() const;
+    Vec3 ClosestPoint(Vec3 p) const override;
+    float RayDistance(Vec3 origin, Vec3 direction) const override;
+    Vec3 WorldHalfExtents() const override { return Vec3(WorldRadius()); }
+    float GroundRadius() const override { return WorldRadius(); }
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1};
+    static void Describe(Fields<BoxCollider>& f) {
+        f.Inherit<Collider>();
+        f("size", &BoxCollider::size);
+    }
+    Vec3 WorldHalfSize() const;
+    Vec3 ClosestPoint(Vec3 p) const override;
+    float RayDistance(Vec3 origin, Vec3 direction) const override;
+    Vec3 WorldHalfExtents() const override;
+};
+
+/// A cylinder with round ends along one axis of the object (0 x, 1 y, 2 z);
+/// the height includes both ends.
+class CapsuleCollider : public Collider {
+public:
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;
+    static void Describe(Fields<CapsuleCollider>& f) {
+        f.Inherit<Collider>();
+        f("radius", &CapsuleCollider::radius)("height", &CapsuleCollider::height)("direction",
+                                                                                  &CapsuleCollider::direction);
+    }
+    float WorldRadius() const;
+    /// The end points of the core segment, in world space.
+    void Segment(Vec3& a, Vec3& b) const;
+    Vec3 ClosestPoint(Vec3 p) const override;
+    float RayDistance(Vec3 origin, Vec3 direction) const override;
+    Vec3 WorldHalfExtents() const override;
+    float GroundRadius() const override { return WorldRadius(); }
+};
+
+} // namespace bm

@@ -1,0 +1,1154 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+
+#include <algorithm>
+#include <array>
+#include <btBulletDynamicsCommon.h>
+#include <cmath>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace bm {
+namespace physics {
+
+inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+struct BodyState {
+    Rigidbody* rb = nullptr;
+    std::vector<Collider*> colliders;
+    bool grid = false;
+    bool shapeDirty = true;
+
+    // General solver
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::unique_ptr<btRigidBody> body;
+    Vec3 com{0}; // centre of mass in the body's unscaled frame
+    Vec3 shapeScale{1};
+    int group = 0, mask = 0;
+    bool trigger = false;
+    bool wasKinematic = false;
+    float appliedMass = -1;
+    int appliedConstraints = -1;
+
+    // Poses: the solver's, the one before, and the one last written to the transform.
+    Vec3 pos{0}, prevPos{0};
+    Quat rot{1, 0, 0, 0}, prevRot{1, 0, 0, 0};
+    Vec3 writtenPos{0};
+    Quat writtenRot{1, 0, 0, 0};
+    uint64_t writtenVersion = 0;
+    bool sleeping = false;
+
+    // Crowd grid
+    float radius = 0;
+    float height = 0; // centre of the shape above the body's origin
+    uint64_t shapeVersion = 0;
+};
+
+struct StaticState {
+    Collider* col = nullptr;
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;
+    uint64_t version = 0;
+    Vec3 scale{1};
+    int group = 0, mask = 0;
+    bool trigger = false;
+};
+
+struct ColliderEntry {
+    BodyState* body = nullptr;
+    std::unique_ptr<StaticState> fixed;
+};
+
+} // namespace physics
+
+using namespace physics;
+
+/// The system's state: registries, the general solver's world, the grid.
+class PhysicsWorld {
+public:
+    static PhysicsWorld& Get() {
+        static PhysicsWorld w;
+        return w;
+    }
+
+    // Registries
+    std::unordered_set<Collider*> enabledColliders;
+    std::unordered_map<Collider*, ColliderEntry> entries;
+    std::unordered_set<Collider*> pending;
+    std::vector<std::unique_ptr<BodyState>> bodies;
+    bool rebuildAll = false;
+    uint64_t gridStamp = 1, builtStamp = 0;
+
+    // Layer matrix: bit b of rows[a] set when a and b touch.
+    std::array<uint32_t, 32> rows;
+    Vec3 gravity{0, -9.81f, 0};
+
+    // General solver
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+    // Crowd grid
+    std::vector<BodyState*> gridBodies;
+    float cellSize = 1;
+    Vec2 gridMin{0};
+    int gridW = 0, gridH = 0;
+    std::vector<int> cellStart, cellItems;
+
+    // Contacts by pair key: those seen this step, and how many steps ago each
+    // pair was last seen. Resting contacts of the general solver come and go
+    // from step to step, so a pair counts as parted only after a while.
+    std::unordered_set<uint64_t> pairs;
+    std::unordered_map<uint64_t, int> recent;
+    static constexpr int PartAfterSteps = 8;
+    struct Notice {
+        Collider* a;
+        Collider* b;
+        bool trigger;
+    };
+    std::vector<Notice> notices;
+    bool installed = false;
+
+    PhysicsWorld() {
+        rows.fill(AllLayers);
+        world.setGravity(ToBt(gravity));
+    }
+
+    int LayerOf(const Component& c) const { return std::clamp(c.GetObject().Layer(), 0, 31); }
+    bool Touch(int a, int b) const { return (rows[a] >> b) & 1u; }
+
+    // ---- Structure --------------------------------------------------------
+
+    BodyState* FindBody(Rigidbody& rb) { return rb.state; }
+
+    void Flush() {
+        if (rebuildAll) {
+            rebuildAll = false;
+            for (auto& b : bodies) b->colliders.clear(), b->shapeDirty = true;
+            pending.clear();
+            for (auto& [c, e] : entries) DropStatic(e);
+            entries.clear();
+            obstacleStamp++;
+            for (Collider* c : enabledColliders) Assign(*c);
+        } else if (!pending.empty()) {
+            for (Collider* c : pending) {
+                if (auto it = entries.find(c); it != entries.end()) {
+                    if (it->second.body) {
+                        std::erase(it->second.body->colliders, c);
+                        it->second.body->shapeDirty = true;
+                    }
+                    DropStatic(it->second);
+                    entries.erase(it);
+                    obstacleStamp++;
+                }
+                if (enabledColliders.count(c)) Assign(*c);
+            }
+            pending.clear();
+        }
+        for (auto& b : bodies)
+            if (b->shapeDirty) Rebuild(*b);
+    }
+
+    void Assign(Collider& c) {
+        obstacleStamp++;
+        ColliderEntry& e = entries[&c];
+        Rigidbody* rb = c.AttachedBody();
+        if (rb && rb->state) {
+            e.body = rb->state;
+            e.body->colliders.push_back(&c);
+            e.body->shapeDirty = true;
+            return;
+        }
+        e.fixed = std::make_unique<StaticState>();
+        e.fixed->col = &c;
+        MakeStatic(*e.fixed);
+    }
+
+    static bool GridShape(const Collider* c) {
+        if (dynamic_cast<const SphereCollider*>(c)) return true;
+        auto* cap = dynamic_cast<const CapsuleCollider*>(c);
+        return cap && cap->direction == 1;
+    }
+    static bool WantsGrid(const BodyState& b) {
+        const int locked = FreezePositionY | FreezeRotation;
+        if ((b.rb->constraints & locked) != locked) return false;
+        return b.colliders.empty() || GridShape(b.colliders.front());
+    }
+
+    std::unique_ptr<btCollisionShape> ShapeOf(const Collider& c, Vec3 scale) {
+        scale = glm::abs(scale);
+        if (auto* s = dynamic_cast<const SphereCollider*>(&c))
+            return std::make_unique<btSphereShape>(std::max(1e-3f, s->radius * std::max({scale.x, scale.y, scale.z})));
+        if (auto* b = dynamic_cast<const BoxCollider*>(&c))
+            return std::make_unique<btBoxShape>(ToBt(glm::max(glm::abs(b->size * scale) * 0.5f, Vec3(1e-3f))));
+        if (auto* k = dynamic_cast<const CapsuleCollider*>(&c)) {
+            int axis = std::clamp(k->direction, 0, 2);
+            float across = 0;
+            for (int i = 0; i < 3; i++)
+                if (i != axis) across = std::max(across, scale[i]);
+            float r = std::max(1e-3f, k->radius * across);
+            float h = std::max(0.f, k->height * scale[axis] - 2 * r);
+            if (axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+            if (axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+            return std::make_unique<btCapsuleShape>(r, h);
+        }
+        return std::make_unique<btSphereShape>(0.01f);
+    }
+
+    void SetFilter(btCollisionObject& o, int layer, bool detect, int& group, int& mask) {
+        group = static_cast<int>(1u << layer);
+        mask = detect ? static_cast<int>(rows[layer]) : 0;
+        if (auto* proxy = o.getBroadphaseHandle()) {
+            if (proxy->m_collisionFilterGroup != group || proxy->m_collisionFilterMask != mask) {
+                proxy->m_collisionFilterGroup = group;
+                proxy->m_collisionFilterMask = mask;
+                world.getPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+            }
+        }
+    }
+
+    void MakeStatic(StaticState& s) {
+        Collider& c = *s.col;
+        s.scale = c.GetTransform().LossyScale();
+        s.shape = ShapeOf(c, s.scale);
+        s.object = std::make_unique<btCollisionObject>();
+        s.object->setCollisionShape(s.shape.get());
+        s.object->setUserPointer(&c);
+        s.trigger = c.isTrigger;
+        if (s.trigger)
+            s.object->setCollisionFlags(s.object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+        PlaceStatic(s);
+        int layer = LayerOf(c);
+        s.group = static_cast<int>(1u << layer);
+        s.mask = static_cast<int>(rows[layer]);
+        world.addCollisionObject(s.object.get(), s.group, s.mask);
+    }
+
+    void PlaceStatic(StaticState& s) {
+        const Transform& t = s.col->GetTransform();
+        btTransform tr;
+        tr.setOrigin(ToBt(s.col->WorldCenter()));
+        tr.setRotation(ToBt(t.Rotation()));
+        s.object->setWorldTransform(tr);
+        s.version = t.Version();
+    }
+
+    void DropStatic(ColliderEntry& e) {
+        if (!e.fixed) return;
+        if (e.fixed->object) world.removeCollisionObject(e.fixed->object.get());
+        e.fixed.reset();
+    }
+
+    void DropSolverBody(BodyState& b) {
+        if (b.body) {
+            world.removeRigidBody(b.body.get());
+            b.body.reset();
+        }
+        b.compound.reset();
+        b.shapes.clear();
+    }
+
+    void Rebuild(BodyState& b) {
+        b.shapeDirty = false;
+        bool grid = WantsGrid(b);
+        if (grid != b.grid) {
+            obstacleStamp++;
+            b.grid = grid;
+            if (grid)
+                gridBodies.push_back(&b);
+            else
+                std::erase(gridBodies, &b);
+        }
+        gridStamp++;
+        DropSolverBody(b);
+        const Transform& t = b.rb->GetTransform();
+        if (b.grid) {
+            b.radius = 0;
+            b.height = 0;
+            if (!b.colliders.empty()) {
+                Collider* c = b.colliders.front();
+                b.radius = c->GroundRadius();
+                b.height = c->WorldCenter().y - t.Position().y;
+            }
+            return;
+        }
+        if (b.colliders.empty()) return;
+        // A compound of every collider, about the centre of their volumes.
+        Vec3 bodyPos = t.Position();
+        Quat bodyInv = glm::inverse(t.Rotation());
+        b.shapeScale = t.LossyScale();
+        b.compound = std::make_unique<btCompoundShape>();
+        Vec3 com(0);
+        float volume = 0;
+        std::vector<std::pair<Vec3, Quat>> places;
+        for (Collider* c : b.colliders) {
+            Vec3 ext = c->WorldHalfExtents();
+            float v = std::max(1e-6f, ext.x * ext.y * ext.z);
+            Vec3 rel = bodyInv * (c->WorldCenter() - bodyPos);
+            places.push_back({rel, bodyInv * c->GetTransform().Rotation()});
+            com += rel * v;
+            volume += v;
+        }
+        b.com = com / volume;
+        for (size_t i = 0; i < b.colliders.size(); i++) {
+            auto shape = ShapeOf(*b.colliders[i], b.colliders[i]->GetTransform().LossyScale());
+            btTransform local;
+            local.setOrigin(ToBt(places[i].first - b.com));
+            local.setRotation(ToBt(places[i].second));
+            b.compound->addChildShape(local, shape.get());
+            b.shapes.push_back(std::move(shape));
+        }
+        b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->isTrigger; });
+        b.pos = bodyPos;
+        b.rot = t.Rotation();
+        b.prevPos = b.pos;
+        b.prevRot = b.rot;
+        auto* motion = static_cast<btMotionState*>(nullptr);
+        btRigidBody::btRigidBodyConstructionInfo info(0, motion, b.compound.get());
+        b.body = std::make_unique<btRigidBody>(info);
+        b.body->setUserPointer(b.colliders.front());
+        b.body->setWorldTransform(SolverPose(b));
+        b.appliedMass = -1;
+        b.appliedConstraints = -1;
+        b.wasKinematic = !b.rb->isKinematic; // forces the settings below
+        ApplySettings(b, true);
+        int layer = LayerOf(*b.rb);
+        b.group = static_cast<int>(1u << layer);
+        b.mask = b.rb->detectCollisions ? static_cast<int>(rows[layer]) : 0;
+        world.addRigidBody(b.body.get(), b.group, b.mask);
+        b.body->setLinearVelocity(ToBt(b.rb->velocity));
+        b.body->setAngularVelocity(ToBt(b.rb->angularVelocity));
+        if (b.sleeping || b.rb->sleepRequested) {
+            b.body->forceActivationState(ISLAND_SLEEPING);
+            b.rb->sleepRequested = false;
+            b.sleeping = true;
+        }
+    }
+
+    btTransform SolverPose(const BodyState& b) const {
+        btTransform tr;
+        tr.setOrigin(ToBt(b.pos + b.rot * b.com));
+        tr.setRotation(ToBt(b.rot));
+        return tr;
+    }
+
+    void ApplySettings(BodyState& b, bool force) {
+        Rigidbody& rb = *b.rb;
+        btRigidBody& body = *b.body;
+        if (force || rb.isKinematic != b.wasKinematic) {
+            // The solver sorts bodies into static and moving when they are
+            // added, so a switch takes the body out and puts it back.
+            bool inWorld = body.isInWorld();
+            if (inWorld) world.removeRigidBody(&body);
+            int flags = body.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (rb.isKinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+            if (b.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+            body.setCollisionFlags(flags);
+            body.forceActivationState(rb.isKinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
+            if (!rb.isKinematic) { // leaving kinematic keeps the velocity set while it was
+                body.setLinearVelocity(ToBt(rb.velocity));
+                body.setAngularVelocity(ToBt(rb.angularVelocity));
+            }
+            b.wasKinematic = rb.isKinematic;
+            b.appliedMass = -1;
+            ApplyMass(b);
+            if (inWorld) world.addRigidBody(&body, b.group, b.mask);
+        }
+        ApplyMass(b);
+        if (rb.constraints != b.appliedConstraints) {
+            int c = rb.constraints;
+            body.setLinearFactor(
+                btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+            body.setAngularFactor(
+                btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+            b.appliedConstraints = c;
+        }
+        body.setDamping(1 - std::exp(-std::max(0.f, rb.drag)), 1 - std::exp(-std::max(0.f, rb.angularDrag)));
+        int flags = body.getFlags();
+        if (rb.useGravity) {
+            body.setFlags(flags & ~BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(ToBt(gravity));
+        } else {
+            body.setFlags(flags | BT_DISABLE_WORLD_GRAVITY);
+            body.setGravity(btVector3(0, 0, 0));
+        }
+    }
+
+    void ApplyMass(BodyState& b) {
+        float mass = b.rb->isKinematic ? 0.f : std::max(1e-4f, b.rb->mass);
+        if (mass == b.appliedMass) return;
+        btVector3 inertia(0, 0, 0);
+        if (mass > 0) b.compound->calculateLocalInertia(mass, inertia);
+        b.body->setMassProps(mass, inertia);
+        if (b.rb->isKinematic) // mass 0 marks it static; kinematic it stays
+            b.body->setCollisionFlags((b.body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                      btCollisionObject::CF_KINEMATIC_OBJECT);
+        b.body->updateInertiaTensor();
+        b.appliedMass = mass;
+    }
+
+    // ---- Transforms -------------------------------------------------------
+
+    /// True when code moved the transform since the system last wrote it.
+    static bool MovedByCode(const BodyState& b) {
+        const Transform& t = b.rb->GetTransform();
+        if (t.Version() == b.writtenVersion) return false;
+        // A scale change or a parent's move also moves the version: only a
+        // different pose counts.
+        if (glm::length(t.Position() - b.writtenPos) > 1e-5f) return true;
+        return !b.grid && std::abs(glm::dot(t.Rotation(), b.writtenRot)) < 1 - 1e-6f; // crowd bodies turn freely
+    }
+
+    static void Write(BodyState& b, Vec3 p, Quat q) {
+        Transform& t = b.rb->GetTransform();
+        if (p != t.Position()) t.SetPosition(p);
+        if (!b.grid && q != t.Rotation()) t.SetRotation(q);
+        b.writtenPos = t.Position();
+        b.writtenRot = t.Rotation();
+        b.writtenVersion = t.Version();
+    }
+
+    void Interpolate() {
+        float f = Engine::FixedStepFraction();
+        for (auto& bp : bodies) {
+            BodyState& b = *bp;
+            if (!b.rb->IsActiveAndEnabled() || b.rb->isKinematic || MovedByCode(b)) continue;
+            if (b.rb->interpolate)
+                Write(b, glm::mix(b.prevPos, b.pos, f), glm::slerp(b.prevRot, b.rot, f));
+            else
+                Write(b, b.pos, b.rot);
+        }
+    }
+
+    // ---- Step -------------------------------------------------------------
+
+    void BeforeStep() {
+        for (auto& bp : bodies) {
+            BodyState& b = *bp;
+            Rigidbody& rb = *b.rb;
+            const Transform& t = rb.GetTransform();
+            bool moved = rb.isKinematic ? true : MovedByCode(b);
+            if (moved) {
+                b.pos = t.Position();
+                b.rot = t.Rotation();
+                if (!rb.isKinematic) b.prevPos = b.pos, b.prevRot = b.rot;
+                gridStamp++;
+            }
+            if (rb.wakeRequested) b.sleeping = false;
+            if (rb.sleepRequested) b.sleeping = true;
+            if (b.grid) {
+                // The shape follows the transform's scale; our own writes move only the position.
+                if (t.Version() != b.shapeVersion && t.Version() != b.writtenVersion && !b.colliders.empty()) {
+                    b.radius = b.colliders.front()->GroundRadius();
+                    b.height = b.colliders.front()->WorldCenter().y - t.Position().y;
+                    b.shapeVersion = t.Version();
+                }
+                if (rb.wakeRequested || rb.velocityChanged) b.sleeping = false;
+                rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
+                continue;
+            }
+            if (!b.body) {
+                rb.sleepRequested = rb.wakeRequested = false;
+                continue;
+            }
+            if (glm::length(t.LossyScale() - b.shapeScale) > 1e-5f) { // the collider follows a tweened scale
+                Rebuild(b);
+                continue;
+            }
+            ApplySettings(b, false);
+            SetFilter(*b.body, LayerOf(rb), rb.detectCollisions, b.group, b.mask);
+            if (moved) {
+                b.body->setWorldTransform(SolverPose(b));
+                b.body->setInterpolationWorldTransform(SolverPose(b));
+                if (!rb.isKinematic) b.body->activate(true);
+            }
+            if (rb.velocityChanged) {
+                b.body->setLinearVelocity(ToBt(rb.velocity));
+                b.body->setAngularVelocity(ToBt(rb.angularVelocity));
+                if (!rb.isKinematic) b.body->activate(true);
+                b.sleeping = false;
+            }
+            if (rb.wakeRequested) b.body->activate(true);
+            if (rb.sleepRequested && !rb.isKinematic) {
+                b.body->setLinearVelocity(btVector3(0, 0, 0));
+                b.body->setAngularVelocity(btVector3(0, 0, 0));
+                b.body->forceActivationState(ISLAND_SLEEPING);
+            }
+            rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
+        }
+        for (auto& [c, e] : entries) {
+            if (!e.fixed) continue;
+            StaticState& s = *e.fixed;
+            const Transform& t = c->GetTransform();
+            if (t.Version() != s.version || s.trigger != c->isTrigger) {
+                if (glm::length(t.LossyScale() - s.scale) > 1e-5f || s.trigger != c->isTrigger) {
+                    world.removeCollisionObject(s.object.get());
+                    MakeStatic(s);
+                } else {
+                    PlaceStatic(s);
+                    world.updateSingleAabb(s.object.get());
+                }
+            }
+            SetFilter(*s.object, LayerOf(*c), true, s.group, s.mask);
+        }
+    }
+
+    void AfterStep(float dt) {
+        for (auto& bp : bodies) {
+            BodyState& b = *bp;
+            Rigidbody& rb = *b.rb;
+            if (b.grid) continue;
+            b.prevPos = b.pos;
+            b.prevRot = b.rot;
+            if (!b.body) { // no shape: it still moves
+                if (!rb.isKinematic && !b.sleeping) {
+                    if (rb.useGravity) rb.velocity += gravity * dt;
+                    rb.velocity *= 1 / (1 + std::max(0.f, rb.drag) * dt);
+                    b.pos += rb.velocity * dt;
+                }
+                continue;
+            }
+            const btTransform& tr = b.body->getWorldTransform();
+            b.rot = FromBt(tr.getRotation());
+            b.pos = FromBt(tr.getOrigin()) - b.rot * b.com;
+            if (!rb.isKinematic) {
+                rb.velocity = FromBt(b.body->getLinearVelocity());
+                rb.angularVelocity = FromBt(b.body->getAngularVelocity());
+            } else {
+                b.prevPos = b.pos;
+                b.prevRot = b.rot;
+            }
+            b.sleeping = !rb.isKinematic && b.body->getActivationState() == ISLAND_SLEEPING;
+        }
+        CollectSolverContacts();
+    }
+
+    static uint64_t PairKey(const Collider* a, const Collider* b) {
+        uint64_t x = a->HandleId().index, y = b->HandleId().index;
+        if (x > y) std::swap(x, y);
+        return (x << 32) | y;
+    }
+
+    void Touching(Collider* a, Collider* b, bool trigger) {
+        uint64_t key = PairKey(a, b);
+        if (!pairs.insert(key).second) return;
+        auto [it, fresh] = recent.try_emplace(key, 0);
+        it->second = 0;
+        if (fresh) notices.push_back({a, b, trigger});
+    }
+
+    void CollectSolverContacts() {
+        int n = dispatcher.getNumManifolds();
+        for (int i = 0; i < n; i++) {
+            btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+            if (m->getNumContacts() == 0) continue; // points stay while within the breaking distance
+            auto* a = static_cast<Collider*>(m->getBody0()->getUserPointer());
+            auto* b = static_cast<Collider*>(m->getBody1()->getUserPointer());
+            if (!a || !b) continue;
+            bool trigger = (m->getBody0()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) ||
+                           (m->getBody1()->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            Touching(a, b, trigger);
+        }
+    }
+
+    // ---- Crowd grid -------------------------------------------------------
+
+    // Flat copies of the grid bodies for the contact pass, in body order.
+    enum ItemFlags : uint8_t { HasShape = 1, IsTrigger = 2, IsSolid = 4 };
+    struct Item {
+        float x, z, r, w; // position, radius, share of a push (0 for kinematic)
+        int layer;
+        uint8_t flags;
+    };
+    std::vector<Item> items;
+    std::vector<Vec2> itemVel;
+    std::vector<Item> sorted;
+    std::vector<Vec2> sortedVel;
+    std::vector<int> cellOf, fill;
+    std::vector<Collider*> obstacles; // colliders not on the grid, rebuilt with the structure
+    uint64_t obstacleStamp = 0, obstaclesBuilt = ~0ull;
+
+    void FillItems() {
+        items.resize(gridBodies.size());
+        itemVel.resize(gridBodies.size());
+        for (size_t i = 0; i < gridBodies.size(); i++) {
+            BodyState& b = *gridBodies[i];
+            Rigidbody& rb = *b.rb;
+            uint8_t flags = 0;
+            if (!b.colliders.empty()) {
+                flags |= HasShape;
+                if (b.colliders.front()->isTrigger)
+                    flags |= IsTrigger;
+                else if (rb.detectCollisions)
+                    flags |= IsSolid;
+            }
+            items[i] = {b.pos.x,     b.pos.z, b.radius, rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
+                        LayerOf(rb), flags};
+            itemVel[i] = {rb.velocity.x, rb.velocity.z};
+        }
+    }
+
+    void BuildGrid() {
+        builtStamp = gridStamp;
+        if (items.size() != gridBodies.size()) FillItems();
+        float maxR = 0.05f;
+        Vec2 lo(1e30f), hi(-1e30f);
+        for (const Item& it : items) {
+            maxR = std::max(maxR, it.r);
+            lo = glm::min(lo, Vec2(it.x, it.z));
+            hi = glm::max(hi, Vec2(it.x, it.z));
+        }
+        if (items.empty()) lo = hi = Vec2(0);
+        cellSize = 2 * maxR;
+        Vec2 span = hi - lo;
+        // Keep the table small when bodies are spread far apart.
+        while ((span.x / cellSize + 1) * (span.y / cellSize + 1) > 65536) cellSize *= 2;
+        gridMin = lo;
+        gridW = static_cast<int>(span.x / cellSize) + 1;
+        gridH = static_cast<int>(span.y / cellSize) + 1;
+        cellStart.assign(static_cast<size_t>(gridW * gridH + 1), 0);
+        cellItems.resize(items.size());
+        cellOf.resize(items.size());
+        for (size_t i = 0; i < items.size(); i++) {
+            cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
+            cellStart[static_cast<size_t>(cellOf[i]) + 1]++;
+        }
+        for (size_t c = 1; c < cellStart.size(); c++) cellStart[c] += cellStart[c - 1];
+        fill.assign(cellStart.begin(), cellStart.end() - 1);
+        for (size_t i = 0; i < items.size(); i++)
+            cellItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int>(i);
+    }
+
+    int CellX(float x) const { return std::clamp(static_cast<int>((x - gridMin.x) / cellSize), 0, gridW - 1); }
+    int CellY(float z) const { return std::clamp(static_cast<int>((z - gridMin.y) / cellSize), 0, gridH - 1); }
+
+    /// Calls fn(index) for grid bodies in cells meeting the box [lo, hi] (x, z).
+    template <typename Fn>
+    void ForCells(Vec2 lo, Vec2 hi, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
+        for (int y = y0; y <= y1; y++) {
+            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
+            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
+            for (const int* k = begin; k < end; k++) fn(*k); // cells of a row are contiguous
+        }
+    }
+
+    void RefreshObstacles() {
+        if (obstaclesBuilt == obstacleStamp) return;
+        obstaclesBuilt = obstacleStamp;
+        obstacles.clear();
+        for (auto& [c, e] : entries)
+            if (!(e.body && e.body->grid)) obstacles.push_back(c);
+        std::sort(obstacles.begin(), obstacles.end(),
+                  [](Collider* a, Collider* b) { return a->HandleId().index < b->HandleId().index; });
+    }
+
+    void StepGrid(float dt) {
+        for (BodyState* b : gridBodies) {
+            Rigidbody& rb = *b->rb;
+            b->prevPos = b->pos;
+            if (rb.isKinematic || b->sleeping) continue;
+            rb.velocity.y = 0;
+            if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
+            b->pos += rb.velocity * dt;
+        }
+        FillItems();
+        BuildGrid();
+        // Circle contacts, cell by cell on a copy sorted by cell: each cell
+        // meets itself and four of its neighbours, so every pair comes once.
+        const float half = cellSize * 0.5f;
+        sorted.resize(items.size());
+        sortedVel.resize(items.size());
+        for (size_t k = 0; k < cellItems.size(); k++) {
+            sorted[k] = items[static_cast<size_t>(cellItems[k])];
+            sortedVel[k] = itemVel[static_cast<size_t>(cellItems[k])];
+        }
+        auto pair = [&](size_t i, size_t j) {
+            Item& a = sorted[i];
+            Item& b = sorted[j];
+            float dx = b.x - a.x, dz = b.z - a.z;
+            float r = a.r + b.r;
+            float d2 = dx * dx + dz * dz;
+            if (d2 >= r * r || !(a.flags & b.flags & HasShape) || !Touch(a.layer, b.layer)) return;
+            if ((a.flags | b.flags) & IsTrigger) {
+                Touching(gridBodies[static_cast<size_t>(cellItems[i])]->colliders.front(),
+                         gridBodies[static_cast<size_t>(cellItems[j])]->colliders.front(), true);
+                return;
+            }
+            // Crowd bodies bumping into each other report nothing: it is the
+            // hot path, and nobody listens for it.
+            if (!(a.flags & b.flags & IsSolid) || a.w + b.w <= 0) return;
+            float dist = std::sqrt(d2);
+            float nx = 1, nz = 0;
+            if (dist > 1e-6f) nx = dx / dist, nz = dz / dist;
+            float pen = r - dist;
+            float fa = a.w / (a.w + b.w), fb = 1 - fa;
+            a.x -= nx * pen * fa, a.z -= nz * pen * fa;
+            b.x += nx * pen * fb, b.z += nz * pen * fb;
+            Vec2& va = sortedVel[i];
+            Vec2& vb = sortedVel[j];
+            float closing = (vb.x - va.x) * nx + (vb.y - va.y) * nz;
+            if (closing < 0) {
+                va += Vec2(nx, nz) * (closing * fa);
+                vb -= Vec2(nx, nz) * (closing * fb);
+            }
+        };
+        static constexpr int Forward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+        for (int cy = 0; cy < gridH; cy++)
+            for (int cx = 0; cx < gridW; cx++) {
+                size_t c = static_cast<size_t>(cy * gridW + cx);
+                size_t b0 = static_cast<size_t>(cellStart[c]), b1 = static_cast<size_t>(cellStart[c + 1]);
+                if (b0 == b1) continue;
+                for (size_t i = b0; i < b1; i++)
+                    for (size_t j = i + 1; j < b1; j++) pair(i, j);
+                for (auto& f : Forward) {
+                    int nx = cx + f[0], ny = cy + f[1];
+                    if (nx < 0 || nx >= gridW || ny >= gridH) continue;
+                    size_t n = static_cast<size_t>(ny * gridW + nx);
+                    size_t n0 = static_cast<size_t>(cellStart[n]), n1 = static_cast<size_t>(cellStart[n + 1]);
+                    for (size_t i = b0; i < b1; i++)
+                        for (size_t j = n0; j < n1; j++) pair(i, j);
+                }
+            }
+        for (size_t k = 0; k < cellItems.size(); k++) {
+            items[static_cast<size_t>(cellItems[k])] = sorted[k];
+            itemVel[static_cast<size_t>(cellItems[k])] = sortedVel[k];
+        }
+        // Grid bodies against every other collider: pushed out, never pushing.
+        RefreshObstacles();
+        for (Collider* c : obstacles) {
+            if (!c->IsActiveAndEnabled()) continue;
+            if (auto it = entries.find(c);
+                it != entries.end() && it->second.body && !it->second.body->rb->detectCollisions)
+                continue;
+            int lc = LayerOf(*c);
+            Vec3 center = c->WorldCenter();
+            Vec3 ext = c->WorldHalfExtents() + Vec3(half);
+            ForCells({center.x - ext.x, center.z - ext.z}, {center.x + ext.x, center.z + ext.z}, [&](int j) {
+                Item& it = items[static_cast<size_t>(j)];
+                if (!(it.flags & HasShape) || !Touch(lc, it.layer)) return;
+                BodyState& b = *gridBodies[static_cast<size_t>(j)];
+                Vec3 p(it.x, b.pos.y + b.height, it.z);
+                Vec3 q = c->ClosestPoint(p);
+                Vec3 d = p - q;
+                float dist = glm::length(d);
+                if (dist >= it.r) return;
+                bool trigger = c->isTrigger || (it.flags & IsTrigger);
+                Touching(b.colliders.front(), c, trigger);
+                if (trigger || !(it.flags & IsSolid) || it.w <= 0) return;
+                // Only what stands beside the body pushes it: the ground under
+                // a body locked to it never does.
+                if (center.y + ext.y - half <= p.y || center.y - ext.y + half >= p.y) return;
+                Vec2 n(d.x, d.z);
+                float len = glm::length(n);
+                if (len < 1e-5f) { // centre inside: out the way it is from the shape's centre
+                    n = Vec2(p.x - center.x, p.z - center.z);
+                    len = glm::length(n);
+                    if (len < 1e-5f) n = Vec2(1, 0), len = 1;
+                    dist = 0;
+                }
+                n /= len;
+                float push = it.r - dist;
+                it.x += n.x * push;
+                it.z += n.y * push;
+                float into = glm::dot(itemVel[static_cast<size_t>(j)], n);
+                if (into < 0) itemVel[static_cast<size_t>(j)] -= n * into;
+            });
+        }
+        for (size_t i = 0; i < items.size(); i++) {
+            BodyState& b = *gridBodies[i];
+            b.pos.x = items[i].x;
+            b.pos.z = items[i].z;
+            if (!b.rb->isKinematic) b.rb->velocity = {itemVel[i].x, 0, itemVel[i].y};
+        }
+        builtStamp = ++gridStamp; // the cells still hold every body, moved by at most a push
+    }
+
+    // ---- The whole step ---------------------------------------------------
+
+    void Step(float dt) {
+        Flush();
+        BeforeStep();
+        pairs.clear();
+        notices.clear();
+        world.stepSimulation(dt, 0);
+        AfterStep(dt);
+        StepGrid(dt);
+        for (auto it = recent.begin(); it != recent.end();)
+            it = ++it->second > PartAfterSteps ? recent.erase(it) : std::next(it);
+        Deliver();
+    }
+
+    void Deliver() {
+        auto local = std::move(notices);
+        notices.clear();
+        for (auto& n : local) {
+            Notify(*n.a, *n.b, n.trigger);
+            Notify(*n.b, *n.a, n.trigger);
+        }
+    }
+
+    static void Notify(Collider& self, Collider& other, bool trigger) {
+        auto send = [&](Object& o) {
+            for (auto& comp : o.Components()) {
+                Component* c = comp.get();
+                if (c->IsDestroyed() || !c->Enabled()) continue;
+                Guard(trigger ? "trigger notice" : "collision notice",
+                      [&] { trigger ? c->OnTriggerEnter(other) : c->OnCollisionEnter(other); });
+            }
+        };
+        Object& own = self.GetObject();
+        send(own);
+        if (Rigidbody* rb = self.AttachedBody(); rb && &rb->GetObject() != &own) send(rb->GetObject());
+    }
+
+    void EnsureGrid() {
+        Flush();
+        if (builtStamp != gridStamp) {
+            FillItems();
+            BuildGrid();
+        }
+    }
+};
+
+// ---- Notices from components -------------------------------------------------
+
+namespace physics {
+void ColliderSwitched(Collider& c) {
+    auto& w = PhysicsWorld::Get();
+    Physics::Install();
+    if (c.IsActiveAndEnabled())
+        w.enabledColliders.insert(&c);
+    else
+        w.enabledColliders.erase(&c);
+    w.pending.insert(&c);
+}
+
+void ColliderGone(Collider& c) {
+    auto& w = PhysicsWorld::Get();
+    w.enabledColliders.erase(&c);
+    w.pending.erase(&c);
+    if (auto it = w.entries.find(&c); it != w.entries.end()) {
+        if (it->second.body) {
+            std::erase(it->second.body->colliders, &c);
+            it->second.body->shapeDirty = true;
+        }
+        w.DropStatic(it->second);
+        w.entries.erase(it);
+        w.obstacleStamp++;
+    }
+}
+
+void BodySwitched(Rigidbody& rb, bool on) {
+    auto& w = PhysicsWorld::Get();
+    Physics::Install();
+    if (on && !rb.state) {
+        auto b = std::make_unique<BodyState>();
+        b->rb = &rb;
+        const Transform& t = rb.GetTransform();
+        b->pos = b->prevPos = t.Position();
+        b->rot = b->prevRot = t.Rotation();
+        b->writtenPos = b->pos;
+        b->writtenRot = b->rot;
+        b->writtenVersion = t.Version();
+        rb.state = b.get();
+        w.bodies.push_back(std::move(b));
+        w.rebuildAll = true;
+    } else if (!on && rb.state) {
+        BodyGone(rb);
+    }
+}
+
+void BodyGone(Rigidbody& rb) {
+    auto& w = PhysicsWorld::Get();
+    if (!rb.state) return;
+    BodyState* b = rb.state;
+    w.DropSolverBody(*b);
+    std::erase(w.gridBodies, b);
+    for (Collider* c : b->colliders)
+        if (auto it = w.entries.find(c); it != w.entries.end()) it->second.body = nullptr;
+    std::erase_if(w.bodies, [b](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
+    rb.state = nullptr;
+    w.rebuildAll = true;
+    w.gridStamp++;
+}
+} // namespace physics
+
+// ---- Rigidbody ----------------------------------------------------------------
+
+Rigidbody::~Rigidbody() { physics::BodyGone(*this); }
+void Rigidbody::OnEnable() { physics::BodySwitched(*this, true); }
+void Rigidbody::OnDisable() { physics::BodySwitched(*this, false); }
+
+void Rigidbody::SetVelocity(Vec3 v) {
+    velocity = v;
+    velocityChanged = true;
+}
+void Rigidbody::SetAngularVelocity(Vec3 w) {
+    angularVelocity = w;
+    velocityChanged = true;
+}
+void Rigidbody::AddImpulse(Vec3 impulse) { SetVelocity(velocity + impulse / std::max(1e-4f, mass)); }
+
+Vec3 Rigidbody::Position() const { return state ? state->pos : GetTransform().Position(); }
+Quat Rigidbody::Rotation() const { return state ? state->rot : GetTransform().Rotation(); }
+
+void Rigidbody::Teleport(Vec3 p) { Teleport(p, Rotation()); }
+void Rigidbody::Teleport(Vec3 p, Quat q) {
+    Transform& t = GetTransform();
+    t.SetPositionAndRotation(p, q);
+    if (!state) return;
+    state->pos = state->prevPos = p;
+    state->rot = state->prevRot = q;
+    state->writtenPos = t.Position();
+    state->writtenRot = t.Rotation();
+    state->writtenVersion = t.Version();
+    PhysicsWorld::Get().gridStamp++;
+    if (state->body) {
+        btTransform tr = PhysicsWorld::Get().SolverPose(*state);
+        state->body->setWorldTransform(tr);
+        state->body->setInterpolationWorldTransform(tr);
+        PhysicsWorld::Get().world.updateSingleAabb(state->body.get());
+    }
+}
+
+void Rigidbody::Sleep() {
+    sleepRequested = true;
+    wakeRequested = false;
+    velocity = angularVelocity = Vec3(0);
+    if (state) state->sleeping = true;
+}
+void Rigidbody::WakeUp() {
+    wakeRequested = true;
+    sleepRequested = false;
+    if (state) state->sleeping = false;
+}
+bool Rigidbody::IsSleeping() const { return state ? state->sleeping : sleepRequested; }
+
+bool Rigidbody::OnGrid() const {
+    if (!state) return false;
+    PhysicsWorld::Get().Flush();
+    return state->grid;
+}
+
+// ---- Physics ------------------------------------------------------------------
+
+void Physics::Install() {
+    auto& w = PhysicsWorld::Get();
+    if (w.installed) return;
+    w.installed = true;
+    Engine::AddHook(
+        Phase::FixedStep, "physics", [] { Physics::Step(Time::FixedDelta()); }, 0);
+    // Drawn poses first thing after the components' updates.
+    Engine::AddHook(
+        Phase::Update, "physics interpolation", [] { PhysicsWorld::Get().Interpolate(); }, -1000);
+}
+
+void Physics::Step(float seconds) { PhysicsWorld::Get().Step(seconds); }
+
+void Physics::SetGravity(Vec3 g) {
+    auto& w = PhysicsWorld::Get();
+    w.gravity = g;
+    w.world.setGravity(ToBt(g));
+    for (auto& b : w.bodies)
+        if (b->body && b->rb->useGravity) b->body->setGravity(ToBt(g));
+}
+Vec3 Physics::Gravity() { return PhysicsWorld::Get().gravity; }
+
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return;
+    auto& rows = PhysicsWorld::Get().rows;
+    if (ignore) {
+        rows[a] &= ~(1u << b);
+        rows[b] &= ~(1u << a);
+    } else {
+        rows[a] |= 1u << b;
+        rows[b] |= 1u << a;
+    }
+}
+
+bool Physics::GetIgnoreLayerCollision(int a, int b) {
+    if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+    return !PhysicsWorld::Get().Touch(a, b);
+}
+
+uint32_t Physics::CollisionMask(int layer) { return PhysicsWorld::Get().rows[std::clamp(layer, 0, 31)]; }
+
+void Physics::Apply(const PhysicsSettings& s) {
+    SetGravity(s.gravity);
+    for (auto& [name, index] : s.layers) Layers::SetName(index, name);
+    PhysicsWorld::Get().rows.fill(AllLayers);
+    for (auto& p : s.ignore) {
+        int a = Layers::NameToLayer(p.a), b = Layers::NameToLayer(p.b);
+        if (a < 0 || b < 0) {
+            Log::Errorf("physics settings {}: unknown layer in '{}' / '{}'", s.path, p.a, p.b);
+            continue;
+        }
+        IgnoreLayerCollision(a, b);
+    }
+}
+
+namespace {
+struct Candidate {
+    Collider* collider;
+    float distance;
+    uint64_t key;
+    uint64_t lastGiven;
+};
+
+void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, std::vector<Candidate>& out) {
+    auto& w = PhysicsWorld::Get();
+    w.EnsureGrid();
+    auto consider = [&](Collider* c) {
+        if (!c->IsActiveAndEnabled() || c->IsDestroyed()) return;
+        if (!((mask >> w.LayerOf(*c)) & 1u)) return;
+        if (triggers == QueryTriggers::Ignore && c->isTrigger) return;
+        Vec3 q = c->ClosestPoint(center);
+        float d = glm::length(q - center);
+        if (d > radius) return;
+        uint64_t key = (static_cast<uint64_t>(c->HandleId().index) << 32) | c->HandleId().generation;
+        out.push_back({c, glm::length(c->WorldCenter() - center), key, 0});
+    };
+    for (auto& [c, e] : w.entries) {
+        if (e.body && e.body->grid) continue;
+        if (e.body && !e.body->rb->detectCollisions) continue;
+        consider(c);
+    }
+    float reach = radius + w.cellSize;
+    w.ForCells({center.x - reach, center.z - reach}, {center.x + reach, center.z + reach}, [&](int j) {
+        BodyState& b = *w.gridBodies[static_cast<size_t>(j)];
+        if (b.colliders.empty() || !b.rb->detectCollisions) return;
+        consider(b.colliders.front());
+    });
+}
+} // namespace
+
+size_t Physics::OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uint32_t mask, QueryTriggers triggers) {
+    thread_local std::vector<Candidate> found;
+    found.clear();
+    Gather(center, radius, mask, triggers, found);
+    out.calls++;
+    if (out.fair) {
+        for (auto& c : found)
+            if (auto it = out.lastGiven.find(c.key); it != out.lastGiven.end()) c.lastGiven = it->second;
+        std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
+            return a.lastGiven != b.lastGiven ? a.lastGiven < b.lastGiven : a.distance < b.distance;
+        });
+    } else {
+        std::sort(found.begin(), found.end(),
+                  [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    }
+    out.count = std::min(found.size(), out.slots.size());
+    for (size_t i = 0; i < out.count; i++) {
+        out.slots[i] = Ref<Collider>(found[i].collider);
+        if (out.fair) out.lastGiven[found[i].key] = out.calls;
+    }
+    for (size_t i = out.count; i < out.slots.size(); i++) out.slots[i].Reset();
+    // Forget colliders that have not been near for a long while.
+    if (out.fair && out.lastGiven.size() > 4 * (found.size() + out.slots.size()) + 256)
+        std::erase_if(out.lastGiven, [&](const auto& kv) { return kv.second + 600 < out.calls; });
+    return out.count;
+}
+
+size_t Physics::OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> out, uint32_t mask,
+                              QueryTriggers triggers) {
+    thread_local std::vector<Candidate> found;
+    found.clear();
+    Gather(center, radius, mask, triggers, found);
+    std::sort(found.begin(), found.end(),
+              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    size_t n = std::min(found.size(), out.size());
+    for (size_t i = 0; i < n; i++) out[i] = Ref<Collider>(found[i].collider);
+    return n;
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
+                      QueryTriggers triggers) {
+    auto& w = PhysicsWorld::Get();
+    w.Flush();
+    Vec3 dir = SafeNormalize(direction);
+    if (dir == Vec3(0)) return false;
+    int ignoreLayer = Layers::NameToLayer("Ignore Raycast");
+    float length = std::isfinite(maxDistance) ? maxDistance : 1e5f;
+    Collider* best = nullptr;
+    float bestT = length;
+    auto accept = [&](Collider* c) {
+        if (!c || !c->IsActiveAndEnabled() || c->IsDestroyed()) return false;
+        int layer = w.LayerOf(*c);
+        if (layer == ignoreLayer || !((mask >> layer) & 1u)) return false;
+        if (triggers == QueryTriggers::Ignore && c->isTrigger) return false;
+        return true;
+    };
+    // The solver's objects: every hit along the ray, then ours to filter.
+    btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    w.world.rayTest(from, to, cb);
+    for (int i = 0; i < cb.m_collisionObjects.size(); i++) {
+        auto* owner = static_cast<Collider*>(cb.m_collisionObjects[i]->getUserPointer());
+        // A body's hit names its first collider; find the one actually struck.
+        if (!owner) continue;
+        float t = cb.m_hitFractions[i] * length;
+        if (t >= bestT) continue;
+        Collider* struck = owner;
+        if (auto it = w.entries.find(owner); it != w.entries.end() && it->second.body) {
+            float nearest = 1e30f;
+            for (Collider* c : it->second.body->colliders) {
+                float d = c->RayDistance(origin, dir);
+                if (d >= 0 && std::abs(d - t) < nearest) nearest = std::abs(d - t), struck = c;
+            }
+        }
+        if (!accept(struck)) continue;
+        best = struck;
+        bestT = t;
+    }
+    for (BodyState* b : w.gridBodies) {
+        if (b->colliders.empty() || !b->rb->detectCollisions) continue;
+        Collider* c = b->colliders.front();
+        if (!accept(c)) continue;
+        float t = c->RayDistance(origin, dir);
+        if (t >= 0 && t < bestT) best = c, bestT = t;
+    }
+    if (!best) return false;
+    hit.collider = Ref<Collider>(best);
+    hit.object = Ref<Object>(&best->GetObject());
+    hit.distance = bestT;
+    hit.point = origin + dir * bestT;
+    Vec3 inside = best->ClosestPoint(hit.point - dir * 1e-3f);
+    hit.normal = SafeNormalize(hit.point - dir * 1e-3f - inside);
+    if (hit.normal == Vec3(0)) hit.normal = -dir;
+    return true;
+}
+
+std::vector<Collider*> Physics::StaticColliders() {
+    auto& w = PhysicsWorld::Get();
+    w.Flush();
+    std::vector<Collider*> out;
+    for (auto& [c, e] : w.entries)
+        if (!e.body && c->IsActiveAndEnabled() && !c->isTrigger) out.push_back(c);
+    std::sort(out.begin(), out.end(),
+              [](Collider* a, Collider* b) { return a->HandleId().index < b->HandleId().index; });
+    return out;
+}
+
+void Physics::Reset() {
+    auto& w = PhysicsWorld::Get();
+    w.Flush();
+    w.recent.clear();
+    w.pairs.clear();
+    w.notices.clear();
+}
+
+} // namespace bm

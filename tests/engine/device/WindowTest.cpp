@@ -1,0 +1,91 @@
+#include "../render/RenderFixture.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Input.h"
+
+#include <SDL2/SDL.h>
+#include <csignal>
+
+namespace bm::test {
+namespace {
+
+TEST(PillarBox, WiderThanThreeByFourKeepsTheHeight) {
+    const std::array<std::array<int, 4>, 4> table{{
+        {540, 960, 540, 960},  // portrait: all of it
+        {1280, 720, 540, 720}, // landscape: a 3:4 middle
+        {720, 960, 720, 960},  // exactly 3:4
+        {432, 960, 432, 960},  // narrower phones
+    }};
+    for (auto& [w, h, gw, gh] : table) EXPECT_EQ(PillarBoxedSize(w, h), Vec2(gw, gh)) << w << "x" << h;
+}
+
+class WindowLoop : public RenderFixture {
+protected:
+    static void Push(Uint32 type, Uint8 windowEvent = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.window.event = windowEvent;
+        SDL_PushEvent(&e);
+    }
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+};
+
+struct PauseProbe : Component {
+    std::vector<bool> pauses;
+    void OnApplicationPause(bool p) override { pauses.push_back(p); }
+};
+
+TEST_F(WindowLoop, EventsBecomeInputAndNotices) {
+    Window& w = *Window::Current();
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED);
+    w.PumpEvents();
+    Rect game = w.GameRect();
+    ASSERT_GT(game.height, 0);
+    EXPECT_EQ(Input::ScreenSize(), Vec2(game.width, game.height));
+
+    // Window rows count from the top; the game's from the bottom.
+    Mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.keysym.sym = SDLK_ESCAPE;
+    SDL_PushEvent(&key);
+    w.PumpEvents();
+    EXPECT_TRUE(Input::PointerHeld());
+    EXPECT_TRUE(Input::BackPressed());
+    EXPECT_NEAR(Input::PointerPosition().y, game.height - 20, 1.5f);
+
+    auto* probe = Object::Create("Probe").Add<PauseProbe>();
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+    w.PumpEvents();
+    EXPECT_TRUE(w.Minimised());
+    Frames(1);
+    EXPECT_EQ(probe->pauses, std::vector<bool>{true});
+    Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+    w.PumpEvents();
+    Frames(1);
+    EXPECT_FALSE(w.Minimised());
+    EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {
+    Window& w = *Window::Current();
+    ASSERT_FALSE(w.Minimised());
+    int frames = 0;
+    int hook = Engine::AddHook(Phase::Update, "count", [&] {
+        if (++frames == 3) std::raise(SIGTERM);
+    });
+    Engine::SetTargetFrameRate(200);
+    w.Run();
+    Engine::RemoveHook(hook);
+    EXPECT_TRUE(Engine::QuitRequested());
+    EXPECT_EQ(frames, 3);
+}
+
+} // namespace
+} // namespace bm::test

@@ -1,0 +1,247 @@
+#include "support/SceneFixture.h"
+
+#include "engine/physics/CrowdBenchmark.h"
+#include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
+
+#include <set>
+
+using namespace bm;
+
+namespace {
+std::vector<std::string> notices;
+
+struct Listener : Component {
+    void OnTriggerEnter(Component& other) override { notices.push_back(Name() + " trigger " + other.Name()); }
+    void OnCollisionEnter(Component& other) override { notices.push_back(Name() + " hit " + other.Name()); }
+};
+
+class PhysicsTest : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        Physics::Install();
+        Physics::Apply(PhysicsSettings{});
+        Time::SetFixedDelta(1.f / 60);
+        notices.clear();
+    }
+    void TearDown() override {
+        Physics::Apply(PhysicsSettings{});
+        SceneFixture::TearDown();
+    }
+    Object& Box(std::string name, Vec3 at, Vec3 size, bool body = false) {
+        Object& o = Object::Create(std::move(name));
+        o.GetTransform().SetPosition(at);
+        o.Add<BoxCollider>()->size = size;
+        if (body) o.Add<Rigidbody>();
+        return o;
+    }
+    Object& Ground() { return Box("ground", {0, -0.5f, 0}, {40, 1, 40}); }
+    /// A small body locked upright on the ground: solved on the crowd grid.
+    Rigidbody& Walker(std::string name, Vec3 at, float radius = 0.3f, bool trigger = false) {
+        Object& o = Object::Create(std::move(name));
+        o.GetTransform().SetPosition(at);
+        auto* c = o.Add<SphereCollider>();
+        c->radius = radius;
+        c->isTrigger = trigger;
+        auto* rb = o.Add<Rigidbody>();
+        rb->constraints = FreezePositionY | FreezeRotation;
+        rb->useGravity = false;
+        return *rb;
+    }
+};
+} // namespace
+
+TEST_F(PhysicsTest, FairOverlapGivesForeignBodiesPastALeadersOwnRing) {
+    // The leader's own first ring of 11 is nearest and would fill every slot.
+    for (int i = 0; i < 11; i++) {
+        float a = 6.2831853f * static_cast<float>(i) / 11;
+        Walker("own", {std::cos(a), 0, std::sin(a)});
+    }
+    for (int i = 0; i < 5; i++) {
+        float a = 6.2831853f * static_cast<float>(i) / 5;
+        Walker("foreign" + std::to_string(i), {2.4f * std::cos(a), 0, 2.4f * std::sin(a)});
+    }
+    Frames(1);
+    EXPECT_TRUE(World::FindFirst<Rigidbody>()->OnGrid());
+
+    OverlapBuffer nearest(10, false);
+    OverlapBuffer fair(10);
+    std::set<std::string> seenNearest, seenFair;
+    for (int call = 0; call < 3; call++) {
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, nearest), 10u);
+        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, fair), 10u);
+        for (auto& c : nearest.Results()) seenNearest.insert(c->GetObject().name);
+        for (auto& c : fair.Results()) seenFair.insert(c->GetObject().name);
+    }
+    EXPECT_EQ(seenNearest, std::set<std::string>{"own"});
+    EXPECT_EQ(seenFair.size(), 6u); // "own" and all five foreign ones
+
+    // A layer change is seen by the very next query.
+    Layers::SetName(9, "Elsewhere");
+    for (auto* rb : World::All<Rigidbody>())
+        if (rb->GetObject().name != "own") rb->GetObject().SetLayer(9);
+    uint32_t defaultOnly = Layers::Mask({"Default"});
+    std::set<std::string> seen;
+    for (int call = 0; call < 3; call++) {
+        Physics::OverlapSphere({0, 0, 0}, 3, fair, defaultOnly);
+        for (auto& c : fair.Results()) seen.insert(c->GetObject().name);
+    }
+    EXPECT_EQ(seen, std::set<std::string>{"own"});
+    Layers::SetName(9, "");
+}
+
+TEST_F(PhysicsTest, OverlapFindsTriggersAndKinematicsButNotSwitchedOffColliders) {
+    Box("zone", {1, 0, 0}, Vec3(1)).Get<BoxCollider>()->isTrigger = true;
+    Box("kinematic", {-1, 0, 0}, Vec3(1), true).Get<Rigidbody>()->isKinematic = true;
+    Box("off", {0, 0, 1}, Vec3(1)).Get<BoxCollider>()->SetEnabled(false);
+    Walker("walker", {0, 0, -1}).GetObject().Get<SphereCollider>()->SetEnabled(false);
+    Box("far", {9, 0, 0}, Vec3(1));
+    std::array<Ref<Collider>, 8> out;
+    size_t n = Physics::OverlapSphere({0, 0, 0}, 1, out);
+    std::set<std::string> names;
+    for (size_t i = 0; i < n; i++) names.insert(out[i]->GetObject().name);
+    EXPECT_EQ(names, (std::set<std::string>{"zone", "kinematic"}));
+    EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, out, AllLayers, QueryTriggers::Ignore), 1u);
+}
+
+TEST_F(PhysicsTest, RaycastTakesTheFirstHitAndSkipsIgnoreRaycast) {
+    Box("skipped", {0, 0, 3}, Vec3(1)).SetLayer(Layers::NameToLayer("Ignore Raycast"));
+    Box("off", {0, 0, 4}, Vec3(1)).Get<BoxCollider>()->SetEnabled(false);
+    Box("wall", {0, 0, 10}, {4, 4, 1});
+    Walker("walker", {0, 0, 6}, 0.5f, true);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name, "walker");
+    EXPECT_NEAR(hit.distance, 5.5f, 1e-3f);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 1000, AllLayers, QueryTriggers::Ignore));
+    EXPECT_EQ(hit.object->name, "wall");
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, -1}, hit));
+}
+
+TEST_F(PhysicsTest, TriggerAndCollisionEnterAreReportedOncePerContact) {
+    Ground();
+    // A free crowd body (kinematic trigger) and an avatar that walks into it.
+    Rigidbody& free = Walker("free", {3, 0.3f, 0}, 0.3f, true);
+    free.isKinematic = true;
+    free.GetObject().Add<Listener>();
+    Object& avatar = Object::Create("avatar");
+    avatar.GetTransform().SetPosition({0, 1, 0});
+    avatar.Add<CapsuleCollider>()->radius = 0.4f;
+    auto* rb = avatar.Add<Rigidbody>();
+    rb->constraints = FreezeRotation;
+    avatar.Add<Listener>();
+    for (int i = 0; i < 120; i++) {
+        rb->SetVelocity({2, rb->Velocity().y, 0});
+        Frames(1);
+    }
+    // Resting on the ground while sliding is one contact, not one per step.
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "avatar hit ground"), 1);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "free trigger avatar"), 1);
+    EXPECT_EQ(std::count(notices.begin(), notices.end(), "avatar trigger free"), 1);
+    EXPECT_GT(avatar.GetTransform().Position().x, 3.5f); // a trigger does not stop it
+}
+
+TEST_F(PhysicsTest, PushedTallBoxTopplesAndUnpushedOneStands) {
+    Ground();
+    Object& pushed = Box("pushed", {0, 1, 0}, {0.4f, 2, 0.4f}, true);
+    Object& still = Box("still", {3, 1, 0}, {0.4f, 2, 0.4f}, true);
+    pushed.Get<Rigidbody>()->SetAngularVelocity({0, 0, -3});
+    Frames(240);
+    EXPECT_GT(AngleBetween(pushed.GetTransform().Up(), {0, 1, 0}), 60);
+    EXPECT_LT(pushed.GetTransform().Position().y, 0.5f);
+    EXPECT_LT(AngleBetween(still.GetTransform().Up(), {0, 1, 0}), 1);
+    EXPECT_NEAR(still.GetTransform().Position().y, 1, 0.05f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixLetsChosenLayersPassThrough) {
+    Layers::SetName(10, "Ghost");
+    PhysicsSettings settings;
+    settings.ignore.push_back({"Ghost", "Default"});
+    Physics::Apply(settings);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(10, 0));
+    Ground();
+    Object& solid = Box("solid", {0, 2, 0}, Vec3(1), true);
+    Object& ghost = Box("ghost", {3, 2, 0}, Vec3(1), true);
+    ghost.SetLayer(10);
+    // On the crowd grid too: two overlapping walkers separate only if their layers touch.
+    Rigidbody& a = Walker("a", {10, 0, 0});
+    Rigidbody& b = Walker("b", {10.2f, 0, 0});
+    Rigidbody& c = Walker("c", {10, 0, 5});
+    Rigidbody& d = Walker("d", {10.2f, 0, 5});
+    d.GetObject().SetLayer(10);
+    c.GetObject().SetLayer(10);
+    c.GetObject().SetLayer(0);
+    Frames(90);
+    EXPECT_NEAR(solid.GetTransform().Position().y, 0.5f, 0.05f);
+    EXPECT_LT(ghost.GetTransform().Position().y, -3);
+    EXPECT_GE(glm::distance(a.Position(), b.Position()), 0.599f);
+    EXPECT_NEAR(glm::distance(c.Position(), d.Position()), 0.2f, 1e-4f);
+    Layers::SetName(10, "");
+}
+
+TEST_F(PhysicsTest, DrawnPoseIsSmoothBetweenFixedSteps) {
+    Object& o = Object::Create("mover");
+    o.Add<SphereCollider>();
+    auto* rb = o.Add<Rigidbody>();
+    rb->useGravity = false;
+    rb->SetVelocity({6, 0, 0});
+    std::vector<float> xs;
+    for (int i = 0; i < 60; i++) {
+        Engine::Frame(1.0 / 144);
+        xs.push_back(o.GetTransform().Position().x);
+    }
+    float lo = 1e9f, hi = 0;
+    for (size_t i = 20; i < xs.size(); i++) {
+        float step = xs[i] - xs[i - 1];
+        lo = std::min(lo, step);
+        hi = std::max(hi, step);
+    }
+    EXPECT_NEAR(lo, 6.f / 144, 0.01f); // every frame moves, none jumps a whole step
+    EXPECT_NEAR(hi, 6.f / 144, 0.01f);
+}
+
+TEST_F(PhysicsTest, BodyStateSurvivesKinematicSwitchSleepAndTeleport) {
+    Object& o = Object::Create("body");
+    o.Add<SphereCollider>();
+    auto* rb = o.Add<Rigidbody>();
+    rb->useGravity = false;
+    rb->isKinematic = true;
+    Frames(2);
+    rb->SetVelocity({0, 0, 3}); // set just before it leaves kinematic mode
+    rb->isKinematic = false;
+    Frames(60);
+    EXPECT_NEAR(rb->Velocity().z, 3, 1e-3f);
+    EXPECT_NEAR(rb->Position().z, 3, 0.1f);
+
+    rb->Teleport({5, 0, 0});
+    EXPECT_EQ(o.GetTransform().Position(), Vec3(5, 0, 0));
+    rb->Sleep();
+    Frames(30);
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_NEAR(rb->Position().z, 0, 1e-4f);
+    rb->SetVelocity({1, 0, 0});
+    Frames(30);
+    EXPECT_FALSE(rb->IsSleeping());
+    EXPECT_GT(rb->Position().x, 5.4f);
+
+    // An authored body asked to sleep before its first step stays asleep.
+    Object& p = Object::Create("prop");
+    p.Add<BoxCollider>();
+    auto* prop = p.Add<Rigidbody>();
+    prop->Sleep();
+    Frames(30);
+    EXPECT_TRUE(prop->IsSleeping());
+    EXPECT_EQ(p.GetTransform().Position(), Vec3(0));
+}
+
+TEST_F(PhysicsTest, CrowdBenchmarkRunsEveryBodyOnTheGrid) {
+    auto r = RunCrowdBenchmark(1000, 8, 30);
+    EXPECT_EQ(r.bodiesOnGrid, 1000);
+    EXPECT_GT(r.gridMsPerStep, 0);
+    EXPECT_GT(r.bulletMsPerStep, 0);
+    std::printf("crowd step: grid %.3f ms, general solver %.3f ms\n", r.gridMsPerStep, r.bulletMsPerStep);
+    EXPECT_EQ(World::FindFirst<Rigidbody>(), nullptr); // it leaves nothing behind
+}

@@ -1,0 +1,34 @@
+#include "RenderFixture.h"
+#include "engine/scene/Resources.h"
+
+#include <cstdlib>
+
+namespace bm::test {
+namespace {
+
+// The engine's test scene from the real assets, drawn at the game's size.
+// With BRINDLE_SHOT set, the picture goes to that file for a look.
+class DemoScene : public RenderFixture {};
+
+TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
+    Resources::SetRoot(Resources::FindRoot(nullptr));
+    Graphics::SetScreenSize(540, 960);
+    Scene* scene = SceneManager::LoadNow("EngineDemo");
+    ASSERT_NE(scene, nullptr);
+    Frames(30);
+    const RenderStats& stats = Graphics::LastFrame();
+    // Bodies and heads: two instanced groups, whatever the crowd's size.
+    EXPECT_LE(stats.drawCalls, 14);
+    EXPECT_GT(stats.triangles, 500 * 150); // some stand outside the view
+    EXPECT_LT(stats.triangles, 1000 * 300 + 20000);
+
+    auto px = Graphics::ReadScreen();
+    if (const char* shot = std::getenv("BRINDLE_SHOT")) { EXPECT_EQ(Graphics::SaveScreenshot(shot), ""); }
+    // Lawn near the bottom corner.
+    const uint8_t* lawn = Pixel(px, 540, 10, 950);
+    EXPECT_GT(lawn[1], lawn[0]);
+    EXPECT_GT(lawn[1], lawn[2]);
+}
+
+} // namespace
+} // namespace bm::test

@@ -1,0 +1,385 @@
+#include "standin/LocalBackend.h"
+#include "HttpProbe.h"
+#include "standin/BackendContent.h"
+#include "standin/BackendSecrets.h"
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <ifaddrs.h>
+#include <random>
+#include <sstream>
+
+using namespace bm;
+using namespace bm::test;
+namespace fs = std::filesystem;
+
+namespace {
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class LocalBackendTest : public ::testing::Test {
+protected:
+    fs::path root = fs::temp_directory_path() / ("backend-test-" + std::to_string(std::random_device{}()));
+    std::unique_ptr<LocalBackend> backend;
+
+    void SetUp() override {
+        Write(root / "content/Server.json",
+              R"({"liveVersion": "2.5", "startingCountry": "NZ", "startingCredits": 40,
+                  "tokenPassPhrase": "0123456789abcdef", "tokenSalt": "c2FsdHktc2FsdHkh"})");
+        Write(root / "content/TitleData/LotteryConfig.json", "{\n  \"fortune_wheel\": {\"cooldown\": 60}\n}\n");
+        Write(root / "content/TitleData/Other.json", R"({"x": 1})");
+        Write(root / "content/localization.tsv", "Key\tEnglish\nplay\tPlay\n");
+        Write(root / "content/Pages/web.html", "<p>rewards</p>");
+        Write(root / "content/Pages/user.html", "<p>{{displayName}} has {{credits}}</p>");
+        Start();
+    }
+    void TearDown() override {
+        backend.reset();
+        fs::remove_all(root);
+    }
+    void Start(BackendFaults faults = {}, size_t maxBody = 256 * 1024) {
+        backend.reset();
+        LocalBackendOptions options;
+        options.dataDir = root / "data";
+        options.contentDir = root / "content";
+        options.logFile = root / "requests.log";
+        options.maxBodyBytes = maxBody;
+        options.faults = std::move(faults);
+        backend = std::make_unique<LocalBackend>(std::move(options));
+        backend->Start();
+    }
+    HttpReply Post(const std::string& call, const std::string& body, const std::string& ticket = "") {
+        return Request(backend->Port(), "POST", "/Client/" + call, body, ticket);
+    }
+    // Logs in (making the account) and gives the session ticket.
+    std::string Login(const std::string& customId, Node* data = nullptr) {
+        Node body = Node::MakeMap();
+        body.Set("CustomId", customId);
+        body.Set("TitleId", "B1");
+        body.Set("CreateAccount", true);
+        HttpReply reply = Post("LoginWithCustomID", body.ToJson());
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        Node json = reply.Json();
+        if (data) *data = json["data"];
+        return json["data"]["SessionTicket"].AsString();
+    }
+    Node Function(const std::string& ticket, const std::string& name, const std::string& parameter = "{}") {
+        HttpReply reply = Post("ExecuteCloudScript",
+                               R"({"FunctionName":")" + name + R"(","FunctionParameter":)" + parameter + "}", ticket);
+        EXPECT_EQ(reply.status, 200) << reply.body;
+        return reply.Json()["data"];
+    }
+};
+
+void ExpectError(const HttpReply& reply, int status, const std::string& name) {
+    EXPECT_EQ(reply.status, status) << reply.body;
+    Node json = reply.Json();
+    EXPECT_EQ(json["code"].AsInt(), status);
+    EXPECT_EQ(json["error"].AsString(), name) << reply.body;
+    EXPECT_TRUE(json["errorCode"].GetKind() == Node::Kind::Int);
+    EXPECT_FALSE(json["errorMessage"].AsString().empty());
+}
+
+} // namespace
+
+TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
+    Node first;
+    std::string ticket = Login("device-1", &first);
+    EXPECT_TRUE(first["NewlyCreated"].AsBool());
+    std::string player = first["PlayFabId"].AsString();
+    EXPECT_EQ(first["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
+    // The payload is cached and logged by the client: it must not carry the credential.
+    EXPECT_EQ(first["InfoResultPayload"].ToJson().find("device-1"), std::string::npos);
+
+    EXPECT_EQ(
+        Post("UpdateUserData", R"({"Data":{"save_data":"{\"level\":3}","gone":"x"},"Permission":"Public"})", ticket)
+            .status,
+        200);
+    EXPECT_EQ(Post("UpdateUserData", R"({"KeysToRemove":["gone"]})", ticket).status, 200);
+    EXPECT_EQ(Post("UpdateUserTitleDisplayName", R"({"DisplayName":"Moor Hen"})", ticket)
+                  .Json()["data"]["DisplayName"]
+                  .AsString(),
+              "Moor Hen");
+
+    Start(); // a new process on the same database
+    Node again;
+    std::string second = Login("device-1", &again);
+    EXPECT_FALSE(again["NewlyCreated"].AsBool());
+    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "Moor Hen");
+    EXPECT_NE(second, ticket);
+
+    Node data = Post("GetUserData", R"({"Keys":["save_data","gone"]})", second).Json()["data"]["Data"];
+    EXPECT_EQ(data["save_data"]["Value"].AsString(), R"({"level":3})");
+    EXPECT_EQ(data["save_data"]["Permission"].AsString(), "Public");
+    EXPECT_FALSE(data.Has("gone"));
+    // Sessions of another player are their own.
+    std::string other = Login("device-2");
+    EXPECT_EQ(Post("GetUserData", "{}", other).Json()["data"]["Data"].Size(), 0u);
+}
+
+TEST_F(LocalBackendTest, LoginWithoutCreateFindsNoAccount) {
+    ExpectError(Post("LoginWithCustomID", R"({"CustomId":"nobody","TitleId":"B1","CreateAccount":false})"), 400,
+                "AccountNotFound");
+    EXPECT_EQ(Post("LoginWithCustomID", R"({"CustomId":"nobody","TitleId":"B1"})").Json()["errorCode"].AsInt(), 1001);
+}
+
+TEST_F(LocalBackendTest, MissingOrWrongSessionIsRefused) {
+    std::string ticket = Login("device-1");
+    std::string forged = ticket.substr(0, ticket.find('-') + 1) + std::string(64, '0');
+    struct Case {
+        std::string ticket, error;
+    };
+    for (const Case& c : {Case{"", "NotAuthenticated"}, Case{"nonsense", "InvalidSessionTicket"},
+                          Case{forged, "InvalidSessionTicket"}, Case{ticket + "x", "InvalidSessionTicket"}}) {
+        SCOPED_TRACE(c.ticket);
+        ExpectError(Post("GetUserData", "{}", c.ticket), 401, c.error);
+        ExpectError(Post("ExecuteCloudScript", R"({"FunctionName":"GetWallet"})", c.ticket), 401, c.error);
+    }
+    EXPECT_EQ(Post("GetUserData", "{}", ticket).status, 200);
+}
+
+TEST_F(LocalBackendTest, SqlTextInInputsStaysData) {
+    const std::string sly = "x'); DROP TABLE players; --";
+    Node login;
+    std::string ticket = Login(sly, &login);
+    Node body = Node::MakeMap();
+    Node values = Node::MakeMap();
+    values.Set(sly, "' OR '1'='1");
+    body.Set("Data", values);
+    EXPECT_EQ(Post("UpdateUserData", body.ToJson(), ticket).status, 200);
+    EXPECT_EQ(Post("UpdateUserTitleDisplayName", R"({"DisplayName":"a' OR 1=1 --"})", ticket).status, 200);
+    EXPECT_EQ(
+        Post("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"x' OR 1=1","Value":5}]})", ticket).status,
+        200);
+
+    Node data = Post("GetUserData", "{}", ticket).Json()["data"]["Data"];
+    ASSERT_EQ(data.Size(), 1u);
+    EXPECT_EQ(data[sly]["Value"].AsString(), "' OR '1'='1");
+    Node again;
+    Login(sly, &again);
+    EXPECT_EQ(again["PlayFabId"].AsString(), login["PlayFabId"].AsString());
+    EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "a' OR 1=1 --");
+    // The other tables are whole and the statistic name matched only itself.
+    Login("someone-else");
+    EXPECT_EQ(Post("GetLeaderboard", R"({"StatisticName":"x"})", ticket).Json()["data"]["Leaderboard"].Size(), 0u);
+}
+
+TEST_F(LocalBackendTest, MalformedOrOversizedRequestsAreErrors) {
+    Start({}, 4096);
+    std::string ticket = Login("device-1");
+    struct Case {
+        std::string call, body;
+        int status;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"LoginWithCustomID", "{", 400, "InvalidParams"},
+        {"LoginWithCustomID", "[1,2]", 400, "InvalidParams"},
+        {"LoginWithCustomID", "", 400, "InvalidParams"},
+        {"LoginWithCustomID", R"({"CustomId":5,"TitleId":"B1"})", 400, "InvalidParams"},
+        {"LoginWithCustomID", R"({"CustomId":"a","TitleId":"B1","CreateAccount":"yes"})", 400, "InvalidParams"},
+        {"LoginWithCustomID", R"({"CustomId":")" + std::string(101, 'a') + R"(","TitleId":"B1"})", 400,
+         "InvalidParams"},
+        {"UpdateUserData", R"({"Data":{"k":7}})", 400, "InvalidParams"},
+        {"UpdateUserData", R"({"Data":"text"})", 400, "InvalidParams"},
+        {"GetLeaderboard", R"({"StatisticName":"s","MaxResultsCount":1000})", 400, "InvalidParams"},
+        {"ExecuteCloudScript", R"({"FunctionParameter":{}})", 400, "InvalidParams"},
+        {"UpdateUserData", R"({"Data":{"k":")" + std::string(5000, 'a') + R"("}})", 413, "RequestTooLarge"},
+        {"NoSuchCall", "{}", 404, "APINotFound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call + " " + c.body.substr(0, 60));
+        ExpectError(Post(c.call, c.body, ticket), c.status, c.error);
+    }
+    // Far larger bodies are cut off before they are read, still with an error status.
+    EXPECT_GE(Post("UpdateUserData", std::string(64 * 1024, ' '), ticket).status, 400);
+}
+
+TEST_F(LocalBackendTest, NeverAnswersOnANonLoopbackAddress) {
+    std::vector<std::string> others;
+    ifaddrs* list = nullptr;
+    ASSERT_EQ(getifaddrs(&list), 0);
+    for (ifaddrs* a = list; a; a = a->ifa_next) {
+        if (!a->ifa_addr || a->ifa_addr->sa_family != AF_INET) continue;
+        char ip[INET_ADDRSTRLEN];
+        inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ifa_addr)->sin_addr, ip, sizeof ip);
+        if (std::string(ip).rfind("127.", 0) != 0) others.push_back(ip);
+    }
+    freeifaddrs(list);
+    EXPECT_EQ(backend->Address(), "http://127.0.0.1:" + std::to_string(backend->Port()));
+    EXPECT_EQ(Request(backend->Port(), "GET", "/localization").status, 200);
+    if (others.empty()) GTEST_SKIP() << "this machine has no address but loopback";
+    for (const auto& ip : others) {
+        SCOPED_TRACE(ip);
+        EXPECT_EQ(ConnectTo(ip, backend->Port()), -1);
+    }
+}
+
+TEST_F(LocalBackendTest, ServerFunctionsAnswerByName) {
+    std::string ticket = Login("device-1");
+    Node wallet = Function(ticket, "GetWallet");
+    EXPECT_EQ(wallet["FunctionResult"].ToJson(), R"({"rubyCredits":40,"country":"NZ"})");
+    EXPECT_FALSE(wallet.Has("Error"));
+    EXPECT_EQ(Function(ticket, "GetVersion", R"({"bundleId":"com.example"})")["FunctionResult"].ToJson(),
+              R"({"code":200,"error":"","version":"2.5"})");
+
+    Node missing = Function(ticket, "NoSuchFunction");
+    EXPECT_FALSE(missing.Has("FunctionResult"));
+    EXPECT_EQ(missing["Error"]["Error"].AsString(), "CloudScriptNotFound");
+    // A parameter may come as JSON inside a text; a report always answers with an object.
+    Node report =
+        Function(ticket, "ReportRewardedAdRequest", R"("{\"requests\":3,\"timeout10Sec\":1,\"buildNumber\":7}")");
+    EXPECT_EQ(report["FunctionResult"]["code"].AsInt(), 200);
+}
+
+TEST_F(LocalBackendTest, TitleDataIsServedByKeyAsJsonText) {
+    std::string ticket = Login("device-1");
+    Node data =
+        Post("GetTitleData", R"({"Keys":["LotteryConfig","../Server","Missing"]})", ticket).Json()["data"]["Data"];
+    ASSERT_EQ(data.Size(), 1u);
+    EXPECT_EQ(data["LotteryConfig"].AsString(), R"({"fortune_wheel":{"cooldown":60}})");
+    EXPECT_EQ(Post("GetTitleData", "{}", ticket).Json()["data"]["Data"].Size(), 2u);
+}
+
+TEST_F(LocalBackendTest, LeaderboardsRankFromZero) {
+    std::string a = Login("a"), b = Login("b"), c = Login("c");
+    for (auto [ticket, value] : {std::pair{a, 10}, {b, 30}, {c, 20}})
+        ASSERT_EQ(Post("UpdatePlayerStatistics",
+                       R"({"Statistics":[{"StatisticName":"crowd","Value":)" + std::to_string(value) + "}]}", ticket)
+                      .status,
+                  200);
+    Node rows =
+        Post("GetLeaderboard", R"({"StatisticName":"crowd","StartPosition":0,"MaxResultsCount":2,"Version":0})", a)
+            .Json()["data"]["Leaderboard"];
+    ASSERT_EQ(rows.Size(), 2u);
+    EXPECT_EQ(rows[0]["StatValue"].AsInt(), 30);
+    EXPECT_EQ(rows[0]["Position"].AsInt(), 0);
+    EXPECT_EQ(rows[1]["StatValue"].AsInt(), 20);
+
+    Node own = Post("GetLeaderboardAroundPlayer", R"({"StatisticName":"crowd","MaxResultsCount":1})", a)
+                   .Json()["data"]["Leaderboard"];
+    ASSERT_EQ(own.Size(), 1u);
+    EXPECT_EQ(own[0]["StatValue"].AsInt(), 10);
+    EXPECT_EQ(own[0]["Position"].AsInt(), 2);
+    ExpectError(Post("GetLeaderboard", R"({"StatisticName":"crowd","Version":3})", a), 400, "StatisticNotFound");
+}
+
+TEST_F(LocalBackendTest, DeviceLinkingClaimsAnIdentifierOnce) {
+    std::string a = Login("a"), b = Login("b");
+    EXPECT_EQ(Post("LinkAndroidDeviceID", R"({"AndroidDeviceId":"phone","AndroidDevice":"X","OS":"14"})", a).status,
+              200);
+    ExpectError(Post("LinkAndroidDeviceID", R"({"AndroidDeviceId":"phone"})", b), 400,
+                "LinkedIdentifierAlreadyClaimed");
+    EXPECT_EQ(Post("LinkAndroidDeviceID", R"({"AndroidDeviceId":"phone","ForceLink":true})", b).status, 200);
+    // A new custom id replaces the account's old one.
+    EXPECT_EQ(Post("LinkCustomID", R"({"CustomId":"a2"})", a).status, 200);
+    EXPECT_EQ(Post("LoginWithCustomID", R"({"CustomId":"a","TitleId":"B1"})").Json()["error"].AsString(),
+              "AccountNotFound");
+    EXPECT_EQ(Post("LoginWithCustomID", R"({"CustomId":"a2","TitleId":"B1"})").status, 200);
+}
+
+TEST_F(LocalBackendTest, FaultSwitchesFailGarbleAndDelay) {
+    BackendFaults faults;
+    faults.failing = {"GetWallet"};
+    faults.garbled = {"GetTitleData"};
+    Start(faults);
+    std::string ticket = Login("device-1");
+    ExpectError(Post("ExecuteCloudScript", R"({"FunctionName":"GetWallet"})", ticket), 503, "ServiceUnavailable");
+    EXPECT_EQ(Post("ExecuteCloudScript", R"({"FunctionName":"GetWallet"})", ticket).Json()["errorCode"].AsInt(), 1123);
+    EXPECT_EQ(Function(ticket, "GetVersion")["FunctionResult"]["code"].AsInt(), 200);
+    HttpReply garbled = Post("GetTitleData", "{}", ticket);
+    EXPECT_EQ(garbled.status, 200);
+    EXPECT_THROW(garbled.Json(), std::exception);
+
+    faults = {};
+    faults.delaySeconds = 0.3;
+    backend->SetFaults(faults);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Post("GetUserData", "{}", ticket).status, 200);
+    EXPECT_GE(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 0.29);
+}
+
+TEST_F(LocalBackendTest, RequestLogMasksCredentials) {
+    Node data;
+    std::string ticket = Login("secret-device-id", &data);
+    Post("GetUserData", R"({"Keys":["a"]})", ticket);
+    Post("GetUserData", "not json", ticket);
+    backend.reset();
+    std::string log = Read(root / "requests.log");
+    EXPECT_EQ(log.find("secret-device-id"), std::string::npos);
+    EXPECT_EQ(log.find(ticket.substr(ticket.find('-') + 1)), std::string::npos);
+    EXPECT_EQ(log.find(data["EntityToken"]["EntityToken"].AsString()), std::string::npos);
+    std::istringstream lines(log);
+    std::string first, second, third;
+    std::getline(lines, first);
+    std::getline(lines, second);
+    std::getline(lines, third);
+    EXPECT_EQ(Node::ParseJson(first)["path"].AsString(), "/Client/LoginWithCustomID");
+    EXPECT_EQ(Node::ParseJson(first)["body"]["CustomId"].AsString(), "***");
+    EXPECT_EQ(Node::ParseJson(second)["body"].ToJson(), R"({"Keys":["a"]})");
+    EXPECT_EQ(Node::ParseJson(third)["status"].AsInt(), 400);
+}
+
+TEST_F(LocalBackendTest, ServesTheSheetAndPagesOfTheLinks) {
+    HttpReply sheet = Request(backend->Port(), "GET", "/localization");
+    EXPECT_EQ(sheet.status, 200);
+    EXPECT_EQ(sheet.body, "Key\tEnglish\nplay\tPlay\n");
+    // The web interface's address without a player has no '?' before '&platform='.
+    EXPECT_EQ(Request(backend->Port(), "GET", "/web&platform=android").body, "<p>rewards</p>");
+    EXPECT_EQ(Request(backend->Port(), "GET", "/privacy").status, 404);
+}
+
+TEST_F(LocalBackendTest, RewardsPageNamesThePlayerOfTheToken) {
+    std::string ticket = Login("dev-7");
+    Post("UpdateUserTitleDisplayName", R"({"DisplayName":"<b>Wren</b>"})", ticket);
+    auto page = [&](const std::string& token) {
+        std::string query;
+        for (char ch : token) query += ch == '+' ? "%2B" : ch == '/' ? "%2F" : ch == '=' ? "%3D" : std::string(1, ch);
+        return Request(backend->Port(), "GET", "/web/user?id=" + query + "&titleId=B1&platform=android").body;
+    };
+    std::string token = EncryptWebToken("dev-7", "0123456789abcdef", "salty-salty!");
+    EXPECT_EQ(DecryptWebToken(token, "0123456789abcdef", "salty-salty!"), "dev-7");
+    EXPECT_EQ(page(token), "<p>&lt;b&gt;Wren&lt;/b&gt; has 40</p>");
+    EXPECT_EQ(page(EncryptWebToken("dev-7", "another phrase!!", "salty-salty!")), "<p>Unknown player has -</p>");
+    EXPECT_EQ(page("not-base64"), "<p>Unknown player has -</p>");
+    // The empty text is one block of padding.
+    EXPECT_EQ(EncryptWebToken("", "0123456789abcdef", "salty-salty!").size(), 24u);
+}
+
+TEST(BackendContent, SheetFallsBackToTheGamesOwnSheet) {
+    fs::path root = fs::temp_directory_path() / ("backend-sheet-" + std::to_string(std::random_device{}()));
+    Write(root / "Backend/Server.json", "{}");
+    Write(root / "Texts/localization.csv", "Key\tEnglish\n");
+    EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tEnglish\n");
+    Write(root / "Backend/localization.tsv", "Key\tRussian\n");
+    EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tRussian\n");
+    fs::remove_all(root);
+}
+
+TEST(LocalBackendStart, InProcessBackendStartsOnceOnAFreePort) {
+    fs::path dir = fs::temp_directory_path() / ("backend-start-" + std::to_string(std::random_device{}()));
+    std::string address = StartLocalBackend(dir);
+    EXPECT_EQ(StartLocalBackend(dir), address);
+    int port = std::stoi(address.substr(address.rfind(':') + 1));
+    EXPECT_EQ(
+        Request(port, "POST", "/Client/LoginWithCustomID", R"({"CustomId":"a","TitleId":"B1","CreateAccount":true})")
+            .status,
+        200);
+    EXPECT_TRUE(fs::exists(dir / "backend.sqlite"));
+    StopLocalBackend();
+    EXPECT_EQ(ConnectTo("127.0.0.1", port), -1);
+    fs::remove_all(dir);
+}
