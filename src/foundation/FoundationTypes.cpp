@@ -13,6 +13,7 @@
 #include "foundation/core/Spawner.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
@@ -43,6 +44,9 @@ void RegisterFoundationTypes() {
     r.Add<WebRequest>("Vorn.WebRequest");
     r.Add<AudioManager>("Vorn.AudioManager");
     r.Add<FadeController>("FadeController");
+    r.Add<MainController>("Follower.MainController");
+    r.Add<SplashScreenController>("SplashScreenController");
+    r.Add<ShowProgressButton>("ShowProgressButton");
 }
 
 void ResetFoundationState() {

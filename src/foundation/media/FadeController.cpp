@@ -14,7 +14,11 @@ void FadeController::Hide(Action whenClear) { Instance().HideFade(std::move(when
 
 void FadeController::ShowFade(Action whenCovered) {
     CanvasGroup* g = Group();
-    if (!g) return;
+    if (!g) {
+        // No cover to show: the screen counts as covered at once.
+        if (whenCovered) whenCovered();
+        return;
+    }
     if (fadeOut.IsRunning()) StopRoutine(fadeOut);
     fadeOut = {};
     g->blocksRaycasts = true;

@@ -2,6 +2,7 @@
 #include "engine/scene/Time.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 
 namespace bm::test {
@@ -89,6 +90,37 @@ TEST_F(MediaTest, MusicChangesStepPerFrameAndMutingLeavesVolumes) {
     EXPECT_LE(quick, 11);
     EXPECT_GE(quick, 9);
     EXPECT_EQ(Logged("Awake AudioManager"), 2);
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnlessAMatchIsLoadedAndTheSplashLeavesOnceTheClientIsUp) {
+    WriteAsset("Scenes/Menu.yaml", "scene: Menu\nobjects: []\n");
+    WriteAsset("Scenes/Game.yaml", "scene: Game\nobjects: []\n");
+    WriteAsset("Scenes/Root.yaml", R"(scene: Root
+objects:
+  - name: MainController
+    components: [{type: Follower.MainController}]
+  - name: Splash
+    components: [{type: SplashScreenController, splashScreen: Splash/Panel}]
+    children:
+      - name: Panel
+)");
+    SceneManager::LoadNow("Root", LoadMode::Additive);
+    Frames(3);
+    EXPECT_TRUE(SceneManager::IsLoaded("Menu"));
+    EXPECT_FALSE(Object::Find("Panel")) << "the placeholder client starts at once";
+
+    SceneManager::UnloadNow("Menu");
+    SceneManager::UnloadNow("Root");
+    SceneManager::LoadNow("Game", LoadMode::Additive);
+    SceneManager::LoadNow("Root", LoadMode::Additive);
+    Frames(3);
+    EXPECT_FALSE(SceneManager::IsLoaded("Menu"));
 }
 
 } // namespace
