@@ -11,6 +11,7 @@
 #include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
 #include "arena/props/ChestComponent.h"
+#include "arena/props/PropSystems.h"
 
 namespace bm {
 
@@ -41,11 +42,18 @@ void RegisterArenaTypes() {
         .Add<PlayerFaceUpdater>("Arena.PlayerFaceUpdater")
         .Add<PlayerMeshUpdater>("Arena.PlayerMeshUpdater")
         .Add<ChestComponent>("Arena.ChestComponent")
+        .Add<MissionItem>("Arena.MissionItem")
+        .Add<Wall>("Arena.Wall")
+        .Add<Chair>("Arena.Chair")
+        .Add<Tree>("Arena.Tree")
+        .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
+        .Add<SpawnedParticle>("Arena.SpawnedParticle")
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();
     ArenaLayers::Install();
     CrowdSystems::Install();
+    PropSystems::Install();
 }
 
 } // namespace bm

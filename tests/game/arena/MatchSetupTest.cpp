@@ -139,4 +139,14 @@ TEST_F(MatchSetup, BuildsTheMatchFromTheTemplatesAndStartsTheBots) {
     for (size_t i = 1; i < game->AllPlayers().size(); i++)
         moved += glm::distance(game->AllPlayers()[i]->GetTransform().Position(), before[i]) > 1 ? 1 : 0;
     EXPECT_GE(moved, 5) << "bots should set off for their first areas";
+
+    // The first gift box inside the human's ring takes every gift box away.
+    Object* box = game->allChests[2].Get();
+    ASSERT_NE(box, nullptr);
+    Vec3 at = box->GetTransform().Position();
+    human->rb->Teleport({at.x, human->GetTransform().Position().y, at.z});
+    human->GetTransform().SetPosition({at.x, human->GetTransform().Position().y, at.z});
+    Frames(1);
+    EXPECT_TRUE(game->ShouldShowChest());
+    for (auto& chest : game->allChests) EXPECT_FALSE(chest->ActiveSelf());
 }
