@@ -83,6 +83,11 @@ public:
     }
 };
 
+template <>
+struct EnumNames<Wall::Direction> {
+    static constexpr std::array names{"x", "y", "z"};
+};
+
 struct PropSystems {
     static void Install();
     static void Walls();
