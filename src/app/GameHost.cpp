@@ -5,6 +5,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
 #include "engine/render/RenderTypes.h"
@@ -16,7 +17,10 @@
 #include "engine/widgets/WidgetTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "meta/MetaTypes.h"
+#include "platform/BackendClient.h"
+#include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
+#include "standin/LocalBackend.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -47,6 +51,7 @@ void GameHost::RegisterTypes() {
     RegisterWidgetTypes();
     RegisterDeviceTypes();
     RegisterPlatformTypes();
+    RegisterBackendTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();
@@ -80,7 +85,10 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     RegisterTypes();
     if (options.seed) Random::Shared().Seed(*options.seed);
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+    DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);
+
+    ConnectBackend();
 
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
     if (!SceneManager::LoadNow(RootScene, LoadMode::Single))
@@ -89,9 +97,32 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     return std::nullopt;
 }
 
+void GameHost::ConnectBackend() {
+    // --backend wins, then the settings; with neither the game runs its own
+    // back end on a loopback port. "off" leaves the game without one.
+    const auto* settings = Resources::Load<BackendSettings>("Configs/BackendSettings");
+    std::string address = options.backend;
+    if (address.empty() && settings) address = settings->address;
+    if (address == "off") {
+        address.clear();
+    } else if (address.empty()) {
+        try {
+            address = StartLocalBackend(dataDir);
+            ownsBackend = true;
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The local back end could not start: ") + e.what());
+        }
+    }
+    BackendClient::Main().SetAddress(address);
+    if (settings) BackendClient::Main().SetTimeout(settings->timeoutSeconds);
+}
+
 void GameHost::Stop() {
     if (started) Engine::Shutdown();
     started = false;
+    BackendClient::Main().Close();
+    if (ownsBackend) StopLocalBackend();
+    ownsBackend = false;
     if (logSink) Log::RemoveSink(logSink);
     logSink = 0;
     lock.reset();

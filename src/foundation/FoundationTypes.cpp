@@ -5,17 +5,19 @@
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/GameBridge.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "foundation/util/NamedSettings.h"
+#include "foundation/web/WebRequest.h"
 
 namespace bm {
 
@@ -32,6 +34,8 @@ void RegisterFoundationTypes() {
     r.Add<Tracker>("MobileGame.Tracker");
     r.Add<FireBase>("FireBase");
     r.Add<AppController>("AppController");
+    r.Add<NamedSettings>("Vorn.Settings");
+    r.Add<WebRequest>("Vorn.WebRequest");
 }
 
 void ResetFoundationState() {
@@ -43,9 +47,8 @@ void ResetFoundationState() {
     UserData::Reset();
     MetaHooks::Reset();
     Quillory::Reset();
-    LocalNotifications::ResetStandIn();
-    NativeDialogs::Reset();
     EzLauncher::OnProgress().Clear();
+    DisconnectMetaGame();
 }
 
 } // namespace bm

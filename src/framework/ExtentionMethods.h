@@ -34,4 +34,19 @@ public:
     static std::string RemoveExtention(const std::string& path);
 };
 
+/// A record that copies itself with everything it owns.
+template <typename T>
+class IDeepCopy {
+public:
+    virtual ~IDeepCopy() = default;
+    virtual T DeepCopy() const = 0;
+};
+
+struct GeometryHelper {
+    /// The angle in degrees of the direction from `to` to `from`, plus `offset`.
+    static float LookRotation2D(float fromX, float fromY, float toX, float toY, float offset = -90) {
+        return std::atan2(fromY - toY, fromX - toX) * 57.29577951308232f + offset;
+    }
+};
+
 } // namespace bm

@@ -131,8 +131,31 @@ public:
 
 class Sprite;
 class Texture;
+class Material;
+class AudioClip;
 using SpriteLink = LinkTo<Sprite>;
 using TextureLink = LinkTo<Texture>;
+using MaterialLink = LinkTo<Material>;
+using AudioClipLink = LinkTo<AudioClip>;
+/// A link to a stored object tree.
+class TemplateLink : public Link {
+public:
+    using Link::Link;
+    Object* Value() const {
+        std::string p = ResourcesPath();
+        return p.empty() ? nullptr : Resources::Template(p);
+    }
+    bool HasValue() const override { return path != NULL_PATH && Value() != nullptr; }
+};
+
+/// Folder names of the content kinds.
+struct Folders {
+    static constexpr const char* Views = "Views";
+    static constexpr const char* Configs = "Configs";
+    static constexpr const char* Modules = "Modules";
+    static constexpr const char* Scenes = "Scenes";
+    static constexpr const char* BundlesDestinationFolder = "Bundles";
+};
 
 /// Links read {"Path": text} (or a bare text) and write {"Path": text}.
 template <typename V>

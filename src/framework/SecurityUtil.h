@@ -16,7 +16,7 @@ namespace bm {
 class WebTokenConfig : public Asset {
 public:
     std::string passPhrase; // 16 printable ASCII characters
-    std::string salt;       // 13 bytes as 26 hexadecimal digits
+    std::string salt;       // 13 bytes in Base64, the form the local back end reads too
     static void Describe(Fields<WebTokenConfig>& f) {
         f("passPhrase", &WebTokenConfig::passPhrase)("salt", &WebTokenConfig::salt);
     }
@@ -33,6 +33,8 @@ public:
     static std::string UrlEncode(const std::string& text);
     /// Hex digits to bytes; empty on a bad digit or an odd length.
     static std::vector<uint8_t> FromHex(const std::string& hex);
+    /// Base64 to bytes; empty when malformed.
+    static std::vector<uint8_t> FromBase64(const std::string& text);
 };
 
 } // namespace bm

@@ -1,27 +1,20 @@
 #include "platform/BackendClient.h"
 
 #include "engine/core/Log.h"
-#include "engine/scene/Engine.h"
-#include "engine/scene/Time.h"
-
-#include <curl/curl.h>
+#include "engine/device/Http.h"
+#include "engine/device/MainThread.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <deque>
-#include <list>
-#include <mutex>
+#include <map>
+#include <set>
 #include <stdexcept>
-#include <thread>
 
 namespace bm {
 
 std::string BackendError::ToText() const { return name + " (" + std::to_string(code) + "): " + message; }
 
 namespace {
-
-constexpr size_t MaxAnswerBytes = 4 << 20;
 
 BackendError Unavailable(int status, std::string message) {
     return {status, BackendUnavailable, "ServiceUnavailable", std::move(message)};
@@ -59,104 +52,45 @@ BackendAnswer ReadAnswer(long status, const std::string& body) {
     return answer;
 }
 
-struct Transfer {
-    std::string received;
-    const std::atomic<bool>* closing = nullptr;
-    bool tooLarge = false;
-};
-
-size_t Collect(char* data, size_t size, size_t count, void* user) {
-    auto* t = static_cast<Transfer*>(user);
-    size_t bytes = size * count;
-    if (t->received.size() + bytes > MaxAnswerBytes) {
-        t->tooLarge = true;
-        return 0;
+BackendAnswer ReadResponse(const HttpResponse& response, int timeoutSeconds) {
+    if (response.status == 0) {
+        if (response.timedOut)
+            return {Node(),
+                    Unavailable(0, "The back end did not answer within " + std::to_string(timeoutSeconds) + " s")};
+        return {Node(), Unavailable(0, "Cannot reach the back end: " + response.error)};
     }
-    t->received.append(data, bytes);
-    return bytes;
-}
-
-int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Transfer*>(user)->closing->load() ? 1 : 0;
-}
-
-// Runs on a worker thread; everything it needs is passed in.
-BackendAnswer Post(const std::string& url, const std::string& body, const std::string& ticket, double timeout,
-                   const std::atomic<bool>& closing) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    CURL* curl = curl_easy_init();
-    if (!curl) return {Node(), Unavailable(0, "Cannot start a web request")};
-    Transfer transfer;
-    transfer.closing = &closing;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    std::string authorization = "X-Authorization: " + ticket;
-    if (!ticket.empty()) headers = curl_slist_append(headers, authorization.c_str());
-    long millis = static_cast<long>(std::ceil(timeout * 1000));
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POST, 1L);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, millis);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, std::min(millis, 5000L));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-    CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
-
-    if (rc == CURLE_OPERATION_TIMEDOUT)
-        return {Node(), Unavailable(0, "The back end did not answer within " + std::to_string(millis / 1000.0) + " s")};
-    if (transfer.tooLarge) return {Node(), Unavailable(static_cast<int>(status), "The back end's answer is too large")};
-    if (rc != CURLE_OK)
-        return {Node(), Unavailable(0, std::string("Cannot reach the back end: ") + curl_easy_strerror(rc))};
-    return ReadAnswer(status, transfer.received);
+    return ReadAnswer(response.status, response.body);
 }
 
 } // namespace
 
 struct BackendClient::Impl {
-    struct Job {
-        std::string call;
-        Callback done;
-        int64_t sentFrame = 0;
-        BackendAnswer answer;
-        std::thread worker;
-    };
-
-    mutable std::mutex lock; // guards `finished`
     std::string address, titleId, ticket, playerId;
     double timeout = 10;
-    std::atomic<bool> closing{false};
-    std::list<std::shared_ptr<Job>> jobs;      // main thread only
-    std::deque<std::shared_ptr<Job>> finished; // in the order the answers came
+    uint64_t nextId = 1;
+    // Calls in flight, by id; an entry goes when its answer is delivered.
+    std::map<uint64_t, std::shared_ptr<HttpTransfer>> inFlight;
+    std::set<uint64_t> waiting; // calls answered without a request
 
-    void Finish(const std::shared_ptr<Job>& job, BackendAnswer answer) {
-        std::lock_guard guard(lock);
-        job->answer = std::move(answer);
-        finished.push_back(job);
+    void Answer(uint64_t id, const std::string& call, const Callback& done, const BackendAnswer& answer) {
+        inFlight.erase(id);
+        waiting.erase(id);
+        if (IsLogin(call) && answer.Ok()) {
+            const Node& t = answer.data["SessionTicket"];
+            if (t.GetKind() == Node::Kind::String && !t.AsString().empty()) {
+                ticket = t.AsString();
+                playerId = answer.data["PlayerId"].IsScalar() ? answer.data["PlayerId"].ToText() : "";
+            }
+        }
+        if (done) Guard("BackendClient " + call, [&] { done(answer); });
     }
 };
 
-BackendClient::BackendClient() : impl(std::make_shared<Impl>()) {
-    hook = Engine::AddHook(Phase::Update, "BackendClient", [this] { Deliver(); });
-}
+BackendClient::BackendClient() : impl(std::make_shared<Impl>()) { MainThread::Install(); }
 
-BackendClient::~BackendClient() {
-    Engine::RemoveHook(hook);
-    Close();
-}
+BackendClient::~BackendClient() { Close(); }
 
 BackendClient& BackendClient::Main() {
-    // Kept for the program's life: its hook must outlast every frame.
     static BackendClient* main = new BackendClient();
     return *main;
 }
@@ -191,60 +125,38 @@ void BackendClient::Call(const std::string& call, Node request, Callback done) {
     if (!request.IsMap()) request = Node::MakeMap();
     if (login && !request.Has("TitleId") && !impl->titleId.empty()) request.Set("TitleId", impl->titleId);
 
-    auto job = std::make_shared<Impl::Job>();
-    job->call = call;
-    job->done = std::move(done);
-    job->sentFrame = Time::FrameCount();
-    impl->jobs.push_back(job);
+    uint64_t id = impl->nextId++;
+    std::weak_ptr<Impl> owner = impl;
     if (impl->address.empty()) {
-        impl->Finish(job, {Node(), Unavailable(0, "No back-end address is set")});
+        impl->waiting.insert(id);
+        MainThread::Post([owner, id, call, done = std::move(done)] {
+            auto state = owner.lock();
+            if (!state || !state->waiting.count(id)) return;
+            state->Answer(id, call, done, {Node(), Unavailable(0, "No back-end address is set")});
+        });
         return;
     }
-    job->worker = std::thread([state = impl, job, url = impl->address + "/Client/" + call, body = request.ToJson(),
-                               ticket = login ? std::string() : impl->ticket, timeout = impl->timeout] {
-        state->Finish(job, Post(url, body, ticket, timeout, state->closing));
-    });
+    HttpRequest http;
+    http.method = "POST";
+    http.url = impl->address + "/Client/" + call;
+    http.headers.emplace_back("Content-Type", "application/json");
+    if (!login) http.headers.emplace_back("X-Authorization", impl->ticket);
+    http.body = request.ToJson();
+    http.timeoutSeconds = static_cast<int>(std::ceil(impl->timeout));
+    int seconds = http.timeoutSeconds;
+    // The transport answers on the main thread in a later frame.
+    impl->inFlight[id] =
+        Http::Send(std::move(http), [owner, id, call, seconds, done = std::move(done)](const HttpResponse& response) {
+            if (auto state = owner.lock()) state->Answer(id, call, done, ReadResponse(response, seconds));
+        });
 }
 
-int BackendClient::Pending() const { return static_cast<int>(impl->jobs.size()); }
-
-void BackendClient::Deliver() {
-    std::vector<std::shared_ptr<Impl::Job>> due;
-    {
-        std::lock_guard guard(impl->lock);
-        // An answer never arrives in the frame that sent its call.
-        for (auto it = impl->finished.begin(); it != impl->finished.end();) {
-            if ((*it)->sentFrame < Time::FrameCount()) {
-                due.push_back(*it);
-                it = impl->finished.erase(it);
-            } else {
-                ++it;
-            }
-        }
-    }
-    for (auto& job : due) {
-        if (job->worker.joinable()) job->worker.join();
-        impl->jobs.remove(job);
-        const BackendAnswer& answer = job->answer;
-        if (IsLogin(job->call) && answer.Ok()) {
-            const Node& ticket = answer.data["SessionTicket"];
-            if (ticket.GetKind() == Node::Kind::String && !ticket.AsString().empty()) {
-                impl->ticket = ticket.AsString();
-                impl->playerId = answer.data["PlayFabId"].IsScalar() ? answer.data["PlayFabId"].ToText() : "";
-            }
-        }
-        if (job->done) Guard("BackendClient " + job->call, [&] { job->done(answer); });
-    }
-}
+int BackendClient::Pending() const { return static_cast<int>(impl->inFlight.size() + impl->waiting.size()); }
 
 void BackendClient::Close() {
-    impl->closing = true;
-    for (auto& job : impl->jobs)
-        if (job->worker.joinable()) job->worker.join();
-    impl->jobs.clear();
-    std::lock_guard guard(impl->lock);
-    impl->finished.clear();
-    impl->closing = false;
+    for (auto& [id, transfer] : impl->inFlight) transfer->Cancel();
+    impl->inFlight.clear();
+    impl->waiting.clear();
 }
 
 } // namespace bm

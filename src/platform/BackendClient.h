@@ -39,7 +39,6 @@ class BackendClient {
 public:
     using Callback = std::function<void(const BackendAnswer&)>;
 
-    /// Registers the update hook that delivers answers.
     BackendClient();
     /// Drops the calls still in flight, unanswered.
     ~BackendClient();
@@ -75,15 +74,12 @@ public:
 
     /// Calls sent whose answer has not been delivered yet.
     int Pending() const;
-    /// Runs the callbacks of the answers that are due; the update hook calls it.
-    void Deliver();
     /// Stops the calls in flight and drops their answers; the destructor does it too.
     void Close();
 
 private:
     struct Impl;
     std::shared_ptr<Impl> impl;
-    int hook = -1;
 };
 
 } // namespace bm

@@ -124,7 +124,7 @@ Node AccountInfoOf(std::string_view id, const PlayerRow& row) {
     if (row.displayName) title.Set("DisplayName", *row.displayName);
     title.Set("Created", IsoTime(row.created));
     Node info = Node::MakeMap();
-    info.Set("PlayFabId", std::string(id));
+    info.Set("PlayerId", std::string(id));
     info.Set("Created", IsoTime(row.created));
     info.Set("TitleInfo", std::move(title));
     return info;
@@ -173,7 +173,7 @@ Node LoginWithCustomID(CallContext& c, const Node& r) {
     token.Set("Entity", std::move(entity));
 
     Node data = Node::MakeMap();
-    data.Set("PlayFabId", player);
+    data.Set("PlayerId", player);
     data.Set("SessionTicket", ticket);
     data.Set("NewlyCreated", created);
     data.Set("LastLoginTime", IsoTime(row.lastLogin));
@@ -202,7 +202,7 @@ Node LinkIOSDeviceID(CallContext& c, const Node& r) {
 }
 
 Node GetPlayerProfile(CallContext& c, const Node& r) {
-    std::string id = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
+    std::string id = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
     auto row = FindPlayer(c, id);
     if (!row) throw BackendFault::AccountNotFound("No player with that id");
     Node data = Node::MakeMap();
@@ -243,7 +243,7 @@ std::vector<std::string> KeyList(const Node& r, std::string_view name) {
 }
 
 Node GetUserData(CallContext& c, const Node& r) {
-    std::string owner = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
+    std::string owner = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
     if (owner != c.playerId && !FindPlayer(c, owner)) throw BackendFault::AccountNotFound("No player with that id");
     std::vector<std::string> keys = KeyList(r, "Keys");
     // Another player's data shows only where it is public.
@@ -350,7 +350,7 @@ Node Board(const std::vector<Ranked>& rows, size_t first, size_t count) {
         if (rows[i].displayName) profile.Set("DisplayName", *rows[i].displayName);
         if (rows[i].avatarUrl) profile.Set("AvatarUrl", *rows[i].avatarUrl);
         Node row = Node::MakeMap();
-        row.Set("PlayFabId", rows[i].id);
+        row.Set("PlayerId", rows[i].id);
         if (rows[i].displayName) row.Set("DisplayName", *rows[i].displayName);
         row.Set("StatValue", rows[i].value);
         row.Set("Position", static_cast<int64_t>(i));
@@ -375,7 +375,7 @@ Node GetLeaderboard(CallContext& c, const Node& r) {
 Node GetLeaderboardAroundPlayer(CallContext& c, const Node& r) {
     std::string name = StatisticName(r);
     auto count = static_cast<size_t>(OptionalInt(r, "MaxResultsCount", 10, 1, 100));
-    std::string who = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
+    std::string who = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
     auto rows = Ranking(c, name);
     auto at = std::find_if(rows.begin(), rows.end(), [&](const Ranked& row) { return row.id == who; });
     if (at == rows.end()) {

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // Members whose text opens an account or a session: never written to the log.
+// Every other member is written as sent, long texts shortened.
 const std::set<std::string, std::less<>> Credentials = {"CustomId", "SessionTicket", "EntityToken", "AndroidDeviceId",
                                                         "DeviceId", "AccessToken",   "Password",    "IdToken"};
 
@@ -38,6 +39,13 @@ Node Masked(const Node& n) {
         Node out = Node::MakeList();
         for (const auto& item : n.Items()) out.Push(Masked(item));
         return out;
+    }
+    // Long texts (cloud saves) would drown the log: their start and size do.
+    if (n.GetKind() == Node::Kind::String && n.AsString().size() > 200) {
+        const std::string& text = n.AsString();
+        size_t cut = 120;
+        while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) cut--;
+        return Node(text.substr(0, cut) + "... (" + std::to_string(text.size()) + " bytes)");
     }
     return n;
 }
@@ -245,6 +253,7 @@ struct LocalBackend::Impl {
                 }
                 data = entry->handler(context, body);
             });
+            if (now.loginWithoutPayload) data.Remove("InfoResultPayload");
             answer = Node::MakeMap();
             answer.Set("code", 200);
             answer.Set("status", "OK");

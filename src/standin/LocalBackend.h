@@ -20,6 +20,8 @@ struct BackendFaults {
     std::set<std::string> failing;
     /// These answer with a body that is not the API's JSON.
     std::set<std::string> garbled;
+    /// Logins succeed but their answer carries no player payload.
+    bool loginWithoutPayload = false;
 };
 
 struct LocalBackendOptions {

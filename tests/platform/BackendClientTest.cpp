@@ -1,4 +1,5 @@
 #include "platform/BackendClient.h"
+#include "engine/device/MainThread.h"
 #include "support/SceneFixture.h"
 
 #include <arpa/inet.h>
@@ -141,7 +142,7 @@ int FreePortWithNobody() {
 
 TEST_F(BackendClientTest, LoginKeepsItsSessionForLaterCallsAndAnswersInALaterFrame) {
     FakeBackend server([](const FakeBackend::Seen& r) {
-        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayFabId":"P1","SessionTicket":"T-123"})");
+        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayerId":"P1","SessionTicket":"T-123"})");
         return Data(R"({"Data":{}})");
     });
     BackendClient client;
@@ -159,7 +160,7 @@ TEST_F(BackendClientTest, LoginKeepsItsSessionForLaterCallsAndAnswersInALaterFra
     });
     EXPECT_EQ(client.Pending(), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    client.Deliver(); // the same frame: the answer waits
+    MainThread::Drain(); // the same frame: the answer waits
     EXPECT_FALSE(answered);
     PumpUntil([&] { return answered; });
     ASSERT_TRUE(answered);

@@ -98,7 +98,7 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node first;
     std::string ticket = Login("device-1", &first);
     EXPECT_TRUE(first["NewlyCreated"].AsBool());
-    std::string player = first["PlayFabId"].AsString();
+    std::string player = first["PlayerId"].AsString();
     EXPECT_EQ(first["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
     // The payload is cached and logged by the client: it must not carry the credential.
     EXPECT_EQ(first["InfoResultPayload"].ToJson().find("device-1"), std::string::npos);
@@ -117,7 +117,7 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node again;
     std::string second = Login("device-1", &again);
     EXPECT_FALSE(again["NewlyCreated"].AsBool());
-    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(again["PlayerId"].AsString(), player);
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "Moor Hen");
     EXPECT_NE(second, ticket);
 
@@ -170,7 +170,7 @@ TEST_F(LocalBackendTest, SqlTextInInputsStaysData) {
     EXPECT_EQ(data[sly]["Value"].AsString(), "' OR '1'='1");
     Node again;
     Login(sly, &again);
-    EXPECT_EQ(again["PlayFabId"].AsString(), login["PlayFabId"].AsString());
+    EXPECT_EQ(again["PlayerId"].AsString(), login["PlayerId"].AsString());
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "a' OR 1=1 --");
     // The other tables are whole and the statistic name matched only itself.
     Login("someone-else");
@@ -245,6 +245,25 @@ TEST_F(LocalBackendTest, ServerFunctionsAnswerByName) {
     EXPECT_EQ(report["FunctionResult"]["code"].AsInt(), 200);
 }
 
+TEST_F(LocalBackendTest, SpendingTakesOnlyWhatTheBalanceHolds) {
+    std::string ticket = Login("device-1");
+    struct Case {
+        std::string parameter;
+        int code, balance;
+    };
+    const Case cases[] = {
+        {R"("{\"amount\":15}")", 200, 25}, {R"("{\"amount\":26}")", 400, 25}, {R"("{\"amount\":-5}")", 400, 25},
+        {R"("{\"amount\":0}")", 400, 25},  {R"("not json")", 400, 25},        {R"({"amount":25})", 200, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        Node answer = Function(ticket, "SpendGlimmets", c.parameter)["FunctionResult"];
+        EXPECT_EQ(answer["code"].AsInt(), c.code);
+        EXPECT_EQ(answer["wallet"]["rubyCredits"].AsInt(), c.balance);
+    }
+    EXPECT_EQ(Function(ticket, "GetWallet")["FunctionResult"]["rubyCredits"].AsInt(), 0);
+}
+
 TEST_F(LocalBackendTest, TitleDataIsServedByKeyAsJsonText) {
     std::string ticket = Login("device-1");
     Node data =
@@ -305,6 +324,13 @@ TEST_F(LocalBackendTest, FaultSwitchesFailGarbleAndDelay) {
     EXPECT_THROW(garbled.Json(), std::exception);
 
     faults = {};
+    faults.loginWithoutPayload = true;
+    backend->SetFaults(faults);
+    Node bare;
+    Login("device-1", &bare);
+    EXPECT_FALSE(bare.Has("InfoResultPayload"));
+
+    faults = {};
     faults.delaySeconds = 0.3;
     backend->SetFaults(faults);
     auto start = std::chrono::steady_clock::now();
@@ -317,16 +343,23 @@ TEST_F(LocalBackendTest, RequestLogMasksCredentials) {
     std::string ticket = Login("secret-device-id", &data);
     Post("GetUserData", R"({"Keys":["a"]})", ticket);
     Post("GetUserData", "not json", ticket);
+    // A long text is shortened in the log, never in the middle of a character.
+    std::string accents;
+    for (int i = 0; i < 150; i++) accents += "\xC3\xA9";
+    Post("UpdateUserData", R"({"Data":{"save_data":")" + std::string(119, 'x') + accents + "\"}}", ticket);
     backend.reset();
     std::string log = Read(root / "requests.log");
     EXPECT_EQ(log.find("secret-device-id"), std::string::npos);
     EXPECT_EQ(log.find(ticket.substr(ticket.find('-') + 1)), std::string::npos);
     EXPECT_EQ(log.find(data["EntityToken"]["EntityToken"].AsString()), std::string::npos);
     std::istringstream lines(log);
-    std::string first, second, third;
+    std::string first, second, third, fourth;
     std::getline(lines, first);
     std::getline(lines, second);
     std::getline(lines, third);
+    std::getline(lines, fourth);
+    EXPECT_EQ(Node::ParseJson(fourth)["body"]["Data"]["save_data"].AsString(),
+              std::string(119, 'x') + "... (419 bytes)");
     EXPECT_EQ(Node::ParseJson(first)["path"].AsString(), "/Client/LoginWithCustomID");
     EXPECT_EQ(Node::ParseJson(first)["body"]["CustomId"].AsString(), "***");
     EXPECT_EQ(Node::ParseJson(second)["body"].ToJson(), R"({"Keys":["a"]})");

@@ -32,39 +32,41 @@ constexpr char32_t kReplacement = 0xFFFD;
 /// U+FFFD and moves one byte, so the rest of the text still reads.
 char32_t NextCodePoint(std::string_view s, size_t& i) {
     const auto b0 = static_cast<uint8_t>(s[i]);
+    auto broken = [&i] {
+        ++i;
+        return kReplacement;
+    };
     if (b0 < 0x80) {
         ++i;
         return b0;
     }
-    int extra = 0;
-    char32_t cp = 0, min = 0;
-    if ((b0 & 0xE0) == 0xC0)
-        extra = 1, cp = b0 & 0x1F, min = 0x80;
-    else if ((b0 & 0xF0) == 0xE0)
-        extra = 2, cp = b0 & 0x0F, min = 0x800;
-    else if ((b0 & 0xF8) == 0xF0)
-        extra = 3, cp = b0 & 0x07, min = 0x10000;
-    else {
-        ++i;
-        return kReplacement;
+    // The lead byte gives the length, its payload bits and the least value
+    // that length may carry (anything smaller is an overlong form).
+    size_t extra;
+    char32_t cp, min;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+        min = 0x80;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+        min = 0x800;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+        min = 0x10000;
+    } else {
+        return broken();
     }
-    if (i + static_cast<size_t>(extra) >= s.size()) {
-        ++i;
-        return kReplacement;
-    }
-    for (int k = 1; k <= extra; ++k) {
+    if (i + extra >= s.size()) return broken();
+    for (size_t k = 1; k <= extra; ++k) {
         const auto b = static_cast<uint8_t>(s[i + k]);
-        if ((b & 0xC0) != 0x80) {
-            ++i;
-            return kReplacement;
-        }
+        if ((b & 0xC0) != 0x80) return broken();
         cp = (cp << 6) | (b & 0x3F);
     }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-        ++i;
-        return kReplacement;
-    }
-    i += static_cast<size_t>(extra) + 1;
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return broken();
+    i += extra + 1;
     return cp;
 }
 

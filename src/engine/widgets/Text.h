@@ -33,6 +33,9 @@ public:
         f("shadowOffset", &Text::shadowOffset)("shadowColor", &Text::shadowColor)("sprites", &Text::sprites);
     }
 
+    /// A text-entry caret after the last character; set by the field that edits it.
+    bool showCaret = false;
+
     void SetText(std::string t) { text = std::move(t); }
     /// The text as drawn, tags removed.
     std::string VisibleText() const;
@@ -49,6 +52,8 @@ public:
 
 private:
     TextSettings Settings(Vec2 box, float pixelsPerUnit) const;
+    /// Screen pixels per layout unit, in steps while the label is being scaled.
+    float PixelsPerUnit() const;
     TextLayout cache;
     std::string cachedText;
     Node cachedKey;

@@ -2,6 +2,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <csignal>
 
@@ -73,6 +74,22 @@ TEST_F(WindowLoop, EventsBecomeInputAndNotices) {
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
 }
 
+TEST_F(WindowLoop, PresentPillarBoxesTheGamePicture) {
+    MakeCamera({0, 0, -5}, Color(1, 0, 0));
+    Frames(1);
+    // A landscape framebuffer of 160 x 90 shows the 3:4 picture in its middle.
+    Graphics::SetScreenSize(66, 90);
+    Frames(1);
+    Graphics::Present(160, 90, 47, 0, 66, 90);
+    std::vector<uint8_t> px(160 * 90 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 160, 90, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 160 + x) * 4]; };
+    EXPECT_EQ(at(80, 45)[0], 255);
+    EXPECT_EQ(at(10, 45)[0], 0);
+    EXPECT_EQ(at(150, 45)[0], 0);
+}
+
 TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {
     Window& w = *Window::Current();
     ASSERT_FALSE(w.Minimised());
@@ -85,6 +102,36 @@ TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {
     Engine::RemoveHook(hook);
     EXPECT_TRUE(Engine::QuitRequested());
     EXPECT_EQ(frames, 3);
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(WindowLoop, ReopenedWindowUploadsPicturesAgain) {
+    Texture picture;
+    picture.Resize(1, 1);
+    picture.pixels = {0, 255, 0, 255};
+    Material& m = Flat(Color::White());
+    m.texture = &picture;
+    Model face;
+    face.parts.push_back({});
+    face.parts[0].textured = true;
+    MakeCamera({0, 0, -5}, Color::Black());
+    Place({0, 0, 0}, &m, &face);
+    Frames(1);
+    EXPECT_NE(picture.gpuHandle, 0u);
+    Window::Close();
+    EXPECT_EQ(picture.gpuHandle, 0u);
+    SetUpTestSuite();
+    Graphics::SetScreenSize(90, 160);
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    const uint8_t* centre = Pixel(px, 90, 45, 80);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(centre[1], 255); // the picture came back with the new context
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(Ease, EndPointsAndKnownValues) {
 }
 
 TEST_F(TweenTest, DelayStartValueAtStartAndDefaultEase) {
-    auto& t = FloatTo(10, 1).SetDelay(0.5f);
+    Ref<Tween> t(&FloatTo(10, 1).SetDelay(0.5f));
     value = 2; // changed after making it: the start is read when the delay ends
     Run(5);
     EXPECT_FLOAT_EQ(value, 2);
@@ -55,7 +55,8 @@ TEST_F(TweenTest, DelayStartValueAtStartAndDefaultEase) {
     EXPECT_NEAR(value, 2 + 8 * 0.75f, 1e-4);
     Run(5);
     EXPECT_FLOAT_EQ(value, 10);
-    EXPECT_FALSE(t.IsAlive() && Tweens::Count() > 0);
+    EXPECT_FALSE(t); // done and gone
+    EXPECT_EQ(Tweens::Count(), 0u);
 }
 
 TEST_F(TweenTest, CallbacksOrderAndSameFrameCompletionsInInsertionOrder) {
