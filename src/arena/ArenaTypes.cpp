@@ -12,6 +12,7 @@
 #include "arena/map/LevelController.h"
 #include "arena/props/ChestComponent.h"
 #include "arena/props/PropSystems.h"
+#include "arena/props/Snowman.h"
 
 namespace bm {
 
@@ -48,12 +49,14 @@ void RegisterArenaTypes() {
         .Add<Tree>("Arena.Tree")
         .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
         .Add<SpawnedParticle>("Arena.SpawnedParticle")
+        .Add<SnowmanComponent>("Arena.SnowmanComponent")
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();
     ArenaLayers::Install();
     CrowdSystems::Install();
     PropSystems::Install();
+    SnowmanSystem::Install();
 }
 
 } // namespace bm
