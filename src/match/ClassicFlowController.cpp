@@ -314,15 +314,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
 }
 
 Routine ClassicFlowController::HandOver(float wait, int experience, int coins) {
-    GameController* game = GameController::Instance();
-    if (game && game->ShouldShowChest() && SceneManager::CanLoad("Chest")) {
-        co_await Wait::For(wait);
-        bool done = false;
-        MatchStats::ShowChest([&done] { done = true; });
-        while (!done) co_await Wait::NextFrame();
-        wait = 0;
-    }
-    co_await Wait::For(wait);
+    co_await AfterEnd(wait);
     MatchStats::DimMusic();
     if (ResultClassicController* result = ResultClassicController::Instance()) {
         result->InitializeUserInterface(experience, coins, ranking.sorted, allInstantiatedObject,

@@ -1,6 +1,8 @@
 #include "match/MatchStats.h"
 
+#include "arena/GameController.h"
 #include "engine/core/Clock.h"
+#include "engine/scene/Scene.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 
@@ -58,5 +60,15 @@ void MatchStats::ReportWinToDailyChallenge(int, const Player&) {}
 void MatchStats::ReportLoseToDailyChallenge(const Player&) {}
 void MatchStats::ShowChest(std::function<void()> done) { done(); }
 void MatchStats::DimMusic() {}
+
+void MatchStats::LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene) {
+    for (auto& o : instantiated)
+        if (o) Object::Destroy(*o);
+    instantiated.clear();
+    if (!GameController::gameMap.empty()) SceneManager::Unload(GameController::gameMap);
+    SceneManager::Unload("Game");
+    SceneManager::Unload(resultScene);
+    if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
+}
 
 } // namespace bm

@@ -1,7 +1,10 @@
 #include "match/ModeFlow.h"
 
+#include "arena/GameController.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "match/MatchRules.h"
+#include "match/MatchStats.h"
 
 namespace bm {
 
@@ -62,6 +65,16 @@ bool ModeFlow::TickClock(float dt) {
     gameTimer = std::max(0.f, gameTimer - dt);
     ShowClock();
     return gameTimer <= 0;
+}
+
+Routine ModeFlow::AfterEnd(float wait) {
+    GameController* game = GameController::Instance();
+    co_await Wait::For(wait);
+    if (game && game->ShouldShowChest() && SceneManager::CanLoad("Chest")) {
+        bool done = false;
+        MatchStats::ShowChest([&done] { done = true; });
+        while (!done) co_await Wait::NextFrame();
+    }
 }
 
 } // namespace bm

@@ -49,6 +49,9 @@ protected:
     /// One frame of the clock; true on the frame it runs out.
     bool TickClock(float dt);
     void ShowClock();
+    /// The pause after the end: `wait` seconds, or, when a gift box was
+    /// touched, the gift-box screen after that wait and then none.
+    Routine AfterEnd(float wait);
     /// The avatars that the warm-up enables when it ends.
     std::vector<Ref<Player>> Avatars() const;
 

@@ -4,6 +4,7 @@
 #include "foundation/app/UserData.h"
 #include "foundation/shell/MobileController.h"
 #include "match/FlowHud.h"
+#include "match/MatchStats.h"
 
 namespace bm {
 
@@ -49,15 +50,6 @@ void ResultClassicController::ShowUserInterface() {
     }
 }
 
-void ResultClassicController::Continue() {
-    for (auto& o : instantiated)
-        if (o) Object::Destroy(*o);
-    instantiated.clear();
-    std::string map = GameController::gameMap;
-    if (!map.empty()) SceneManager::Unload(map);
-    SceneManager::Unload("Game");
-    SceneManager::Unload("ResultClassic");
-    if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
-}
+void ResultClassicController::Continue() { MatchStats::LeaveMatch(instantiated, "ResultClassic"); }
 
 } // namespace bm

@@ -3,6 +3,7 @@
 #include "arena/GameController.h"
 #include "foundation/app/UserData.h"
 #include "match/FlowHud.h"
+#include "match/MatchStats.h"
 
 namespace bm {
 
@@ -38,14 +39,6 @@ void ResultSoloController::ShowUserInterface(const std::vector<Ref<Object>>& lis
     }
 }
 
-void ResultSoloController::Continue() {
-    for (auto& o : instantiated)
-        if (o) Object::Destroy(*o);
-    instantiated.clear();
-    if (!GameController::gameMap.empty()) SceneManager::Unload(GameController::gameMap);
-    SceneManager::Unload("Game");
-    SceneManager::Unload("ResultSolo");
-    if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
-}
+void ResultSoloController::Continue() { MatchStats::LeaveMatch(instantiated, "ResultSolo"); }
 
 } // namespace bm

@@ -103,15 +103,7 @@ void SoloFlowController::EndGame() {
 }
 
 Routine SoloFlowController::HandOver(float wait, int reward) {
-    GameController* game = GameController::Instance();
-    if (game && game->ShouldShowChest() && SceneManager::CanLoad("Chest")) {
-        co_await Wait::For(wait);
-        bool done = false;
-        MatchStats::ShowChest([&done] { done = true; });
-        while (!done) co_await Wait::NextFrame();
-        wait = 0;
-    }
-    co_await Wait::For(wait);
+    co_await AfterEnd(wait);
     MatchStats::DimMusic();
     Player* human = player.Get();
     if (ResultSoloController* result = ResultSoloController::Instance()) {
