@@ -13,6 +13,7 @@
 #include "foundation/core/Spawner.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
@@ -47,6 +48,7 @@ void RegisterFoundationTypes() {
     r.Add<MainController>("Follower.MainController");
     r.Add<SplashScreenController>("SplashScreenController");
     r.Add<ShowProgressButton>("ShowProgressButton");
+    r.Add<LoadSign>("LoadSign");
 }
 
 void ResetFoundationState() {

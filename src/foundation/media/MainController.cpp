@@ -71,6 +71,7 @@ void SplashScreenController::TryLaunchQuillory() {
 }
 
 void SplashScreenController::OnQuilloryStarted() {
+    if (LoadSign* sign = loadSign.Get()) sign->Deactive();
     if (Object* s = splashScreen.Get()) s->SetActive(false);
     if (Object* c = splashCamera.Get()) c->SetActive(false);
 }
