@@ -15,6 +15,7 @@
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
+#include "foundation/shell/ButtonEx.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
@@ -49,6 +50,7 @@ void RegisterFoundationTypes() {
     r.Add<SplashScreenController>("SplashScreenController");
     r.Add<ShowProgressButton>("ShowProgressButton");
     r.Add<LoadSign>("LoadSign");
+    r.Add<ButtonEx>("MobileGame.UI.ButtonEx");
 }
 
 void ResetFoundationState() {

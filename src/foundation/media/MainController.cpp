@@ -4,10 +4,14 @@
 #include "foundation/ads/Quillory.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/shell/MobileController.h"
 
 namespace bm {
 
 void MainController::Start() {
+    // The root scene's wiring of every button click to the click feedback.
+    if (MobileController* shell = MobileController::Shell())
+        shell->onButtonExClicked.Subscribe(this, [this](Object* button) { OnButtonExClicked(button); });
     OriginalBackgroundMusic(true);
     PlayBackgroundMusic();
     FadeController::Show([] {
