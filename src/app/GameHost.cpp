@@ -103,6 +103,7 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     Engine::SetTargetFrameRate(60);
 
     ConnectBackend();
+    StartFramework();
 
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
     if (!SceneManager::LoadNow(RootScene, LoadMode::Single))
