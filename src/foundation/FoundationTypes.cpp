@@ -13,7 +13,9 @@
 #include "foundation/core/Spawner.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
+#include "foundation/shell/ButtonEx.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
@@ -47,6 +49,8 @@ void RegisterFoundationTypes() {
     r.Add<MainController>("Follower.MainController");
     r.Add<SplashScreenController>("SplashScreenController");
     r.Add<ShowProgressButton>("ShowProgressButton");
+    r.Add<LoadSign>("LoadSign");
+    r.Add<ButtonEx>("MobileGame.UI.ButtonEx");
 }
 
 void ResetFoundationState() {

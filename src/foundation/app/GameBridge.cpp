@@ -8,6 +8,7 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Map.h"
+#include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
 
 namespace bm {
@@ -37,6 +38,11 @@ void ConnectMetaGame() {
     MetaStore::Use(std::move(store));
 
     auto& h = MetaHooks::Get();
+    // Only a match scene has mission hooks; elsewhere the report is skipped.
+    if (!h.playerLevelUp)
+        h.playerLevelUp = [](int level) {
+            if (MissionManager* m = MissionManager::Instance()) m->PlayerLevelUp(level);
+        };
     if (!h.isCompleted)
         h.isCompleted = [](int o) {
             MissionSet* set = MissionSet::Current();

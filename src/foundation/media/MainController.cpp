@@ -4,10 +4,14 @@
 #include "foundation/ads/Quillory.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/shell/MobileController.h"
 
 namespace bm {
 
 void MainController::Start() {
+    // The root scene's wiring of every button click to the click feedback.
+    if (MobileController* shell = MobileController::Shell())
+        shell->onButtonExClicked.Subscribe(this, [this](Object* button) { OnButtonExClicked(button); });
     OriginalBackgroundMusic(true);
     PlayBackgroundMusic();
     FadeController::Show([] {
@@ -71,6 +75,7 @@ void SplashScreenController::TryLaunchQuillory() {
 }
 
 void SplashScreenController::OnQuilloryStarted() {
+    if (LoadSign* sign = loadSign.Get()) sign->Deactive();
     if (Object* s = splashScreen.Get()) s->SetActive(false);
     if (Object* c = splashCamera.Get()) c->SetActive(false);
 }

@@ -5,6 +5,7 @@
 // splash beside it boots the rewards client and leaves once that is up.
 #include "engine/audio/Audio.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/media/LoadSign.h"
 
 namespace bm {
 
@@ -38,6 +39,7 @@ private:
 
 class SplashScreenController : public Component {
 public:
+    Ref<LoadSign> loadSign;
     Ref<Object> splashScreen;
     Ref<Object> splashCamera;
 
@@ -47,7 +49,8 @@ public:
     void OnQuilloryError(const std::exception& e);
 
     static void Describe(Fields<SplashScreenController>& f) {
-        f("splashScreen", &SplashScreenController::splashScreen)("splashCamera", &SplashScreenController::splashCamera);
+        f("loadSign", &SplashScreenController::loadSign)("splashScreen", &SplashScreenController::splashScreen);
+        f("splashCamera", &SplashScreenController::splashCamera);
     }
 };
 

@@ -2,6 +2,7 @@
 #include "engine/scene/Time.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 
@@ -121,6 +122,42 @@ objects:
     SceneManager::LoadNow("Root", LoadMode::Additive);
     Frames(3);
     EXPECT_FALSE(SceneManager::IsLoaded("Menu"));
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(MediaTest, TheLoadingSignLightsEachSignThenNoneThenStartsAgain) {
+    Object& o = Object::Create("Sign");
+    auto* sign = o.Add<LoadSign>();
+    auto lit = std::make_unique<Sprite>(), unlit = std::make_unique<Sprite>();
+    sign->activeSignSprite = Ref<Sprite>(lit.get());
+    sign->deactiveSingSprite = Ref<Sprite>(unlit.get());
+    sign->cooldown = 0.5f;
+    std::vector<Image*> images;
+    for (int i = 0; i < 3; i++) {
+        images.push_back(Object::Create("s" + std::to_string(i), &o).Add<Image>());
+        sign->signes.emplace_back(images.back());
+    }
+    auto pattern = [&] {
+        std::string s;
+        for (Image* i : images) s += i->sprite.Get() == lit.get() ? '*' : '.';
+        return s;
+    };
+    std::vector<std::string> seen;
+    // A step every six frames of 0.1 s: the time that went below zero is not carried over.
+    for (int i = 0; i < 36; i++) {
+        Engine::Frame(0.1);
+        if (seen.empty() || seen.back() != pattern()) seen.push_back(pattern());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"...", "*..", "**.", "***", "...", "*.."}));
+    sign->Deactive();
+    std::string frozen = pattern();
+    Frames(30, 0.1);
+    EXPECT_EQ(pattern(), frozen);
 }
 
 } // namespace

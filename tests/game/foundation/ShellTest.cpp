@@ -1,6 +1,7 @@
 #include "FoundationFixture.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
+#include "foundation/shell/ButtonEx.h"
 #include "foundation/shell/EzLauncher.h"
 #include "foundation/shell/MobileController.h"
 
@@ -133,6 +134,29 @@ TEST_F(ShellTest, TheTrackersEventsStayOnTheMachine) {
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("player.endGame"), std::string::npos);
     EXPECT_NE(all.find("rewardCoin"), std::string::npos);
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(ShellTest, EveryGameButtonSoundsAndAnnouncesItsClickEvenWhenNotInteractable) {
+    MobileController& shell = Shell();
+    std::vector<std::string> clicked, played;
+    shell.soundClick = "Sounds/click";
+    AudioControls::Get().play = [&](const std::string& clip) { played.push_back(clip); };
+    shell.onButtonExClicked.Subscribe([&](Object* o) { clicked.push_back(o->name); });
+    ButtonEx* b = Object::Create("Play").Add<ButtonEx>();
+    int fired = 0;
+    b->onClick.Subscribe([&] { fired++; });
+    b->interactable = false;
+    PointerEventData e;
+    b->OnPointerClick(e);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(clicked, std::vector<std::string>{"Play"});
+    EXPECT_EQ(played, std::vector<std::string>{"Sounds/click"});
 }
 
 } // namespace
