@@ -6,6 +6,7 @@
 #include "ui/elements/Toolbar.h"
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/DialogWindow.h"
+#include "ui/stock/MoreWindows.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/stock/PrivacyPolicyWindow.h"
 #include "ui/windows/RootCanvas.h"
@@ -32,6 +33,12 @@ void RegisterUiTypes() {
         .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
         .Add<WalletView>("UI.WalletView")
         .Add<Rotator>("UI.Rotator")
+        .Add<EnterTextWindow>("UI.EnterTextWindow")
+        .Add<ProcessWindow>("UI.ProcessWindow")
+        .Add<LanguageButton>("UI.LanguageButton")
+        .Add<LanguageSelectorWindow>("UI.LanguageSelectorWindow")
+        .Add<AppRedirectWindow>("UI.AppRedirectWindow")
+        .Add<LoadingScreen>("UI.LoadingScreen")
         .Add<ElementSet>("UI.ElementSet")
         .Add<InfiniteElementSet>("UI.InfiniteElementSet")
         .Add<Toolbar>("UI.Toolbar")
