@@ -2,6 +2,7 @@
 
 #include "framework/ModuleRegistry.h"
 #include "ui/behaviours/Behaviours.h"
+#include "ui/behaviours/Effects.h"
 #include "ui/elements/InfiniteElementSet.h"
 #include "ui/elements/Toolbar.h"
 #include "ui/stock/AdLoadingWindow.h"
@@ -39,6 +40,11 @@ void RegisterUiTypes() {
         .Add<LanguageSelectorWindow>("UI.LanguageSelectorWindow")
         .Add<AppRedirectWindow>("UI.AppRedirectWindow")
         .Add<LoadingScreen>("UI.LoadingScreen")
+        .Add<BounceAnimation>("UI.BounceAnimation")
+        .Add<ButtonClickBounce>("UI.ButtonClickBounce")
+        .Add<Physics2DButton>("UI.Physics2DButton")
+        .Add<Effect>("UI.Effect")
+        .Add<PopText>("UI.PopText")
         .Add<ElementSet>("UI.ElementSet")
         .Add<InfiniteElementSet>("UI.InfiniteElementSet")
         .Add<Toolbar>("UI.Toolbar")

@@ -74,7 +74,11 @@ void ProcessWindow::Update() {
 // ---- LanguageSelectorWindow ---------------------------------------------------
 
 void LanguageButton::OnSetUp(const LanguageView& view) {
-    if (icon) icon->sprite = view.Icon;
+    if (icon) {
+        icon->sprite = view.Icon;
+        // No picture for this language: no blank square either.
+        icon->GetObject().SetActive(static_cast<bool>(view.Icon));
+    }
     if (languageName) languageName->SetText(view.Language);
     if (selectionFrame) selectionFrame->SetActive(view.IsCurrentLanguage);
 }
