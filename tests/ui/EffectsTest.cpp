@@ -1,12 +1,19 @@
 #include "UiFixture.h"
 
+#include "engine/render/RenderTypes.h"
 #include "ui/behaviours/Effects.h"
 
 using namespace bm;
 using namespace bm::test;
 
 namespace {
-class Effects : public UiFixture {};
+class Effects : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        RegisterRenderTypes();
+    }
+};
 } // namespace
 
 TEST_F(Effects, BounceShrinksWhilePressedAndSpringsBackExactly) {
