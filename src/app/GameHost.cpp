@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "arena/ArenaTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
@@ -16,11 +19,15 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "framework/FrameworkTypes.h"
+#include "match/MatchTypes.h"
 #include "meta/MetaTypes.h"
 #include "platform/BackendClient.h"
 #include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
+#include "services/ServicesTypes.h"
 #include "standin/LocalBackend.h"
+#include "ui/UiTypes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -47,14 +54,21 @@ void GameHost::RegisterTypes() {
     done = true;
     // Each layer lists its own types; the order follows the layers.
     RegisterTweenTypes();
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterRenderTypes();
     RegisterWidgetTypes();
+    RegisterAudioTypes();
     RegisterDeviceTypes();
     RegisterPlatformTypes();
     RegisterBackendTypes();
+    RegisterFrameworkTypes();
+    RegisterUiTypes();
+    RegisterServicesTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();
+    RegisterMatchTypes();
 }
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
@@ -89,6 +103,7 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     Engine::SetTargetFrameRate(60);
 
     ConnectBackend();
+    StartFramework();
 
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
     if (!SceneManager::LoadNow(RootScene, LoadMode::Single))

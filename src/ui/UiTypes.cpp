@@ -1,6 +1,6 @@
 #include "ui/UiTypes.h"
 
-#include "framework/ModuleRegistry.h"
+#include "framework/modules/ModuleRegistry.h"
 #include "ui/behaviours/Behaviours.h"
 #include "ui/behaviours/Effects.h"
 #include "ui/elements/InfiniteElementSet.h"

@@ -6,7 +6,7 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/widgets/SoftRaster.h"
 #include "engine/widgets/UiSystem.h"
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #include "ui/text/UIExtentions.h"
 
-#include "framework/StatefulEvent.h"
+#include "framework/async/StatefulEvent.h"
 #include "support/SceneFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 
 #include "engine/core/Clock.h"
 #include "engine/device/Preferences.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Time.h"
-#include "framework/App.h"
-#include "framework/UrlOpener.h"
+#include "framework/app/App.h"
 
 #include <charconv>
 

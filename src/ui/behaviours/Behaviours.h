@@ -7,7 +7,7 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
 #include "ui/util/AnimationCurve.h"
 
 namespace bm {

@@ -3,7 +3,7 @@
 // observable value; and the star bar of an achievement.
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/Text.h"
-#include "framework/StatefulEvent.h"
+#include "framework/async/StatefulEvent.h"
 #include "ui/elements/ElementSet.h"
 
 namespace bm {

@@ -1,6 +1,6 @@
 #include "ui/stock/AdLoadingWindow.h"
 
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/util/UnscaledWait.h"
 #include "ui/windows/WindowsManager.h"

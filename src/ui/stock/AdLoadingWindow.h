@@ -2,7 +2,7 @@
 // Shows a rewarded ad behind a loading window, retrying while no ad is ready.
 // It always answers: true when the ad was watched to its reward, false when
 // it was cancelled, failed every attempt, or the window was hidden first.
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
 #include "ui/windows/Window.h"
 
 namespace bm {

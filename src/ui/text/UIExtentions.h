@@ -3,8 +3,8 @@
 // localized durations and time-ago texts, multipliers, and a label bound to
 // an observable big number. All but the binding are pure functions.
 #include "engine/widgets/Text.h"
-#include "framework/BigNumber.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/util/BigNumber.h"
 
 namespace bm {
 

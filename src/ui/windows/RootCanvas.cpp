@@ -1,7 +1,7 @@
 #include "ui/windows/RootCanvas.h"
 
 #include "engine/scene/Input.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 #include <cmath>
 

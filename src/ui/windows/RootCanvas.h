@@ -5,7 +5,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/RectTransform.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
 #include "ui/windows/Window.h"
 
 namespace bm {

@@ -1,6 +1,6 @@
 #include "ui/windows/Window.h"
 
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "ui/windows/WindowsManager.h"
 
 namespace bm {

@@ -6,7 +6,7 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectable.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
 
 #include <any>
 #include <stdexcept>

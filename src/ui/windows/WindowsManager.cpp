@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 
 #include <algorithm>
 

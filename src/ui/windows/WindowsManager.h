@@ -4,7 +4,7 @@
 // show and hide requests that advances one request at a time and only while
 // no animation runs; a stack of open windows, full-screen pages with the
 // pop-ups above them. Showing and hiding are animated on the root canvases.
-#include "framework/Module.h"
+#include "framework/modules/Module.h"
 #include "ui/util/AnimationCurve.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/Window.h"
