@@ -1,7 +1,7 @@
 #include "ui/behaviours/Effects.h"
 
 #include "engine/scene/Time.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "ui/util/UnscaledWait.h"
 
 namespace bm {

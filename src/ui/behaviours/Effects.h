@@ -8,9 +8,9 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
-#include "framework/Link.h"
-#include "framework/Pools.h"
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/util/Link.h"
+#include "framework/util/Pools.h"
 #include "ui/util/AnimationCurve.h"
 
 namespace bm {

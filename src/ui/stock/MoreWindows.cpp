@@ -1,10 +1,10 @@
 #include "ui/stock/MoreWindows.h"
 
 #include "engine/core/Encoding.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/scene/Time.h"
-#include "framework/App.h"
-#include "framework/ServiceModules.h"
-#include "framework/UrlOpener.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/windows/WindowsManager.h"
 
