@@ -2,10 +2,12 @@
 
 #include "framework/modules/ModuleRegistry.h"
 #include "ui/behaviours/Behaviours.h"
+#include "ui/behaviours/Effects.h"
 #include "ui/elements/InfiniteElementSet.h"
 #include "ui/elements/Toolbar.h"
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/DialogWindow.h"
+#include "ui/stock/MoreWindows.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/stock/PrivacyPolicyWindow.h"
 #include "ui/windows/RootCanvas.h"
@@ -32,6 +34,17 @@ void RegisterUiTypes() {
         .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
         .Add<WalletView>("UI.WalletView")
         .Add<Rotator>("UI.Rotator")
+        .Add<EnterTextWindow>("UI.EnterTextWindow")
+        .Add<ProcessWindow>("UI.ProcessWindow")
+        .Add<LanguageButton>("UI.LanguageButton")
+        .Add<LanguageSelectorWindow>("UI.LanguageSelectorWindow")
+        .Add<AppRedirectWindow>("UI.AppRedirectWindow")
+        .Add<LoadingScreen>("UI.LoadingScreen")
+        .Add<BounceAnimation>("UI.BounceAnimation")
+        .Add<ButtonClickBounce>("UI.ButtonClickBounce")
+        .Add<Physics2DButton>("UI.Physics2DButton")
+        .Add<Effect>("UI.Effect")
+        .Add<PopText>("UI.PopText")
         .Add<ElementSet>("UI.ElementSet")
         .Add<InfiniteElementSet>("UI.InfiniteElementSet")
         .Add<Toolbar>("UI.Toolbar")

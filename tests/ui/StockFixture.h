@@ -56,6 +56,29 @@ public:
     Event<const RewardedAdErrorArgs&> e;
 };
 
+/// Three languages; records SetLanguage.
+class FakeTexts : public ILocalizationManager {
+public:
+    std::vector<SystemLanguage> GetAvailableLanguages() override { return {"English", "German", "Spanish"}; }
+    SystemLanguage CurrentLanguage() const override { return current; }
+    std::string GetText(const std::string& key) override { return key; }
+    std::string GetText(const std::string& key, const std::vector<Node>&) override { return key; }
+    Event<>& OnLanguageChanged() override { return changed; }
+    void SetLanguage(const SystemLanguage& l) override {
+        current = l;
+        sets++;
+    }
+    IPromisePtr<std::string> Download(INetworkManager&) override { return nullptr; }
+    Ref<Sprite> GetLanguageIcon(const SystemLanguage&) override { return {}; }
+    IPromisePtr<> Init() override { return nullptr; }
+    void Unload() override {}
+    std::vector<ModuleLink> GetDependencies() override { return {}; }
+    void SetUp(IApp&) override {}
+    SystemLanguage current = "English";
+    int sets = 0;
+    Event<> changed;
+};
+
 class StockFixture : public UiFixture {
 protected:
     void SetUp() override {

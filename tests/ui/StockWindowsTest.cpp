@@ -2,6 +2,7 @@
 
 #include "ui/stock/AdLoadingWindow.h"
 #include "ui/stock/DialogWindow.h"
+#include "ui/stock/MoreWindows.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/stock/PrivacyPolicyWindow.h"
 
@@ -197,7 +198,76 @@ TEST_F(Stock, LookOfEveryWindow) {
                    "<link=\"https://example.org/terms\"><color=#35B6F2><b>terms</b></color></link> "
                    "and <link=\"https://example.org/privacy\"><color=#35B6F2><b>privacy policy</b></color></link>."});
     });
+    look("entertext", [&] { m.Show<EnterTextWindow>(EnterTextArgs{"Choose your name", 12, 3, "Pip"}); });
+    auto failed = Promise<>::Create();
+    look("process", [&] {
+        m.Show<ProcessWindow>(IPromisePtr<>(failed));
+        failed->Reject(MakeException("offline"));
+    });
+    FakeTexts texts;
+    look("languages", [&] { m.Show<LanguageSelectorWindow>(static_cast<ILocalizationManager*>(&texts)); });
+    look("redirect", [&] { m.Show<AppRedirectWindow>(); });
     FakeAds ads;
     ads.hold = true;
     look("adloading", [&] { m.Show<AdLoadingWindow>(AdLoadingArgs{"general_ad", 2, 5, &ads}); });
+}
+
+TEST_F(Stock, TextEntryNeedsItsShortestLengthInUtf16Units) {
+    WindowsManager& m = Game();
+    auto answer = m.Show<EnterTextWindow, EnterTextArgs, std::string>(EnterTextArgs{"#enter_name", 12, 3, ""});
+    Settle(m);
+    auto& w = *m.GetWindow<EnterTextWindow>();
+    w.textField->SetText("\xC3\xA9\xC3\xA9"); // two letters, four bytes
+    Tap(*w.confirmButton);
+    EXPECT_EQ(answer->CurrentState(), PromiseState::Pending);
+    EXPECT_TRUE(m.GetWindow<PopUpMessage>()->IsShown());
+    w.textField->SetText("Zoe");
+    Tap(*w.confirmButton);
+    std::string got;
+    answer->Done([&](const std::string& v) { got = v; });
+    EXPECT_EQ(got, "Zoe");
+}
+
+TEST_F(Stock, ProcessWindowHidesOnSuccessAndOffersCloseOnFailure) {
+    WindowsManager& m = Game();
+    auto& w = *m.GetWindow<ProcessWindow>();
+    m.Show<ProcessWindow>(IPromisePtr<>(Promise<>::Resolved()));
+    Settle(m);
+    EXPECT_FALSE(w.IsShown());
+    auto work = Promise<>::Create();
+    m.Show<ProcessWindow>(IPromisePtr<>(work));
+    Settle(m);
+    EXPECT_FALSE(w.closeButton->GetObject().ActiveSelf());
+    work->Reject(MakeException("offline"));
+    EXPECT_TRUE(w.errorPanel->ActiveSelf());
+    EXPECT_TRUE(w.closeButton->GetObject().ActiveSelf());
+    Tap(*w.closeButton);
+    Settle(m);
+    EXPECT_FALSE(w.IsShown());
+}
+
+TEST_F(Stock, LanguageSelectorMarksTheCurrentLanguageAndSetsTheClickedOne) {
+    WindowsManager& m = Game();
+    FakeTexts texts;
+    m.Show<LanguageSelectorWindow>(static_cast<ILocalizationManager*>(&texts));
+    Settle(m);
+    auto& set = *m.GetWindow<LanguageSelectorWindow>()->languageButtonSet;
+    auto buttons = set.GetActiveElements<LanguageButton>();
+    ASSERT_EQ(buttons.size(), 3u);
+    EXPECT_TRUE(buttons[0]->selectionFrame->ActiveSelf());
+    EXPECT_EQ(buttons[1]->languageName->text, "German");
+    Tap(*buttons[1]);
+    EXPECT_EQ(texts.current, "German");
+    EXPECT_TRUE(set.GetActiveElements<LanguageButton>()[1]->selectionFrame->ActiveSelf());
+    EXPECT_FALSE(set.GetActiveElements<LanguageButton>()[0]->selectionFrame->ActiveSelf());
+}
+
+TEST_F(Stock, StoreAddressTakesThePackageAsOneQueryValue) {
+    WindowsManager& m = Game();
+    auto& w = *m.GetWindow<AppRedirectWindow>();
+    EXPECT_EQ(w.StoreAddress(), w.storePageAddress);
+    EXPECT_EQ(AppRedirectWindow::StoreAddressFor("https://s/d?id=", "com.example.game"),
+              "https://s/d?id=com.example.game");
+    EXPECT_EQ(AppRedirectWindow::StoreAddressFor("https://s/d?id=", "x&ref=evil #y"),
+              "https://s/d?id=x%26ref%3Devil%20%23y");
 }

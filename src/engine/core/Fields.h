@@ -70,6 +70,7 @@ struct FieldInfo {
 struct OperationInfo {
     std::string name;
     std::function<void(void*, const Node&)> call; // argument may be null
+    int parameterCount = 0;                       // 0, or 1 for an operation that takes a value
 };
 
 class FieldTable {
@@ -116,11 +117,13 @@ public:
     template <typename C, typename A>
     Fields& Op(const char* name, void (C::*fn)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        table.operations.push_back({name, [fn](void* obj, const Node& n) {
+        table.operations.push_back({name,
+                                    [fn](void* obj, const Node& n) {
                                         Arg a{};
                                         if (!n.IsNull()) Codec<Arg>::Load(a, n, nullptr);
                                         (Self(obj)->*fn)(a);
-                                    }});
+                                    },
+                                    1});
         return *this;
     }
 

@@ -1,0 +1,70 @@
+#include "UiFixture.h"
+
+#include "engine/render/RenderTypes.h"
+#include "ui/behaviours/Effects.h"
+
+using namespace bm;
+using namespace bm::test;
+
+namespace {
+class Effects : public UiFixture {
+protected:
+    void SetUp() override {
+        UiFixture::SetUp();
+        RegisterRenderTypes();
+    }
+};
+} // namespace
+
+TEST_F(Effects, BounceShrinksWhilePressedAndSpringsBackExactly) {
+    Object& o = Object::Create("Play");
+    auto* b = o.Add<BounceAnimation>();
+    b->Release(); // no press: nothing
+    EXPECT_FALSE(b->Clicked());
+    Time::SetTimeScale(0);
+    b->Click();
+    Frames(12);
+    EXPECT_NEAR(o.GetTransform().LocalScale().x, 0.9f, 0.015f); // the last step below the end
+    b->Release();
+    Frames(12);
+    EXPECT_EQ(o.GetTransform().LocalScale().x, 1);
+    Time::SetTimeScale(1);
+}
+
+TEST_F(Effects, PlaysFromAPoolAndGivesEveryInstanceBack) {
+    Object& o = Object::Create("Confetti");
+    Object& fxObject = Object::Create("Burst", &o);
+    auto* fx = fxObject.Add<ParticleSystem>();
+    fx->duration = 0.5f;
+    fx->playOnAwake = false;
+    fxObject.SetActive(false);
+    auto* effect = o.Add<Effect>();
+    effect->fx = fx;
+    for (int i = 0; i < 7; i++) effect->Play({0, 0, 0});
+    EXPECT_EQ(effect->FreeInstances(), 0u);
+    Frames(40);
+    EXPECT_EQ(effect->FreeInstances(), 7u);
+}
+
+TEST_F(Effects, PopTextRisesOverItsDurationThenStops) {
+    Object& o = Object::Create("Pop");
+    auto* pop = o.Add<PopText>();
+    pop->speed = 2;
+    pop->flyUpCurve = AnimationCurve::Linear(0, 0, 1, 1);
+    pop->scaleCurve = AnimationCurve::Linear(0, 1, 1, 1);
+    pop->Show("+5", {0, 1, 0}, Quat(1, 0, 0, 0));
+    std::vector<float> heights;
+    for (int i = 0; i < 6; i++) {
+        pop->Process(0.25f);
+        heights.push_back(o.GetTransform().Position().y);
+    }
+    EXPECT_NEAR(heights[0], 1.5f, 1e-4f);
+    EXPECT_NEAR(heights[3], 3.0f, 1e-4f);
+    EXPECT_NEAR(heights[4], 3.0f, 1e-4f); // past the end the curve holds
+    EXPECT_NEAR(heights[5], 3.0f, 1e-4f);
+}
+
+TEST(FloatMaps, LimitOrNot) {
+    EXPECT_EQ((FloatMap{10, 20}).Evaluate(1.5f), 20);
+    EXPECT_EQ((FloatMap2{0, 1, 10, 20}).Evaluate(1.5f), 25);
+}
