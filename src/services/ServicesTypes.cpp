@@ -7,6 +7,9 @@
 #include "services/core/ServerTimeManager.h"
 #include "services/playfab/PlayfabAuthManager.h"
 #include "services/playfab/PlayfabCloudScriptManager.h"
+#include "services/rewards/OfferWallReceiver.h"
+#include "services/rewards/RateUsManager.h"
+#include "services/rewards/WalletManager.h"
 
 namespace bm {
 
@@ -17,7 +20,12 @@ void RegisterServicesTypes() {
         .Add<PlayfabConfig>("Brindle.Services.PlayfabConfig")
         .Add<PlayfabProfile>("Brindle.Services.PlayfabProfile")
         .Add<PrivacyPolicyConfig>("Brindle.Services.PrivacyPolicyConfig")
-        .Add<PlayfabConfigManagerConfig>("Brindle.Services.PlayfabConfigManagerConfig");
+        .Add<PlayfabConfigManagerConfig>("Brindle.Services.PlayfabConfigManagerConfig")
+        .Add<OfferWallReceiver::OfferWallCache>("Brindle.Services.OfferWallCache")
+        .Add<OfferWallReceiver::CompleteOfferResponse>("Brindle.Services.CompleteOfferResponse")
+        .Add<FyberConfig>("Brindle.Services.FyberConfig")
+        .Add<RateUsConfig>("Brindle.Services.RateUsConfig")
+        .Add<RateUsManager::RateUsState>("Brindle.Services.RateUsState");
     ModuleRegistry::Get()
         .AddModule<CoroutineTimer, ITimer>("Brindle.Services.CoroutineTimer")
         .AddModule<CoroutineManager, ICoroutineManager>("Brindle.Services.CoroutineManager")
@@ -28,7 +36,11 @@ void RegisterServicesTypes() {
         .AddModule<LocalizationManager, ILocalizationManager>("Brindle.Services.LocalizationManager")
         .AddModule<PrivacyPolicyProvider, IPrivacyPolicyProvider>("Brindle.Services.PrivacyPolicyProvider")
         .AddModule<PlayfabAuthManager, ICloudAuthentication>("Brindle.Services.PlayfabAuthManager")
-        .AddModule<PlayfabCloudScriptManager, ICloudScriptManager>("Brindle.Services.PlayfabCloudScriptManager");
+        .AddModule<PlayfabCloudScriptManager, ICloudScriptManager>("Brindle.Services.PlayfabCloudScriptManager")
+        .AddModule<PlayfabConfigManager, ICloudConfigManager>("Brindle.Services.PlayfabConfigManager")
+        .AddModule<WalletManager, IWalletManager>("Brindle.Services.WalletManager")
+        .AddModule<OfferWallReceiver, IOfferWallReceiver>("Brindle.Services.OfferWallReceiver")
+        .AddModule<RateUsManager, IRateUsManager>("Brindle.Services.RateUsManager");
 }
 
 } // namespace bm
