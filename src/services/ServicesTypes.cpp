@@ -1,5 +1,6 @@
 #include "services/ServicesTypes.h"
 
+#include "services/ads/AdmobAdsManager.h"
 #include "services/core/CoroutineManager.h"
 #include "services/core/CoroutineTimer.h"
 #include "services/core/JsonSerializator.h"
@@ -25,7 +26,8 @@ void RegisterServicesTypes() {
         .Add<OfferWallReceiver::CompleteOfferResponse>("Brindle.Services.CompleteOfferResponse")
         .Add<FyberConfig>("Brindle.Services.FyberConfig")
         .Add<RateUsConfig>("Brindle.Services.RateUsConfig")
-        .Add<RateUsManager::RateUsState>("Brindle.Services.RateUsState");
+        .Add<RateUsManager::RateUsState>("Brindle.Services.RateUsState")
+        .Add<AdmobConfig>("Brindle.Services.AdmobConfig");
     ModuleRegistry::Get()
         .AddModule<CoroutineTimer, ITimer>("Brindle.Services.CoroutineTimer")
         .AddModule<CoroutineManager, ICoroutineManager>("Brindle.Services.CoroutineManager")
@@ -40,7 +42,8 @@ void RegisterServicesTypes() {
         .AddModule<PlayfabConfigManager, ICloudConfigManager>("Brindle.Services.PlayfabConfigManager")
         .AddModule<WalletManager, IWalletManager>("Brindle.Services.WalletManager")
         .AddModule<OfferWallReceiver, IOfferWallReceiver>("Brindle.Services.OfferWallReceiver")
-        .AddModule<RateUsManager, IRateUsManager>("Brindle.Services.RateUsManager");
+        .AddModule<RateUsManager, IRateUsManager>("Brindle.Services.RateUsManager")
+        .AddModule<AdmobAdsManager, IAdsManager>("Brindle.Services.AdmobAdsManager");
 }
 
 } // namespace bm
