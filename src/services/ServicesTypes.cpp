@@ -1,6 +1,7 @@
 #include "services/ServicesTypes.h"
 
 #include "services/ads/AdmobAdsManager.h"
+#include "services/ads/AdsMediator.h"
 #include "services/core/CoroutineManager.h"
 #include "services/core/CoroutineTimer.h"
 #include "services/core/JsonSerializator.h"
@@ -27,7 +28,10 @@ void RegisterServicesTypes() {
         .Add<FyberConfig>("Brindle.Services.FyberConfig")
         .Add<RateUsConfig>("Brindle.Services.RateUsConfig")
         .Add<RateUsManager::RateUsState>("Brindle.Services.RateUsState")
-        .Add<AdmobConfig>("Brindle.Services.AdmobConfig");
+        .Add<AdmobConfig>("Brindle.Services.AdmobConfig")
+        .Add<AdsMediatorConfig>("Brindle.Services.AdsMediatorConfig")
+        .Add<AppLovinMaxConfig>("Brindle.Services.AppLovinMaxConfig")
+        .Add<IronSourceConfig>("Brindle.Services.IronSourceConfig");
     ModuleRegistry::Get()
         .AddModule<CoroutineTimer, ITimer>("Brindle.Services.CoroutineTimer")
         .AddModule<CoroutineManager, ICoroutineManager>("Brindle.Services.CoroutineManager")
@@ -43,7 +47,9 @@ void RegisterServicesTypes() {
         .AddModule<WalletManager, IWalletManager>("Brindle.Services.WalletManager")
         .AddModule<OfferWallReceiver, IOfferWallReceiver>("Brindle.Services.OfferWallReceiver")
         .AddModule<RateUsManager, IRateUsManager>("Brindle.Services.RateUsManager")
-        .AddModule<AdmobAdsManager, IAdsManager>("Brindle.Services.AdmobAdsManager");
+        .AddModule<AdmobAdsManager, IAdsManager>("Brindle.Services.AdmobAdsManager")
+        .AddModule<AdsMediator, IAdsManager>("Brindle.Services.AdsMediator")
+        .AddModule<AdsLogger, IAdsLogger>("Brindle.Services.AdsLogger");
 }
 
 } // namespace bm
