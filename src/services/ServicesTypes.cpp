@@ -2,11 +2,13 @@
 
 #include "services/ads/AdmobAdsManager.h"
 #include "services/ads/AdsMediator.h"
+#include "services/analytics/AnalyticsHub.h"
 #include "services/core/CoroutineManager.h"
 #include "services/core/CoroutineTimer.h"
 #include "services/core/JsonSerializator.h"
 #include "services/core/LocalizationManager.h"
 #include "services/core/ServerTimeManager.h"
+#include "services/notifications/NotificationRecords.h"
 #include "services/playfab/PlayfabAuthManager.h"
 #include "services/playfab/PlayfabCloudScriptManager.h"
 #include "services/rewards/OfferWallReceiver.h"
@@ -31,7 +33,12 @@ void RegisterServicesTypes() {
         .Add<AdmobConfig>("Brindle.Services.AdmobConfig")
         .Add<AdsMediatorConfig>("Brindle.Services.AdsMediatorConfig")
         .Add<AppLovinMaxConfig>("Brindle.Services.AppLovinMaxConfig")
-        .Add<IronSourceConfig>("Brindle.Services.IronSourceConfig");
+        .Add<IronSourceConfig>("Brindle.Services.IronSourceConfig")
+        .Add<TenjinManager::TenjinConfig>("Brindle.Services.TenjinConfig")
+        .Add<Notification>("Brindle.Services.Notification")
+        .Add<NotificationChannel>("Brindle.Services.NotificationChannel")
+        .Add<NotificationsConfig>("Brindle.Services.NotificationsConfig")
+        .Add<NotificationsCache>("Brindle.Services.NotificationsCache");
     ModuleRegistry::Get()
         .AddModule<CoroutineTimer, ITimer>("Brindle.Services.CoroutineTimer")
         .AddModule<CoroutineManager, ICoroutineManager>("Brindle.Services.CoroutineManager")
@@ -49,7 +56,14 @@ void RegisterServicesTypes() {
         .AddModule<RateUsManager, IRateUsManager>("Brindle.Services.RateUsManager")
         .AddModule<AdmobAdsManager, IAdsManager>("Brindle.Services.AdmobAdsManager")
         .AddModule<AdsMediator, IAdsManager>("Brindle.Services.AdsMediator")
-        .AddModule<AdsLogger, IAdsLogger>("Brindle.Services.AdsLogger");
+        .AddModule<AdsLogger, IAdsLogger>("Brindle.Services.AdsLogger")
+        .AddModule<AnalyticsHub, IAnalyticsManager>("Brindle.Services.AnalyticsHub")
+        .AddModule<AppMetricaManager, IAnalyticsManager>("Brindle.Services.AppMetricaManager")
+        .AddModule<AppsflyerManager, IAnalyticsManager>("Brindle.Services.AppsflyerManager")
+        .AddModule<FacebookAnalytics, IAnalyticsManager>("Brindle.Services.FacebookAnalytics")
+        .AddModule<TenjinManager, IAnalyticsManager>("Brindle.Services.TenjinManager")
+        .AddModule<AndroidReferrerProvider, IInstallReferrerProvider>("Brindle.Services.AndroidReferrerProvider")
+        .AddModule<ReferrerProviderIOS, IInstallReferrerProvider>("Brindle.Services.ReferrerProviderIOS");
 }
 
 } // namespace bm

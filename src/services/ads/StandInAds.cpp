@@ -119,7 +119,8 @@ void StandInAds::Present(std::shared_ptr<StandInAd> ad) {
     screen->ad = ad;
     screen->started = Now();
     screen->timeScale = Time::TimeScale();
-    const char* path = ad->kind == StandInAdKind::Rewarded ? "Ads/StandInRewarded" : "Ads/StandInInterstitial";
+    const char* path = ad->kind == StandInAdKind::Rewarded ? "Configs/Services/StandInRewarded"
+                                                           : "Configs/Services/StandInInterstitial";
     if (Object* cover = Resources::Instantiate(path)) {
         cover->KeepAcrossLoads();
         screen->cover = Ref<Object>(cover);

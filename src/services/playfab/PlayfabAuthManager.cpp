@@ -158,7 +158,7 @@ IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
         PlayfabProfile cached;
         if (ReadCachedRecord(*cache, cached)) profile = std::make_shared<PlayfabProfile>(std::move(cached));
     }
-    host = Settings().host;
+    host = ResolveBackendAddress(Settings().host);
     std::string titleId = TitleId(); // throws when missing: a set-up error
     if (titleId.empty()) {
         Module::LogError("You need to specify Playfab Title Id in the PlayfabConfig");
@@ -550,8 +550,8 @@ IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     if (!settings.showOnLoad || IsInCompliance()) return Promise<bool>::Resolved(true);
     std::string text = settings.localizationKey;
     if (auto* local = App() ? App()->Local() : nullptr)
-        text =
-            local->GetText(settings.localizationKey, {Node(settings.privacyLink), Node(settings.termsOfServiceLink)});
+        text = local->GetText(settings.localizationKey, {Node(ResolveBackendAddress(settings.privacyLink)),
+                                                         Node(ResolveBackendAddress(settings.termsOfServiceLink))});
     auto* windows = App() ? App()->WindowsManager() : nullptr;
     if (!windows || PrivacyWindowType() == std::type_index(typeid(void))) {
         // Nothing can ask: the question stays open for the next start rather

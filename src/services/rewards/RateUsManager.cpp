@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "services/core/JsonSerializator.h"
+#include "services/playfab/PlayfabApi.h"
 
 namespace bm {
 
@@ -17,7 +18,7 @@ std::type_index& RateUsManager::PopUpWindowType() {
 }
 
 std::string RateUsManager::StorePage(const std::string& host) {
-    return host + "/store/apps/details?id=" + DeviceInfo::ApplicationId();
+    return ResolveBackendAddress(host) + "/store/apps/details?id=" + DeviceInfo::ApplicationId();
 }
 
 IPromisePtr<> RateUsManager::GetInitPromise() {
