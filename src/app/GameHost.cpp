@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "arena/ArenaTypes.h"
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
@@ -8,6 +9,8 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
+#include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
@@ -16,8 +19,15 @@
 #include "engine/tween/TweenTypes.h"
 #include "engine/widgets/WidgetTypes.h"
 #include "foundation/FoundationTypes.h"
+#include "framework/FrameworkTypes.h"
+#include "match/MatchTypes.h"
 #include "meta/MetaTypes.h"
+#include "platform/BackendClient.h"
+#include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
+#include "services/ServicesTypes.h"
+#include "standin/LocalBackend.h"
+#include "ui/UiTypes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -44,13 +54,21 @@ void GameHost::RegisterTypes() {
     done = true;
     // Each layer lists its own types; the order follows the layers.
     RegisterTweenTypes();
+    RegisterPhysicsTypes();
+    RegisterNavigationTypes();
     RegisterRenderTypes();
     RegisterWidgetTypes();
+    RegisterAudioTypes();
     RegisterDeviceTypes();
     RegisterPlatformTypes();
+    RegisterBackendTypes();
+    RegisterFrameworkTypes();
+    RegisterUiTypes();
+    RegisterServicesTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();
+    RegisterMatchTypes();
 }
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
@@ -84,6 +102,9 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);
 
+    ConnectBackend();
+    StartFramework();
+
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
     if (!SceneManager::LoadNow(RootScene, LoadMode::Single))
         return std::string("The root scene could not be loaded; see the log.");
@@ -91,9 +112,32 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     return std::nullopt;
 }
 
+void GameHost::ConnectBackend() {
+    // --backend wins, then the settings; with neither the game runs its own
+    // back end on a loopback port. "off" leaves the game without one.
+    const auto* settings = Resources::Load<BackendSettings>("Configs/BackendSettings");
+    std::string address = options.backend;
+    if (address.empty() && settings) address = settings->address;
+    if (address == "off") {
+        address.clear();
+    } else if (address.empty()) {
+        try {
+            address = StartLocalBackend(dataDir);
+            ownsBackend = true;
+        } catch (const std::exception& e) {
+            Log::Error(std::string("The local back end could not start: ") + e.what());
+        }
+    }
+    BackendClient::Main().SetAddress(address);
+    if (settings) BackendClient::Main().SetTimeout(settings->timeoutSeconds);
+}
+
 void GameHost::Stop() {
     if (started) Engine::Shutdown();
     started = false;
+    BackendClient::Main().Close();
+    if (ownsBackend) StopLocalBackend();
+    ownsBackend = false;
     if (logSink) Log::RemoveSink(logSink);
     logSink = 0;
     lock.reset();

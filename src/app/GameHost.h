@@ -45,10 +45,12 @@ public:
     static constexpr const char* RootScene = "Main";
 
 private:
+    void ConnectBackend();
     GameOptions options;
     std::filesystem::path dataDir;
     int logSink = 0;
     bool started = false;
+    bool ownsBackend = false;
     std::unique_ptr<InstanceLock> lock;
 };
 

@@ -1,11 +1,22 @@
 #include "arena/ArenaTypes.h"
 
+#include "arena/ArenaLayers.h"
 #include "arena/GameController.h"
+#include "arena/avatar/Looks.h"
+#include "arena/avatar/Player.h"
+#include "arena/bots/NPC.h"
+#include "arena/crowd/CrowdSystems.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/flow/GameFlowController.h"
+#include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
+#include "arena/props/ChestComponent.h"
+#include "arena/props/PropSystems.h"
+#include "arena/props/Snowman.h"
 
 namespace bm {
+
+void RegisterTouchTypes(); // beside the touch controller: widget types stay out of physics code
 
 void RegisterArenaTypes() {
     TypeRegistry::Get()
@@ -19,7 +30,33 @@ void RegisterArenaTypes() {
         .Add<PlayerSpawnpoint>("Arena.PlayerSpawnpoint")
         .Add<FollowerSpawnpoint>("Arena.FollowerSpawnpoint")
         .Add<ChestSpawnpoint>("Arena.ChestSpawnpoint")
-        .Add<LevelController>("Arena.LevelController");
+        .Add<LevelController>("Arena.LevelController")
+        .Add<FollowerComponent>("Arena.FollowerComponent")
+        .Add<FollowerBodyParts>("Arena.FollowerBodyParts")
+        .Add<FollowerIdleAnimationComponent>("Arena.FollowerIdleAnimationComponent")
+        .Add<FollowerController>("Arena.FollowerController")
+        .Add<FollowingPlayerComponent>("Arena.FollowingPlayerComponent")
+        .Add<DetectionComponent>("Arena.DetectionComponent")
+        .Add<Player>("Arena.Player")
+        .Add<CameraOffsetRow>("Arena.CameraOffsetRow")
+        .Add<CameraController>("Arena.CameraController")
+        .Add<PlayerFaceUpdater>("Arena.PlayerFaceUpdater")
+        .Add<PlayerMeshUpdater>("Arena.PlayerMeshUpdater")
+        .Add<ChestComponent>("Arena.ChestComponent")
+        .Add<MissionItem>("Arena.MissionItem")
+        .Add<Wall>("Arena.Wall")
+        .Add<Chair>("Arena.Chair")
+        .Add<Tree>("Arena.Tree")
+        .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
+        .Add<SpawnedParticle>("Arena.SpawnedParticle")
+        .Add<SnowmanComponent>("Arena.SnowmanComponent")
+        .Add<NPC>("Arena.NPC")
+        .Add<NPCManager>("Arena.NPCManager");
+    RegisterTouchTypes();
+    ArenaLayers::Install();
+    CrowdSystems::Install();
+    PropSystems::Install();
+    SnowmanSystem::Install();
 }
 
 } // namespace bm

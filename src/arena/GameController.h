@@ -7,6 +7,7 @@
 #include "arena/Difficulty.h"
 #include "arena/bots/BotNames.h"
 #include "arena/flow/GameFlowController.h"
+#include "arena/map/LevelLayout.h"
 #include "foundation/core/Singleton.h"
 
 #include <set>
@@ -68,6 +69,19 @@ public:
     /// Adds an object to the clean-up list once; a second add does nothing.
     void AddToInstantiatedList(Object* object);
 
+    // The match's road: built by the set-up routine, started and ended by the flow.
+    void StartGame();
+    void EndGame(int playerFinishPos);
+    void OnPlayerCollideWithChest();
+    void RandomizePOV();
+    Player* SpawnPlayer(bool isBot, const std::string& bodyMeshId, const std::string& hairMeshId, int hairColorIndex,
+                        const std::string& clotheMeshId, const std::string& faceId);
+    void InitializePlayer(Player& avatar, bool isBot, Difficulty difficulty);
+    void SpawnFollowers(std::vector<FollowersSpawnerPosition> areas, bool playerStartsWithFollower, int maxCount,
+                        const std::string& bodyMeshId, const std::string& hairMeshId, int hairColorIndex,
+                        const std::string& clotheMeshId, const std::string& faceId);
+
+    void Start() override;
     void OnDestroy() override;
 
     static void Describe(Fields<GameController>& f) {
@@ -78,6 +92,7 @@ public:
     }
 
 private:
+    Routine SetUp();
     std::set<std::pair<uint32_t, uint32_t>> allInstantiatedObjectSet; // handles of the listed objects
 };
 

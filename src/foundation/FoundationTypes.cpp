@@ -1,27 +1,35 @@
 #include "foundation/FoundationTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Types.h"
 #include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/GameBridge.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/media/AudioManager.h"
+#include "foundation/media/FadeController.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "foundation/util/NamedSettings.h"
+#include "foundation/web/WebRequest.h"
 
 namespace bm {
 
 void RegisterFoundationTypes() {
     auto& r = TypeRegistry::Get();
     if (r.Find("MobileGame.StoreConfig")) return;
+    // The root scene's sound sources; the app does not register them yet.
+    if (!r.Find("Engine.AudioSource")) RegisterAudioTypes();
     r.Add<StoreConfig>("MobileGame.StoreConfig");
     r.Add<Spawner>("Vorn.Spawner");
     r.Add<ParticleDestroyer>("ParticleDestroyer");
@@ -32,6 +40,13 @@ void RegisterFoundationTypes() {
     r.Add<Tracker>("MobileGame.Tracker");
     r.Add<FireBase>("FireBase");
     r.Add<AppController>("AppController");
+    r.Add<NamedSettings>("Vorn.Settings");
+    r.Add<WebRequest>("Vorn.WebRequest");
+    r.Add<AudioManager>("Vorn.AudioManager");
+    r.Add<FadeController>("FadeController");
+    r.Add<MainController>("Follower.MainController");
+    r.Add<SplashScreenController>("SplashScreenController");
+    r.Add<ShowProgressButton>("ShowProgressButton");
 }
 
 void ResetFoundationState() {
@@ -43,9 +58,8 @@ void ResetFoundationState() {
     UserData::Reset();
     MetaHooks::Reset();
     Quillory::Reset();
-    LocalNotifications::ResetStandIn();
-    NativeDialogs::Reset();
     EzLauncher::OnProgress().Clear();
+    DisconnectMetaGame();
 }
 
 } // namespace bm

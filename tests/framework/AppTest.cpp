@@ -1,6 +1,7 @@
 #include "FrameworkFixture.h"
 
-#include "framework/StatefullBehaviourModule.h"
+#include "framework/app/AppSceneBoot.h"
+#include "framework/modules/StatefullBehaviourModule.h"
 
 using namespace bm;
 
@@ -465,4 +466,51 @@ TEST_F(Application, APlaceholderModuleWarnsOnEveryInit) {
     EXPECT_EQ(dummy.Init()->CurrentState(), PromiseState::Resolved);
     dummy.Init();
     EXPECT_EQ(log.Count("Module DummyModule not implemented!", LogLevel::Warning), 2);
+}
+
+namespace {
+class Screen : public Component, public ILoadingScreen {
+public:
+    std::vector<std::string> calls;
+    IPromisePtr<> Show() override {
+        calls.push_back("show");
+        return Promise<>::Resolved();
+    }
+    IPromisePtr<> Hide() override {
+        calls.push_back("hide");
+        return Promise<>::Resolved();
+    }
+    void SetLoadProgress(float p) override { calls.push_back("progress " + std::to_string(static_cast<int>(p * 10))); }
+    void SetVersion(const std::string&) override { calls.push_back("version"); }
+};
+class SceneBoot : public AppSceneBoot<TestApp> {
+public:
+    static inline Object* wrapper = nullptr;
+    void Awake() override {
+        mainScene.SetPath("Scenes/Arena.yaml");
+        loadingScreenWrapper = Ref<Object>(wrapper);
+        targetFrameRate = 90;
+        AppSceneBoot::Awake();
+    }
+};
+} // namespace
+
+TEST_F(Application, TheSceneBootShowsItsScreenUntilTheMainSceneIsLoaded) {
+    TypeRegistry::Get().Add<SceneBoot>("Tests.SceneBoot");
+    WriteAsset("Scenes/Arena.yaml", "scene: Arena\nobjects:\n  - {name: Floor}\n");
+    Object& w = Object::Create("LoadingScreen");
+    Screen* screen = Object::Create("Panel", &w).Add<Screen>();
+    SceneBoot::wrapper = &w;
+    WriteManifest(Link("Slow"));
+    AppBoot<>::BootUp<SceneBoot>();
+    EXPECT_EQ(Engine::TargetFrameRate(), 90);
+    ASSERT_GE(screen->calls.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(screen->calls.begin(), screen->calls.begin() + 3),
+              (std::vector<std::string>{"version", "progress 0", "show"}));
+    EXPECT_EQ(screen->calls.back(), "progress 6"); // the core links settle during the boot
+    Slow::work->Resolve();
+    EXPECT_EQ(screen->calls.back(), "progress 8"); // the last of five links before the end
+    Frames(1);                                     // the scene load takes effect in the next frame
+    EXPECT_TRUE(SceneManager::IsLoaded("Arena"));
+    EXPECT_EQ(screen->calls.back(), "hide");
 }

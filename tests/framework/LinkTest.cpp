@@ -1,6 +1,9 @@
 #include "FrameworkFixture.h"
 
-#include "framework/Link.h"
+#include "engine/device/UrlOpener.h"
+#include "framework/contracts/SharedRecords.h"
+#include "framework/util/Link.h"
+#include "framework/util/SecurityUtil.h"
 
 using namespace bm;
 
@@ -79,4 +82,23 @@ TEST_F(Links, LinksReadAndWriteThePathMember) {
     EXPECT_EQ(Codec<ModuleConfigLink>::Save(link).ToJson(), R"({"Path":"Configs/Sound"})");
     Codec<ModuleConfigLink>::Load(link, Node(), nullptr);
     EXPECT_EQ(link.GetPath(), "null");
+}
+
+TEST_F(Links, TheShippedFrameworkSettingsLoad) {
+    const char* env = std::getenv("BRINDLE_ASSETS");
+    std::filesystem::path root = env && *env ? env : std::filesystem::current_path() / "assets";
+    if (!std::filesystem::exists(root / "Configs")) GTEST_SKIP() << "no assets folder";
+    Resources::SetRoot(root);
+    EXPECT_EQ(BootConfig::Main().modulesManifest.GetPath(), "ModuleManifest");
+    auto* token = Resources::Load<WebTokenConfig>(WebTokenConfig::Path);
+    ASSERT_NE(token, nullptr);
+    EXPECT_EQ(token->passPhrase.size(), 16u);
+    EXPECT_EQ(SecurityUtil::FromBase64(token->salt).size(), 13u);
+    auto* offers = Resources::Load<OfferWallConfig>("Configs/OfferWallConfig");
+    ASSERT_NE(offers, nullptr);
+    ASSERT_FALSE(offers->offers.empty());
+    for (auto& o : offers->offers) {
+        EXPECT_TRUE(IsWebAddress(o.storeUrl)) << o.id; // opened as one argument, web only
+        EXPECT_TRUE(IsWebAddress(o.iconUrl)) << o.id;
+    }
 }

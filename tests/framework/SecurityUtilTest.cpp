@@ -1,8 +1,7 @@
 #include "FrameworkFixture.h"
 
-#include "framework/ExtentionMethods.h"
-#include "framework/SecurityUtil.h"
-#include "framework/UrlOpener.h"
+#include "framework/util/ExtentionMethods.h"
+#include "framework/util/SecurityUtil.h"
 
 #include <cstdio>
 #include <fstream>
@@ -68,7 +67,7 @@ TEST_F(Encryptor, SettingsComeFromTheAssetAndAreNeverLogged) {
     EXPECT_EQ(SecurityUtil::Encrypt("player-42"), "");
     EXPECT_TRUE(log.Has("Web token settings missing"));
     WriteAsset("Configs/WebTokenConfig.yaml",
-               "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: 0102030405060708090a0b0c0d\n");
+               "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: AQIDBAUGBwgJCgsMDQ==\n");
     EXPECT_EQ(SecurityUtil::Encrypt("player-42"), SecurityUtil::Encrypt("player-42", kPhrase, kSalt));
     WriteAsset("Configs/WebTokenConfig.yaml",
                "asset: Framework.WebTokenConfig\npassPhrase: " + kPhrase + "\nsalt: xyz\n");
@@ -79,22 +78,6 @@ TEST_F(Encryptor, SettingsComeFromTheAssetAndAreNeverLogged) {
 
 TEST_F(Encryptor, UrlEncodingKeepsOnlyTheSafeCharacters) {
     EXPECT_EQ(SecurityUtil::UrlEncode("aZ09-_.!*()+/= "), "aZ09-_.!*()%2B%2F%3D%20");
-}
-
-TEST_F(Encryptor, OnlyWebAndStoreAddressesAreOpenedAndAsOneArgument) {
-    std::vector<std::string> opened;
-    UrlOpener::SetOpener([&](const std::string& url) {
-        opened.push_back(url);
-        return true;
-    });
-    EXPECT_TRUE(UrlOpener::Open("https://example.org/offer?id=1&x=2"));
-    EXPECT_TRUE(UrlOpener::Open("market://details?id=game"));
-    for (std::string bad :
-         {"file:///etc/passwd", "javascript:alert(1)", "https://a.org/ x", "https://a.org/;\nrm", "", "https:"})
-        EXPECT_FALSE(UrlOpener::Open(bad)) << bad;
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/offer?id=1&x=2", "market://details?id=game"}));
-    EXPECT_TRUE(UrlOpener::IsWebAddress("http://cdn.example.org/icon.png"));
-    EXPECT_FALSE(UrlOpener::IsWebAddress("market://details?id=game"));
 }
 
 TEST_F(Encryptor, SmallHelpers) {

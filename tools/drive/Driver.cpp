@@ -4,14 +4,17 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/device/Http.h"
 #include "engine/device/UrlOpener.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <thread>
 
 namespace bm {
 namespace {
@@ -30,6 +33,11 @@ struct Runner {
     explicit Runner(const DriveOptions& o) : options(o) {}
 
     void Frame() {
+        // Game time does not run ahead of a web request in flight: the local
+        // back end answers in real time, the script in game time.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         probe.BeforeFrame();
         Engine::Frame(Step);
         probe.AfterFrame();

@@ -4,7 +4,6 @@
 #include "engine/device/DataFolder.h"
 #include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
-#include "foundation/analytics/JsonLines.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
@@ -106,12 +105,9 @@ int main(int argc, char** argv) {
     try {
         auto entries = SecurePrefs::PlainEntries();
         if (cmd == "dump") {
-            std::string out = "{";
-            for (size_t i = 0; i < entries.size(); i++) {
-                if (i) out += ",";
-                out += JsonLines::Quote(entries[i].first) + ":" + JsonLines::Quote(entries[i].second);
-            }
-            std::cout << out << "}\n";
+            Node out = Node::MakeMap();
+            for (auto& [k, v] : entries) out.Set(k, Node(v));
+            std::cout << out.ToJson() << "\n";
             return 0;
         }
         for (auto& [k, v] : entries)

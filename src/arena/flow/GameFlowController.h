@@ -38,6 +38,10 @@ public:
     /// The clean-up list, handed over while the ended event is being raised.
     virtual void SetAllInstantiatedObject(const std::vector<Ref<Object>>& /*allInstantiatedObject*/) {}
 
+    /// The human has just eliminated an avatar; count includes this kill. Only
+    /// the Classic flow announces kills; the arena calls it in Classic only.
+    virtual void AnnounceKill(int /*count*/, const std::string& /*killedPlayerName*/) {}
+
     /// The clock text of a whole number of seconds: "mm:ss", or "hh:mm:ss"
     /// from one hour on.
     static std::string ToTimer(int64_t seconds);

@@ -47,11 +47,13 @@ struct Job {
 };
 
 std::atomic<int> pendingCount{0};
+std::atomic<int> inFlightCount{0};
 
 /// Hands the answer to the main thread. The count of pending requests drops
 /// when it is delivered or found cancelled, so it never goes below zero.
 void Deliver(std::shared_ptr<Job> job) {
     job->transfer->done = true;
+    inFlightCount--;
     MainThread::PostAfterFrame(job->sentFrame, [job] {
         pendingCount--;
         // Taken out so that whatever the callback holds is released here, on the main thread.
@@ -284,6 +286,7 @@ std::shared_ptr<HttpTransfer> Http::Send(HttpRequest request, HttpCallback done)
     job->transfer = std::make_shared<HttpTransfer>();
     job->sentFrame = Time::FrameCount();
     pendingCount++;
+    inFlightCount++;
     if (!IsWebAddress(job->request.url)) {
         job->response.error = fmt::format("Refused an address that is not http or https: {}", job->request.url);
         Deliver(job);
@@ -312,6 +315,7 @@ std::shared_ptr<HttpTransfer> Http::Post(std::string url, std::string body, std:
 }
 
 int Http::Pending() { return pendingCount.load(); }
+int Http::InFlight() { return inFlightCount.load(); }
 
 void Http::Shutdown() { T().Stop(); }
 

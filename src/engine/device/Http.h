@@ -71,6 +71,9 @@ public:
     /// Requests sent and not yet answered or cancelled. The driver holds game
     /// time while this is above 0.
     static int Pending();
+    /// Requests whose transfer has not finished yet (their answers may still
+    /// wait for the main thread).
+    static int InFlight();
     /// Stops the transfer thread; pending requests are dropped unanswered.
     static void Shutdown();
 };

@@ -2,7 +2,7 @@
 // The physics system: a fixed-step hook that moves bodies, reports contacts
 // and triggers, and draws bodies between steps; plus queries (sphere
 // overlaps and rays) and the named-layer collision matrix. Queries read each
-// collider's layer and switch at the moment of the call.
+// collider's layer and switch at the moment of the call, on the main thread.
 #include "engine/core/Math.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -77,8 +77,9 @@ using namespace physics;
 class PhysicsWorld {
 public:
     static PhysicsWorld& Get() {
-        static PhysicsWorld w;
-        return w;
+        // Never torn down: components left at exit still unregister safely.
+        static PhysicsWorld* w = new PhysicsWorld;
+        return *w;
     }
 
     // Registries
@@ -141,9 +142,14 @@ public:
             for (auto& [c, e] : entries) DropStatic(e);
             entries.clear();
             obstacleStamp++;
-            for (Collider* c : enabledColliders) Assign(*c);
+            std::vector<Collider*> order(enabledColliders.begin(), enabledColliders.end());
+            std::sort(order.begin(), order.end(), ByAge);
+            for (Collider* c : order) Assign(*c);
         } else if (!pending.empty()) {
-            for (Collider* c : pending) {
+            // In the order the colliders were made, so that runs repeat exactly.
+            std::vector<Collider*> order(pending.begin(), pending.end());
+            std::sort(order.begin(), order.end(), ByAge);
+            for (Collider* c : order) {
                 if (auto it = entries.find(c); it != entries.end()) {
                     if (it->second.body) {
                         std::erase(it->second.body->colliders, c);
@@ -260,8 +266,11 @@ public:
         b.shapes.clear();
     }
 
+    static bool ByAge(const Collider* a, const Collider* b) { return a->HandleId().index < b->HandleId().index; }
+
     void Rebuild(BodyState& b) {
         b.shapeDirty = false;
+        std::sort(b.colliders.begin(), b.colliders.end(), ByAge);
         bool grid = WantsGrid(b);
         if (grid != b.grid) {
             obstacleStamp++;
@@ -272,6 +281,7 @@ public:
                 std::erase(gridBodies, &b);
         }
         gridStamp++;
+        bool fresh = !b.body; // a rebuilt body goes on from the solver's pose, not the drawn one
         DropSolverBody(b);
         const Transform& t = b.rb->GetTransform();
         if (b.grid) {
@@ -311,10 +321,10 @@ public:
             b.shapes.push_back(std::move(shape));
         }
         b.trigger = std::all_of(b.colliders.begin(), b.colliders.end(), [](Collider* c) { return c->isTrigger; });
-        b.pos = bodyPos;
-        b.rot = t.Rotation();
-        b.prevPos = b.pos;
-        b.prevRot = b.rot;
+        if (fresh || MovedByCode(b)) {
+            b.pos = b.prevPos = bodyPos;
+            b.rot = b.prevRot = t.Rotation();
+        }
         auto* motion = static_cast<btMotionState*>(nullptr);
         btRigidBody::btRigidBodyConstructionInfo info(0, motion, b.compound.get());
         b.body = std::make_unique<btRigidBody>(info);
@@ -841,6 +851,10 @@ void ColliderGone(Collider& c) {
     auto& w = PhysicsWorld::Get();
     w.enabledColliders.erase(&c);
     w.pending.erase(&c);
+    // Its slot will be reused: a later collider there starts with no contacts.
+    uint64_t index = c.HandleId().index;
+    for (auto it = w.recent.begin(); it != w.recent.end();)
+        it = (it->first >> 32) == index || (it->first & 0xFFFFFFFFu) == index ? w.recent.erase(it) : std::next(it);
     if (auto it = w.entries.find(&c); it != w.entries.end()) {
         if (it->second.body) {
             std::erase(it->second.body->colliders, &c);
@@ -866,7 +880,9 @@ void BodySwitched(Rigidbody& rb, bool on) {
         b->writtenVersion = t.Version();
         rb.state = b.get();
         w.bodies.push_back(std::move(b));
-        w.rebuildAll = true;
+        // Only the colliders below it can change hands.
+        for (Collider* c : rb.GetObject().GetAllInChildren<Collider>(true))
+            if (w.enabledColliders.count(c)) w.pending.insert(c);
     } else if (!on && rb.state) {
         BodyGone(rb);
     }
@@ -878,11 +894,12 @@ void BodyGone(Rigidbody& rb) {
     BodyState* b = rb.state;
     w.DropSolverBody(*b);
     std::erase(w.gridBodies, b);
-    for (Collider* c : b->colliders)
+    for (Collider* c : b->colliders) {
         if (auto it = w.entries.find(c); it != w.entries.end()) it->second.body = nullptr;
+        if (w.enabledColliders.count(c)) w.pending.insert(c); // static now, or another body's
+    }
     std::erase_if(w.bodies, [b](const std::unique_ptr<BodyState>& p) { return p.get() == b; });
     rb.state = nullptr;
-    w.rebuildAll = true;
     w.gridStamp++;
 }
 } // namespace physics
@@ -1022,16 +1039,12 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
         uint64_t key = (static_cast<uint64_t>(c->HandleId().index) << 32) | c->HandleId().generation;
         out.push_back({c, glm::length(c->WorldCenter() - center), key, 0});
     };
-    for (auto& [c, e] : w.entries) {
-        if (e.body && e.body->grid) continue;
-        if (e.body && !e.body->rb->detectCollisions) continue;
-        consider(c);
-    }
+    for (auto& [c, e] : w.entries)
+        if (!(e.body && e.body->grid)) consider(c);
     float reach = radius + w.cellSize;
     w.ForCells({center.x - reach, center.z - reach}, {center.x + reach, center.z + reach}, [&](int j) {
         BodyState& b = *w.gridBodies[static_cast<size_t>(j)];
-        if (b.colliders.empty() || !b.rb->detectCollisions) return;
-        consider(b.colliders.front());
+        if (!b.colliders.empty()) consider(b.colliders.front());
     });
 }
 } // namespace
@@ -1094,7 +1107,12 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     };
     // The solver's objects: every hit along the ray, then ours to filter.
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-    btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+    // Queries see bodies whose contacts are switched off too, so the
+    // contact filter does not apply to them.
+    struct AllHits : btCollisionWorld::AllHitsRayResultCallback {
+        using AllHitsRayResultCallback::AllHitsRayResultCallback;
+        bool needsCollision(btBroadphaseProxy*) const override { return true; }
+    } cb(from, to);
     w.world.rayTest(from, to, cb);
     for (int i = 0; i < cb.m_collisionObjects.size(); i++) {
         auto* owner = static_cast<Collider*>(cb.m_collisionObjects[i]->getUserPointer());
@@ -1115,7 +1133,7 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
         bestT = t;
     }
     for (BodyState* b : w.gridBodies) {
-        if (b->colliders.empty() || !b->rb->detectCollisions) continue;
+        if (b->colliders.empty()) continue;
         Collider* c = b->colliders.front();
         if (!accept(c)) continue;
         float t = c->RayDistance(origin, dir);
@@ -1145,6 +1163,7 @@ std::vector<Collider*> Physics::StaticColliders() {
 
 void Physics::Reset() {
     auto& w = PhysicsWorld::Get();
+    w.rebuildAll = true;
     w.Flush();
     w.recent.clear();
     w.pairs.clear();

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/Visibility.h"
 #include "engine/scene/Engine.h"
@@ -101,6 +102,38 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// Edge smoothing after the fact: where the picture's brightness changes, blend
+// along the edge's direction. Cheap enough for the software driver, which
+// multisampling is not.
+const char* SmoothFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec4 centre = texture(uTex, vUv);
+    float nw = Luma(texture(uTex, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+    float ne = Luma(texture(uTex, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+    float sw = Luma(texture(uTex, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+    float se = Luma(texture(uTex, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+    float m = Luma(centre.rgb);
+    float lo = min(m, min(min(nw, ne), min(sw, se)));
+    float hi = max(m, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < 0.05) { fragColor = centre; return; }
+    vec2 dir = vec2(-((nw + ne) - (sw + se)), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, -6.0, 6.0) * uTexel;
+    vec3 inner = 0.5 * (texture(uTex, vUv - dir / 6.0).rgb + texture(uTex, vUv + dir / 6.0).rgb);
+    vec3 outer = 0.5 * inner + 0.25 * (texture(uTex, vUv - dir * 0.5).rgb + texture(uTex, vUv + dir * 0.5).rgb);
+    float lOuter = Luma(outer);
+    fragColor = vec4((lOuter < lo || lOuter > hi) ? inner : outer, centre.a);
+}
+)";
+
 struct FlatVertexData {
     Vec3 position;
     Vec2 uv; // v down from the top of the picture
@@ -120,7 +153,7 @@ struct GpuMesh {
 };
 
 struct Target {
-    GLuint fbo = 0, depth = 0;
+    GLuint fbo = 0, depth = 0, texture = 0;
     int width = 0, height = 0;
 };
 
@@ -140,15 +173,20 @@ struct State {
     int hook = 0;
     int samples = 0;
     float groundHeight = 0;
+    uint64_t frames = 0;
     int width = 540, height = 960;
     // Screen picture: multisampled colour and depth, resolved into a texture.
     GLuint msFbo = 0, msColor = 0, msDepth = 0;
     GLuint screenFbo = 0, screenTex = 0, screenDepth = 0;
-    Program lit, flat;
+    // With smoothing after the fact, the 3D view is drawn here first.
+    bool smoothing = false;
+    GLuint sceneFbo = 0, sceneTex = 0, sceneDepth = 0;
+    Program lit, flat, smooth;
     GLuint instanceVbo = 0, flatVao = 0, flatVbo = 0, flatIbo = 0;
     GLuint white = 0, blob = 0, soft = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, Target> targets;
+    std::vector<Ref<Texture>> uploaded; // their GPU copies die with the context
     RenderStats stats;
 };
 State& S() {
@@ -235,6 +273,7 @@ GLuint Bind(const Texture* t) {
         return S().white;
     if (tex->gpuHandle == 0 || tex->gpuVersion != tex->Version()) {
         if (tex->gpuHandle) glDeleteTextures(1, &tex->gpuHandle);
+        if (!tex->gpuHandle) S().uploaded.emplace_back(tex);
         tex->gpuHandle = MakeTexture(tex->width, tex->height, tex->pixels.data(), tex->smooth, tex->repeat);
         tex->gpuVersion = tex->Version();
     }
@@ -299,6 +338,7 @@ Target& TargetOf(Texture& t) {
     }
     if (t.gpuHandle) glDeleteTextures(1, &t.gpuHandle);
     t.renderTarget = true;
+    if (!t.gpuHandle) s.uploaded.emplace_back(&t);
     t.gpuHandle = MakeTexture(t.width, t.height, nullptr, t.smooth, false);
     glGenFramebuffers(1, &target.fbo);
     glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
@@ -309,6 +349,7 @@ Target& TargetOf(Texture& t) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target.depth);
     target.width = t.width;
     target.height = t.height;
+    target.texture = t.gpuHandle;
     return target;
 }
 
@@ -324,6 +365,22 @@ void MakeScreen() {
         glDeleteRenderbuffers(1, &s.msColor);
         glDeleteRenderbuffers(1, &s.msDepth);
         s.msFbo = 0;
+    }
+    if (s.sceneFbo) {
+        glDeleteFramebuffers(1, &s.sceneFbo);
+        glDeleteTextures(1, &s.sceneTex);
+        glDeleteRenderbuffers(1, &s.sceneDepth);
+        s.sceneFbo = 0;
+    }
+    if (s.smoothing && s.samples <= 1) {
+        s.sceneTex = MakeTexture(s.width, s.height, nullptr, true, false);
+        glGenFramebuffers(1, &s.sceneFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, s.sceneTex, 0);
+        glGenRenderbuffers(1, &s.sceneDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, s.sceneDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, s.width, s.height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, s.sceneDepth);
     }
     s.screenTex = MakeTexture(s.width, s.height, nullptr, false, false);
     glGenFramebuffers(1, &s.screenFbo);
@@ -352,7 +409,39 @@ void MakeScreen() {
     }
 }
 
-GLuint DrawFbo() { return S().msFbo ? S().msFbo : S().screenFbo; }
+GLuint DrawFbo() { return S().msFbo ? S().msFbo : S().sceneFbo ? S().sceneFbo : S().screenFbo; }
+
+/// The 3D view, smoothed, into the screen picture.
+void SmoothInto() {
+    auto& s = S();
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screenFbo);
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(s.smooth.id);
+    Mat4 unit = glm::ortho(0.f, 1.f, 0.f, 1.f, -1.f, 1.f);
+    glUniformMatrix4fv(s.smooth.U("uViewProj"), 1, GL_FALSE, &unit[0][0]);
+    glUniform2f(s.smooth.U("uTexel"), 1.f / s.width, 1.f / s.height);
+    glUniform1i(s.smooth.U("uTex"), 0);
+    // The scene texture's rows start at the bottom, as the quad's v does here.
+    std::vector<FlatVertexData> quad{{{0, 0, 0}, {0, 0}, Color::White()},
+                                     {{1, 0, 0}, {1, 0}, Color::White()},
+                                     {{1, 1, 0}, {1, 1}, Color::White()},
+                                     {{0, 1, 0}, {0, 1}, Color::White()}};
+    glBindVertexArray(s.flatVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.flatVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quad.size() * sizeof(FlatVertexData)), quad.data(),
+                 GL_STREAM_DRAW);
+    const uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.flatIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.sceneTex);
+    glUniform1f(s.smooth.U("uFlipV"), 0.f);
+    // A fixed cost of the picture, not counted among the scene's calls.
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+}
 
 // ---- unlit, blended things -------------------------------------------------
 
@@ -500,6 +589,7 @@ void DrawCamera(Camera& camera, int width, int height) {
             bool transparent = g.material && g.material->transparent;
             if (transparent != (pass == 1) || !g.mesh) continue;
             GpuMesh& gpu = Upload(*g.mesh);
+            if (gpu.count == 0) continue;
             glBindVertexArray(gpu.vao);
             glBindBuffer(GL_ARRAY_BUFFER, s.instanceVbo);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.instances.size() * sizeof(Instance)),
@@ -549,6 +639,28 @@ void DrawCamera(Camera& camera, int width, int height) {
             Quad(b.vertices, q.position, camRight * size, camUp * size, Color::Lerp(p.startColor, p.endColor, t));
         }
         blended.push_back(std::move(b));
+    });
+    World::Each<TextMesh>([&](TextMesh& tm) {
+        if (!Visibility::InView(camera, frustum, tm)) return;
+        const TextLayout& layout = tm.Layout();
+        Vec2 off = tm.AnchorOffset();
+        const Transform& t = tm.GetTransform();
+        Vec3 scale = t.LossyScale();
+        Vec3 right = (tm.billboard ? camRight : t.Rotation() * Vec3(1, 0, 0)) * scale.x;
+        Vec3 up = (tm.billboard ? camUp : t.Rotation() * Vec3(0, 1, 0)) * scale.y;
+        Vec3 origin = t.Position();
+        float distance = glm::length(origin - eye);
+        auto at = [&](float x, float y) { return origin + right * (x - off.x) + up * (y - off.y); };
+        for (const GlyphQuad& q : layout.quads) {
+            GLuint tex = Bind(q.texture.Get());
+            if (blended.empty() || blended.back().texture != tex || blended.back().distance != distance)
+                blended.push_back({tm.sortOrder, distance, tex, false, {}});
+            auto& v = blended.back().vertices;
+            v.push_back({at(q.min.x, q.min.y), {q.uvMin.x, q.uvMax.y}, q.color});
+            v.push_back({at(q.max.x, q.min.y), {q.uvMax.x, q.uvMax.y}, q.color});
+            v.push_back({at(q.max.x, q.max.y), {q.uvMax.x, q.uvMin.y}, q.color});
+            v.push_back({at(q.min.x, q.max.y), {q.uvMin.x, q.uvMin.y}, q.color});
+        }
     });
     std::stable_sort(blended.begin(), blended.end(), [](const Blended& a, const Blended& b) {
         return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.distance > b.distance;
@@ -628,6 +740,37 @@ void DrawOverlay() {
     glDisable(GL_SCISSOR_TEST);
 }
 
+bool Alive(uint64_t key) {
+    handles::Id id{static_cast<uint32_t>(key & 0xFFFFFFFFu), static_cast<uint32_t>(key >> 32)};
+    return handles::Resolve(id) != nullptr;
+}
+
+/// Frees the buffers of meshes and targets whose assets are gone.
+void Sweep() {
+    auto& s = S();
+    std::erase_if(s.uploaded, [](const Ref<Texture>& t) { return !t.Get(); });
+    for (auto it = s.meshes.begin(); it != s.meshes.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vao);
+        glDeleteBuffers(1, &it->second.vbo);
+        glDeleteBuffers(1, &it->second.ibo);
+        it = s.meshes.erase(it);
+    }
+    for (auto it = s.targets.begin(); it != s.targets.end();) {
+        if (Alive(it->first)) {
+            ++it;
+            continue;
+        }
+        glDeleteFramebuffers(1, &it->second.fbo);
+        glDeleteRenderbuffers(1, &it->second.depth);
+        glDeleteTextures(1, &it->second.texture);
+        it = s.targets.erase(it);
+    }
+}
+
 std::vector<uint8_t> ReadBound(int w, int h) {
     std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4), flipped(px.size());
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -645,7 +788,9 @@ std::string Graphics::Init(int msaaSamples) {
     if (!version || std::strstr(version, "OpenGL ES 3") == nullptr)
         return std::string("OpenGL ES 3.0 is not available (got ") + (version ? version : "no context") + ")";
     std::string error;
-    if (!Link(s.lit, LitVertex, LitFragment, error) || !Link(s.flat, FlatVertex, FlatFragment, error)) return error;
+    if (!Link(s.lit, LitVertex, LitFragment, error) || !Link(s.flat, FlatVertex, FlatFragment, error) ||
+        !Link(s.smooth, FlatVertex, SmoothFragment, error))
+        return error;
     glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.flatVao);
     glGenBuffers(1, &s.flatVbo);
@@ -687,9 +832,18 @@ void Graphics::Shutdown() {
     auto& s = S();
     if (!s.ready) return;
     Engine::RemoveHook(s.hook);
-    s.meshes.clear();
-    s.targets.clear();
-    s.ready = false;
+    // Everything on the GPU goes with the context: a later one starts afresh.
+    for (auto& ref : s.uploaded)
+        if (Texture* t = ref.Get()) {
+            t->gpuHandle = 0;
+            t->gpuVersion = 0;
+        }
+    bool drawing = s.drawing, smoothing = s.smoothing;
+    float ground = s.groundHeight;
+    s = State{};
+    s.drawing = drawing;
+    s.smoothing = smoothing;
+    s.groundHeight = ground;
 }
 
 bool Graphics::Ready() { return S().ready; }
@@ -712,11 +866,19 @@ bool Graphics::Drawing() { return S().drawing; }
 const RenderStats& Graphics::LastFrame() { return S().stats; }
 void Graphics::SetGroundHeight(float y) { S().groundHeight = y; }
 
+void Graphics::SetSmoothEdges(bool on) {
+    auto& s = S();
+    if (s.smoothing == on) return;
+    s.smoothing = on;
+    if (s.ready) MakeScreen();
+}
+
 void Graphics::DrawFrame() {
     auto& s = S();
     if (!s.ready) return;
     auto start = std::chrono::steady_clock::now();
     s.stats = {};
+    if (++s.frames % 300 == 0) Sweep();
     auto cameras = World::All<Camera>();
     // Pictures for textures first, so the screen's cameras can show them.
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
@@ -746,12 +908,16 @@ void Graphics::DrawFrame() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    DrawOverlay();
+    // Smooth the 3D view, then lay the widgets on top: their text stays crisp.
     if (s.msFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, s.msFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.screenFbo);
         glBlitFramebuffer(0, 0, s.width, s.height, 0, 0, s.width, s.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    } else if (s.sceneFbo) {
+        SmoothInto();
     }
+    glBindFramebuffer(GL_FRAMEBUFFER, s.screenFbo);
+    DrawOverlay();
     glBindVertexArray(0);
     glFinish();
     s.stats.drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

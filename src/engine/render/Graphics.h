@@ -20,7 +20,8 @@ struct RenderStats {
 class Graphics {
 public:
     /// Needs a current ES 3 context. Returns an error text, empty on success.
-    /// Negative samples choose: none on the software driver, 4 on a GPU.
+    /// Negative samples choose: 4 on a GPU, none on the software driver,
+    /// where multisampling doubles the cost of a frame.
     static std::string Init(int msaaSamples = -1);
     static void Shutdown();
     static bool Ready();
@@ -48,6 +49,10 @@ public:
     static bool ReadTexture(Texture& target);
 
     static const RenderStats& LastFrame();
+    /// Without multisampling, smooths the 3D view's edges after drawing it
+    /// (widgets stay crisp). It costs the software driver several
+    /// milliseconds a frame, so it is off unless asked for, as for shots.
+    static void SetSmoothEdges(bool on);
     /// Blob shadows lie on this level.
     static void SetGroundHeight(float y);
 };

@@ -5,6 +5,7 @@
 #include "engine/render/DemoGrid.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/render/Visibility.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
@@ -51,6 +52,7 @@ void RegisterRenderTypes() {
         .Add<SpriteRenderer>("Render.SpriteRenderer")
         .Add<LineRenderer>("Render.LineRenderer")
         .Add<ParticleSystem>("Render.ParticleSystem")
+        .Add<TextMesh>("Render.TextMesh")
         .Add<DemoGrid>("Render.DemoGrid");
     Resources::RegisterLoader(".png", &LoadPicture);
     Resources::RegisterLoader(".svg", &LoadPicture);

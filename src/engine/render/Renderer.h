@@ -2,7 +2,9 @@
 // Things drawn in the world. Every renderer has world bounds for frustum
 // culling; the visibility pass tells its object's components when it comes
 // into or leaves the view of any camera (OnBecameVisible/OnBecameInvisible),
-// with or without a screen.
+// with or without a screen. Renderers draw their transform's pose as it stands
+// in the visibility phase: a physics body keeps its own pose and writes the
+// one blended by Engine::FixedStepFraction into its transform before then.
 #include "engine/render/Material.h"
 #include "engine/render/Model.h"
 #include "engine/scene/Component.h"

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -60,6 +61,7 @@ void Visibility::ForEachRenderer(const std::function<void(Renderer&)>& fn) {
     World::Each<SpriteRenderer>([&](SpriteRenderer& r) { fn(r); });
     World::Each<LineRenderer>([&](LineRenderer& r) { fn(r); });
     World::Each<ParticleSystem>([&](ParticleSystem& r) { fn(r); });
+    World::Each<TextMesh>([&](TextMesh& r) { fn(r); });
     for (auto& kind : S().kinds) kind(fn);
 }
 

@@ -20,8 +20,8 @@ struct TweenState {
     int64_t lastFrame = -1;
 };
 TweenState& S() {
-    static TweenState s;
-    return s;
+    static TweenState* s = new TweenState; // outlives every tween's handle at exit
+    return *s;
 }
 
 void DropStaleRun();

@@ -40,6 +40,11 @@ Rect Canvas::LocalRect() const {
     return {-size.x / 2, -size.y / 2, size.x, size.y};
 }
 
+Rect Canvas::PixelRect() const {
+    Vec2 screen = Input::ScreenSize();
+    return {0, 0, screen.x, screen.y};
+}
+
 void Canvas::Apply() {
     if (!IsRoot()) return;
     Transform& t = GetTransform();

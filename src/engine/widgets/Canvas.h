@@ -39,6 +39,8 @@ public:
     float ScaleFactor() const;
     /// The canvas area in its own units, centred on its position.
     Rect LocalRect() const;
+    /// The screen area it covers, in pixels.
+    Rect PixelRect() const;
     /// The root canvas: places its object over the screen.
     void Apply();
     /// Draws and takes touches: enabled, active, and every canvas above it enabled.

@@ -54,8 +54,8 @@ Object* EventSystem::Pressed() { return S().pressing ? S().press.Get() : nullptr
 
 void EventSystem::Reset() { S() = PointerState{}; }
 
-std::vector<RaycastHit> EventSystem::RaycastAll(Vec2 screen) {
-    std::vector<RaycastHit> hits;
+std::vector<UiRaycastHit> EventSystem::RaycastAll(Vec2 screen) {
+    std::vector<UiRaycastHit> hits;
     UiSystem::Walk([&](Graphic& g, const UiInherited& s) {
         if (!g.raycastTarget || !s.blocksRaycasts) return;
         if (s.clipped && !s.clip.Contains(screen)) return;
@@ -73,6 +73,13 @@ void EventSystem::Process() {
     if (Time::FrameCount() < s.lastFrame) s = PointerState{};
     s.lastFrame = Time::FrameCount();
     Vec2 pos = Input::PointerPosition();
+    bool idle = s.lastValid && pos == s.last && !s.pressing && !Input::PointerDown() && !Input::PointerUp() &&
+                Input::Scroll() == 0;
+    if (idle) {
+        // Nothing the pointer did needs a raycast; hover holds until it moves.
+        if (Input::BackPressed()) BackPressed().Raise();
+        return;
+    }
     auto hits = RaycastAll(pos);
     Object* top = hits.empty() ? nullptr : hits.front().object;
 

@@ -90,7 +90,7 @@ public:
     void OnEndDrag(PointerEventData& e) override { onEndDrag(e); }
 };
 
-struct RaycastHit {
+struct UiRaycastHit {
     Graphic* graphic = nullptr;
     Object* object = nullptr;
 };
@@ -108,7 +108,7 @@ public:
     static inline float dragThreshold = 10;
 
     /// Every raycast target under a screen point, topmost first.
-    static std::vector<RaycastHit> RaycastAll(Vec2 screen);
+    static std::vector<UiRaycastHit> RaycastAll(Vec2 screen);
     /// The nearest object at or above `from` with a component of handler type H.
     template <typename H>
     static Object* HandlerOf(Object* from) {

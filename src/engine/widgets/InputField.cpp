@@ -65,9 +65,8 @@ void InputField::LateUpdate() {
         if (p->ActiveSelf() != show) p->SetActive(show);
     }
     if (Text* t = textComponent.Get()) {
-        bool caret = IsFocused() && std::fmod(Time::UnscaledTimeSinceStart(), 1.0) < 0.5;
-        std::string shown = caret ? text + "|" : text;
-        if (t->text != shown) t->text = shown;
+        t->showCaret = IsFocused() && std::fmod(Time::UnscaledTimeSinceStart(), 1.0) < 0.5;
+        if (t->text != text) t->text = text;
     }
 }
 

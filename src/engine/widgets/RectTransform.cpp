@@ -34,11 +34,17 @@ void RectTransform::Apply() {
     }
     Transform& t = GetTransform();
     Vec3 lp = t.LocalPosition();
-    if (applied && (lp.x != lastLocal.x || lp.y != lastLocal.y)) anchoredPosition += Vec2(lp.x, lp.y) - lastLocal;
     Rect p = ParentRect();
     Vec2 psize{p.width, p.height};
     Vec2 anchorAtPivot = anchorMin + (anchorMax - anchorMin) * pivot;
-    Vec2 local = p.Min() + anchorAtPivot * psize + anchoredPosition;
+    Vec2 reference = p.Min() + anchorAtPivot * psize;
+    // Moved on the transform itself, or re-parented keeping its world pose:
+    // the anchored position follows, so the element stays where it was put.
+    Ref<Object> parent(GetObject().Parent());
+    if (applied && (lp.x != lastLocal.x || lp.y != lastLocal.y || !(parent == lastParent)))
+        anchoredPosition = Vec2(lp.x, lp.y) - reference;
+    lastParent = parent;
+    Vec2 local = reference + anchoredPosition;
     if (!std::isfinite(local.x) || !std::isfinite(local.y)) local = {0, 0};
     lastLocal = local;
     applied = true;
@@ -73,6 +79,21 @@ void RectTransform::SetPivot(Vec2 p) {
     pivot = p;
     Apply();
 }
+void RectTransform::SetOffsetMin(Vec2 v) {
+    Apply();
+    Vec2 max = OffsetMax();
+    sizeDelta = max - v;
+    anchoredPosition = v + sizeDelta * pivot;
+    Apply();
+}
+void RectTransform::SetOffsetMax(Vec2 v) {
+    Apply();
+    Vec2 min = OffsetMin();
+    sizeDelta = v - min;
+    anchoredPosition = min + sizeDelta * pivot;
+    Apply();
+}
+
 void RectTransform::Stretch() {
     Apply();
     anchorMin = {0, 0};

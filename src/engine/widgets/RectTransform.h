@@ -37,6 +37,11 @@ public:
     void SetSize(int axis, float size);
     void SetAnchors(Vec2 min, Vec2 max);
     void SetPivot(Vec2 p);
+    /// Edges from the anchors: lower left and upper right corners' offsets.
+    Vec2 OffsetMin() const { return anchoredPosition - sizeDelta * pivot; }
+    Vec2 OffsetMax() const { return anchoredPosition + sizeDelta * (Vec2(1) - pivot); }
+    void SetOffsetMin(Vec2 v);
+    void SetOffsetMax(Vec2 v);
     /// Stretches over the parent's whole rectangle.
     void Stretch();
 
@@ -64,6 +69,7 @@ public:
 
 private:
     Vec2 lastLocal{0};
+    Ref<Object> lastParent;
     bool applied = false;
 };
 

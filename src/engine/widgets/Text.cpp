@@ -1,5 +1,7 @@
 #include "engine/widgets/Text.h"
 
+#include "engine/widgets/Canvas.h"
+
 namespace bm {
 
 TextSettings Text::Settings(Vec2 box, float ppu) const {
@@ -28,25 +30,38 @@ std::string Text::VisibleText() const { return richText ? StripTags(text) : text
 
 const TextLayout& Text::Layout() {
     Rect r = LocalRect();
-    Vec3 scale = GetTransform().LossyScale();
-    float ppu = std::abs(scale.x);
-    if (!std::isfinite(ppu) || ppu < 1e-3f) ppu = 1;
-    // Everything the layout depends on, in one comparable record.
-    Node key = SaveFields(*this);
-    key.Remove("color");
-    key.Set("box", Node(static_cast<double>(r.width)));
-    key.Set("boxH", Node(static_cast<double>(r.height)));
-    key.Set("ppu", Node(static_cast<double>(ppu)));
-    key.Set("atlas", Node(static_cast<int64_t>(GlyphAtlas::Get().Generation())));
-    if (!(key == cachedKey)) {
+    float ppu = PixelsPerUnit();
+    Key key{text,          font.Get(),
+            sprites.Get(), fontSize,
+            lineSpacing,   minSize,
+            maxSize,       outlineWidth,
+            alignment,     richText,
+            wrap,          bestFit,
+            outlineColor,  shadowColor,
+            shadowOffset,  {r.width, r.height},
+            ppu,           GlyphAtlas::Get().Generation()};
+    if (!cached || !(key == cachedKey)) {
         cache = TextLayout::Build(text, Settings({r.width, r.height}, ppu));
         cachedKey = std::move(key);
+        cached = true;
     }
     return cache;
 }
 
+float Text::PixelsPerUnit() const {
+    float canvasScale = 1;
+    if (auto* c = GetObject().GetInParent<Canvas>()) canvasScale = c->ScaleFactor();
+    float lossy = std::abs(GetTransform().LossyScale().x);
+    if (!std::isfinite(lossy) || lossy < 1e-3f || canvasScale <= 0) return std::max(canvasScale, 1e-3f);
+    // A label that is being scaled (a punch, a pop) keeps a few glyph sizes
+    // rather than a new one every frame; at rest it is exact.
+    float rel = lossy / canvasScale;
+    if (std::abs(rel - 1) > 1e-3f) rel = std::exp2(std::round(std::log2(rel) * 4) / 4);
+    return canvasScale * rel;
+}
+
 Vec2 Text::PreferredSize(float width) {
-    TextSettings s = Settings({width, 0}, std::max(1e-3f, std::abs(GetTransform().LossyScale().x)));
+    TextSettings s = Settings({width, 0}, PixelsPerUnit());
     s.bestFit = false;
     s.wrap = width > 0 && wrap;
     return TextLayout::Measure(text, s);
@@ -67,6 +82,25 @@ void Text::Populate(UiMesh& mesh, const Rect& rect) {
     for (const GlyphQuad& q : l.quads)
         mesh.Quad(q.texture.Get(), q.min + rect.Min(), q.max + rect.Min(), q.uvMin, q.uvMax,
                   q.color * (q.baseColor ? full : alphaOnly));
+    if (showCaret) {
+        float x = 0, base = 0, up = fontSize * 0.8f, down = fontSize * 0.2f;
+        if (!l.lines.empty()) {
+            const TextLine& last = l.lines.back();
+            x = last.left + last.width;
+            base = last.baseline;
+            up = last.ascender;
+            down = last.descender;
+        } else {
+            int h = static_cast<int>(alignment) % 3, v = static_cast<int>(alignment) / 3;
+            x = h == 0 ? 0 : h == 1 ? rect.width / 2 : rect.width;
+            base = v == 0 ? rect.height - up : v == 1 ? (rect.height - up + down) / 2 : down;
+        }
+        auto& atlas = GlyphAtlas::Get();
+        Rect w = atlas.WhiteTexels();
+        Vec2 uv = Vec2(w.x + 1, w.y + 1) / Vec2(atlas.GetTexture().width, atlas.GetTexture().height);
+        Vec2 at = rect.Min() + Vec2(x + fontSize * 0.04f, base - down);
+        mesh.Quad(&atlas.GetTexture(), at, at + Vec2(std::max(2.f, fontSize * 0.06f), up + down), uv, uv, full);
+    }
 }
 
 } // namespace bm

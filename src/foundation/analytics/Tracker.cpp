@@ -1,8 +1,8 @@
 #include "foundation/analytics/Tracker.h"
 
 #include "engine/core/Clock.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/scene/Time.h"
-#include "foundation/analytics/AppInfo.h"
 #include "foundation/store/SecurePrefs.h"
 
 #include <fmt/format.h>
@@ -57,7 +57,7 @@ void Tracker::InitializeSession() {
     s.isFirstSession = !SecurePrefs::HasKey(PrefsFirstSessionTime);
     if (s.isFirstSession) {
         SecurePrefs::SetLong(PrefsFirstSessionTime, Now());
-        SecurePrefs::SetString(PrefsFirstSessionBuildVersion, AppInfo::Version());
+        SecurePrefs::SetString(PrefsFirstSessionBuildVersion, DeviceInfo::Version());
     }
 }
 
@@ -152,7 +152,7 @@ void Tracker::UpdateUserProperties() {
     if (Time::RealTimeSinceStartup() - s.lastUserUpdate < 10.0) return;
     TextMap props;
     props.Set("user.installBuildVersion", SecurePrefs::GetString(PrefsFirstSessionBuildVersion));
-    props.Set("user.currentBuildVersion", AppInfo::Version());
+    props.Set("user.currentBuildVersion", DeviceInfo::Version());
     if (s.isFirstSession) {
         int64_t minutes = (Now() - SecurePrefs::GetLong(PrefsFirstSessionTime)) / TicksPerMinute;
         props.Set("user.playtimeFirstSession", std::to_string(minutes));

@@ -1,15 +1,17 @@
 #include "foundation/app/AppController.h"
 
 #include "engine/core/Clock.h"
-#include "foundation/analytics/AppInfo.h"
+#include "engine/device/DeviceInfo.h"
 #include "foundation/analytics/Tracker.h"
+#include "foundation/app/GameBridge.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/shell/MobileController.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/CloudPrefs.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "meta/missions/MissionSet.h"
+#include "platform/DialogQueue.h"
 
 #include <algorithm>
 #include <cctype>
@@ -68,8 +70,13 @@ void AppController::OnSecurePrefsInitialized() {
         SecurePrefs::SetBool("is_using_new_level_up_data", true);
 
     UserData::Initialize();
+    ConnectMetaGame();
     if (auto& init = MetaHooks::Get().initCatalogues) init();
     MetaHooks::Get().missionCompleted.Subscribe(this, [this](const CompletedMission& m) { OnCompletedMission(m); });
+    MissionSet::OnMissionCompleted().Subscribe(this, [this](Mission& m) {
+        OnCompletedMission(
+            {m.id, static_cast<int>(m.rewardType), {static_cast<int>(m.data.objective), m.data.value, m.data.target}});
+    });
 }
 
 void AppController::Update() { queue.Update(); }
@@ -188,7 +195,7 @@ void AppController::OnApplicationPause(bool paused) {
     auto& status = MetaHooks::Get().holidayMissionStatus;
     int s = status ? status() : SecurePrefs::GetInt("holiday_event_mission_status");
     for (auto& [at, text] : Reminders(WallClock::LocalTicks(), s == 0))
-        shell->ScheduleNotification(at, AppInfo::ProductName(), text, 0, nullptr, "", -1);
+        shell->ScheduleNotification(at, DeviceInfo::ProductName(), text, 0, nullptr, "", -1);
 }
 
 // ---- Consent, rate-us, cloud ----------------------------------------------
@@ -217,7 +224,7 @@ void AppController::ShowRateUs(std::function<void(bool)> callback) {
     if (!shell) return;
     // The dialog's store link needs an application: ours, not an empty one.
     shell->ShowRateUs(
-        AppInfo::Identifier(), "Enjoying Brindlemoor ?", "Please kindly leave a rate for us.", "RATE NOW!",
+        DeviceInfo::ApplicationId(), "Enjoying Brindlemoor ?", "Please kindly leave a rate for us.", "RATE NOW!",
         "No, thanks", "Remind me later",
         [callback] {
             SecurePrefs::SetBool("rate_key", true);
@@ -239,23 +246,18 @@ void AppController::ShowRateUs(std::function<void(bool)> callback) {
 void AppController::SaveToCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     if (auto blob = SecurePrefs::Serialize()) CloudPrefs::SetBytes(CloudDataPrefsKey, *blob);
-    bool ok = CloudPrefs::Synchronize();
-    PendingDialog d;
-    d.title = ok ? "Save" : "Error";
-    d.message = ok ? "Save successful!" : "iCloud is currently disabled. Please enable iCloud to save progress.";
-    d.buttons = {"Ok"};
-    NativeDialogs::Show(std::move(d));
+    if (CloudPrefs::Synchronize())
+        DialogQueue::ShowAlert("Save", "Save successful!", {"Ok"}, {});
+    else
+        DialogQueue::ShowAlert("Error", "iCloud is currently disabled. Please enable iCloud to save progress.", {"Ok"},
+                               {});
 }
 
 void AppController::LoadFromCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     auto blob = CloudPrefs::GetBytes(CloudDataPrefsKey);
-    PendingDialog d;
-    d.title = "Load";
-    d.buttons = {"Ok"};
     if (!blob || blob->empty()) {
-        d.message = "No save data was found.";
-        NativeDialogs::Show(std::move(d));
+        DialogQueue::ShowAlert("Load", "No save data was found.", {"Ok"}, {});
         return;
     }
     // Decode apart first: a blob that does not read leaves the store as it was.
@@ -265,18 +267,18 @@ void AppController::LoadFromCloud() {
         Log::Error(std::string("Error parsing save file: ") + e.what());
         return;
     }
-    d.message = "Data loaded successfully!";
     Bytes data = *blob;
-    d.answer = [data](int) {
+    Action apply = [data] {
         try {
-            bool analytics = SecurePrefs::GetBool("gdpr_analytics"), ads = SecurePrefs::GetBool("gdpr_ads");
+            bool analytics = SecurePrefs::GetBool("gdpr_analytics");
+            bool ads = SecurePrefs::GetBool("gdpr_ads");
             SecurePrefs::Deserialize(data);
             SecurePrefs::SetBool("gdpr_analytics", analytics);
             SecurePrefs::SetBool("gdpr_ads", ads);
             SceneManager::Load("Main", LoadMode::Single);
         } catch (const std::exception& e) { Log::Error(std::string("Error parsing save file: ") + e.what()); }
     };
-    NativeDialogs::Show(std::move(d));
+    DialogQueue::ShowAlert("Load", "Data loaded successfully!", {"Ok"}, {apply});
 }
 
 // ---- Banners ---------------------------------------------------------------

@@ -14,6 +14,8 @@ namespace bm {
 namespace {
 
 struct State {
+    Event<int64_t> coinsChanged;
+    Event<int64_t, int32_t> experienceChanged;
     std::vector<int64_t> experienceRequiredData;
     bool initialized = false;
     bool usingNewLevelUpData = false;
@@ -48,6 +50,7 @@ int64_t UserData::Coins() { return SecurePrefs::GetLong("coins"); }
 int64_t UserData::AddCoins(int64_t coins) {
     int64_t balance = SecurePrefs::AddLong("coins", coins);
     Save();
+    St().coinsChanged.Raise(balance);
     return balance;
 }
 
@@ -107,6 +110,7 @@ int64_t UserData::AddExperience(int32_t experience) {
         }
         SecurePrefs::SetLong("user_exp", total);
         Save();
+        St().experienceChanged.Raise(total, Level());
         return total;
     }
     int64_t before = Experience();
@@ -118,6 +122,7 @@ int64_t UserData::AddExperience(int32_t experience) {
     }
     SecurePrefs::SetLong("user_exp", after);
     Save();
+    St().experienceChanged.Raise(after, Level());
     return 0;
 }
 
@@ -129,6 +134,9 @@ void UserData::LevelUp() {
     Save();
     Announce(next);
 }
+
+Event<int64_t>& UserData::CoinsChanged() { return St().coinsChanged; }
+Event<int64_t, int32_t>& UserData::ExperienceChanged() { return St().experienceChanged; }
 
 void UserData::Reset() { St() = State{}; }
 

@@ -3,6 +3,8 @@
 // in the store and saved after every change. Two levelling schemes live side
 // by side: the old one (level = experience / 200) and the table scheme, where
 // the level is stored and each level needs the table's amount.
+#include "engine/core/Event.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -22,6 +24,10 @@ public:
     static void LevelUp();
     static bool UsingNewLevelUpData();
     static const std::vector<int64_t>& RequirementTable();
+    /// Raised after every change, with the new balance / the new experience
+    /// and level; the counters and panels listen here.
+    static Event<int64_t>& CoinsChanged();
+    static Event<int64_t, int32_t>& ExperienceChanged();
     static void Reset();
 };
 

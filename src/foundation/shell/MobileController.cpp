@@ -1,21 +1,23 @@
 #include "foundation/shell/MobileController.h"
 
 #include "engine/core/Clock.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/scene/Engine.h"
 #include "foundation/ads/AdController.h"
-#include "foundation/analytics/JsonLines.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileGameSettings.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SaveFile.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "platform/Analytics.h"
+#include "platform/DialogQueue.h"
+#include "platform/Notifications.h"
 
 #include <algorithm>
-#include <sys/utsname.h>
 
 namespace bm {
 
@@ -72,6 +74,8 @@ void MobileController::Awake() {
         SecurePrefs::SetBool("mute_sfx", false);
         SecurePrefs::SetBool("vibration", true);
     }
+    // The audio manager may be later in the root scene: reach it now.
+    AudioManager::Instance().ConnectControls();
     auto& audio = AudioControls::Get();
     if (SecurePrefs::GetBool("mute") && audio.muteMusic) audio.muteMusic();
     if (SecurePrefs::GetBool("mute_sfx") && audio.muteSfx) audio.muteSfx();
@@ -89,7 +93,7 @@ void MobileController::Awake() {
     RemoteVars::Add("ads", "interstitial_delay", interstitialDelay);
     RemoteVars::Add("ads", "applovin_max_android_api_level", static_cast<int32_t>(28));
 
-    LocalNotifications::Current().Initialize(false, 0, true);
+    Notifications::Get().Initialize(false, 0, true);
     EnableInput();
     Tracker::InitializeSession();
 
@@ -106,10 +110,9 @@ void MobileController::Awake() {
     Tracker::OnUserPropertiesReady().Subscribe(this, [this](const TextMap&) { (void)AnalyticsConsent(); });
     // Nothing leaves the machine: the tracker's events are kept in the data folder.
     Tracker::OnEventLogged().Subscribe(this, [](const std::string& name, const TextMap& flat) {
-        TextMap line;
-        line.Set("event", name);
-        for (auto& [k, v] : flat) line.Set(k, v);
-        JsonLines::Append("tracker.jsonl", line);
+        Node params = Node::MakeMap();
+        for (auto& [k, v] : flat) params.Set(k, Node(v));
+        Analytics::Service("tracker").LogEvent(name, params);
     });
 
     firebaseLauncher = std::make_shared<FirebaseLauncher>();
@@ -192,7 +195,7 @@ void MobileController::TriggerTaptic(float power) {
 }
 
 void MobileController::Vibrate() {
-    // This machine has no vibration motor; the setting is still honoured.
+    if (SecurePrefs::GetBool("vibration")) Vibration::Vibrate();
 }
 
 Touchable* MobileController::InputBlocker() {
@@ -279,8 +282,8 @@ void MobileController::OnApplicationPause(bool paused) {
         Tracker::Instance().ForceResetInstantiateTime();
         Log::Info("JZQ: New session started.");
     }
-    auto& n = LocalNotifications::Current();
-    if (n.IsInitialized()) {
+    auto& n = Notifications::Get();
+    if (n.Initialized()) {
         n.CancelAll();
         n.HideAll();
     }
@@ -289,10 +292,10 @@ void MobileController::OnApplicationPause(bool paused) {
 void MobileController::ScheduleNotification(int64_t localTicks, const std::string& title, const std::string& text,
                                             int id, const std::map<std::string, std::string>* userData,
                                             const std::string& profile, int badgeNumber) {
-    auto& n = LocalNotifications::Current();
-    if (!n.IsInitialized()) return;
-    LocalNotification note;
-    note.fireTicks = localTicks;
+    auto& n = Notifications::Get();
+    if (!n.Initialized()) return;
+    ScheduledNotification note;
+    note.fireLocalTicks = localTicks;
     note.title = title;
     note.text = text;
     note.id = id;
@@ -324,19 +327,8 @@ void MobileController::ShowRateUs(const std::string& urlOrAppId, const std::stri
                                   const std::string& rateUs, const std::string& decline, const std::string& remind,
                                   std::function<void()> onRate, std::function<void()> onDecline,
                                   std::function<void()> onRemind, std::function<void()> onDismiss) {
-    PendingDialog d;
-    d.title = title;
-    d.message = message;
-    d.buttons = {rateUs, decline, remind};
-    d.link = MobileGameSettings::Get().storeLink + urlOrAppId;
-    d.answer = [onRate, onDecline, onRemind, onDismiss](int button) {
-        const std::function<void()>* pick = button == 0   ? &onRate
-                                            : button == 1 ? &onDecline
-                                            : button == 2 ? &onRemind
-                                                          : &onDismiss;
-        if (*pick) (*pick)();
-    };
-    NativeDialogs::Show(std::move(d));
+    DialogQueue::ShowRateUs(title, message, rateUs, decline, remind, MobileGameSettings::Get().storeLink + urlOrAppId,
+                            std::move(onRate), std::move(onDecline), std::move(onRemind), std::move(onDismiss));
 }
 
 int MobileController::GetAndroidAPILevel(const std::string& os) {
@@ -348,11 +340,7 @@ int MobileController::GetAndroidAPILevel(const std::string& os) {
     } catch (const std::exception&) { return 0; }
 }
 
-int MobileController::GetAndroidAPILevel() const {
-    utsname u{};
-    if (uname(&u) != 0) return 0;
-    return GetAndroidAPILevel(std::string(u.sysname) + " " + u.release);
-}
+int MobileController::GetAndroidAPILevel() const { return GetAndroidAPILevel(DeviceInfo::OperatingSystem()); }
 
 void MobileController::ScheduleRemoteEvent(const std::string& collection, int64_t start, int64_t finish) {
     RemoteVars::Add(collection, "start", start);

@@ -6,7 +6,6 @@
 #include "foundation/store/SecurePrefs.h"
 
 #include <filesystem>
-#include <functional>
 
 namespace bm {
 
@@ -14,22 +13,14 @@ class SaveFile {
 public:
     /// Reads the file into the store when it exists. A failure logs
     /// "Error parsing save file: " with the reason and keeps the unreadable
-    /// file beside the new one ("save.dat.unreadable", then "-2", "-3"...).
+    /// file beside the new one, under a name no later accident reuses.
     /// Answers false when the file existed and did not load.
     static bool Load(const std::filesystem::path& file);
     /// Writes the whole store. A failure logs "Error while saving data: " with
     /// the reason and leaves the previous file as it was.
     static bool Save(const std::filesystem::path& file);
-
-    /// Replaces the file's content atomically; throws StoreError on failure.
-    static void WriteAtomically(const std::filesystem::path& file, const Bytes& content);
+    /// The file's bytes; throws StoreError when it cannot be read.
     static Bytes ReadAll(const std::filesystem::path& file);
-    /// Where an unreadable file goes: the first free name beside it.
-    static std::filesystem::path AsideName(const std::filesystem::path& file);
-
-    /// Tests only: called with the bytes written so far before each write
-    /// call; answering false makes that write fail as a full disk would.
-    static void InjectWriteFault(std::function<bool(size_t written)> fault);
 };
 
 } // namespace bm

@@ -2,7 +2,7 @@
 
 #include "engine/core/Format.h"
 
-#include <openssl/evp.h>
+#include "engine/core/Encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,57 +16,23 @@ namespace bm {
 
 namespace {
 
-const EVP_CIPHER* CipherFor(size_t keyBytes) {
-    switch (keyBytes) {
-    case 16:
-        return EVP_aes_128_ecb();
-    case 24:
-        return EVP_aes_192_ecb();
-    case 32:
-        return EVP_aes_256_ecb();
-    default:
-        return nullptr;
-    }
-}
-
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* c) const { EVP_CIPHER_CTX_free(c); }
-};
+bool ValidKeySize(size_t bytes) { return bytes == 16 || bytes == 24 || bytes == 32; }
 
 Bytes Run(const std::string& key, const uint8_t* data, size_t size, bool encrypt) {
-    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
-    const EVP_CIPHER* cipher = CipherFor(key.size());
-    if (!ctx || !cipher) throw StoreError("Specified key is not a valid size for this algorithm.");
-    auto* k = reinterpret_cast<const unsigned char*>(key.data());
-    if (EVP_CipherInit_ex(ctx.get(), cipher, nullptr, k, nullptr, encrypt ? 1 : 0) != 1)
-        throw StoreError("the cipher could not be set up");
-    Bytes out(size + 32);
-    int n = 0, tail = 0;
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &n, data, static_cast<int>(size)) != 1 ||
-        EVP_CipherFinal_ex(ctx.get(), out.data() + n, &tail) != 1)
-        throw StoreError(encrypt ? "encryption failed" : "Padding is invalid and cannot be removed.");
-    out.resize(static_cast<size_t>(n + tail));
-    return out;
+    if (!ValidKeySize(key.size())) throw StoreError("Specified key is not a valid size for this algorithm.");
+    try {
+        ByteView k(reinterpret_cast<const uint8_t*>(key.data()), key.size());
+        ByteView in(data, size);
+        return encrypt ? AesEncrypt(CipherMode::Ecb, k, {}, in) : AesDecrypt(CipherMode::Ecb, k, {}, in);
+    } catch (const CryptoError& e) { throw StoreError(e.what()); }
 }
 
-std::string ToBase64(const Bytes& bytes) {
-    std::string out(4 * ((bytes.size() + 2) / 3), '\0');
-    int n = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes.data(), static_cast<int>(bytes.size()));
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
+std::string ToBase64(const Bytes& bytes) { return Base64Encode(ByteView(bytes)); }
 
 Bytes FromBase64(const std::string& text) {
-    if (text.size() % 4 != 0) throw StoreError("The input is not a valid Base-64 string.");
-    Bytes out(text.size() / 4 * 3);
-    int n =
-        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-    if (n < 0) throw StoreError("The input is not a valid Base-64 string.");
-    size_t pad = 0;
-    if (!text.empty() && text.back() == '=') pad++;
-    if (text.size() > 1 && text[text.size() - 2] == '=') pad++;
-    out.resize(static_cast<size_t>(n) - pad);
-    return out;
+    try {
+        return Base64Decode(text);
+    } catch (const std::exception& e) { throw StoreError(e.what()); }
 }
 
 std::string_view Trim(std::string_view s) {
@@ -204,7 +170,7 @@ bool ToBool(const std::string& text) {
 
 void SecurePrefs::Init(const std::string& entryKey, const std::string& serializeKey) {
     Store& s = S();
-    if (!CipherFor(entryKey.size()) || !CipherFor(serializeKey.size()))
+    if (!ValidKeySize(entryKey.size()) || !ValidKeySize(serializeKey.size()))
         throw StoreError("Specified key is not a valid size for this algorithm.");
     s.entryKey = entryKey;
     s.serializeKey = serializeKey;

@@ -3,6 +3,8 @@
 // values are both kept encrypted (AES in ECB mode, PKCS#7, Base64), with typed
 // accessors. Numbers are written in one fixed culture ("." for decimals).
 // The store never touches the disk; SaveFile writes its blob.
+#include "engine/core/Crypto.h"
+
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,8 +19,6 @@ namespace bm {
 struct StoreError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
-
-using Bytes = std::vector<uint8_t>;
 
 class SecurePrefs {
 public:

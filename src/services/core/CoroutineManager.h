@@ -1,8 +1,8 @@
 #pragma once
 // Routines for code without a component of its own: they run on this
 // module's persistent object and survive scene loads.
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 

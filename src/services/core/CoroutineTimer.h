@@ -3,8 +3,8 @@
 // in the timer's next update (never inside the call) and are never rejected; a
 // cancelled wait stays pending. Actions queued while the queue drains run in
 // the same drain.
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Module.h"
 
 #include <deque>
 #include <mutex>

@@ -3,8 +3,8 @@
 // preferences under the type's short name. Every write reaches the disk at
 // once; a delete waits for the next write. A record that does not parse is
 // logged and reads as absent.
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 

@@ -4,7 +4,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Resources.h"
-#include "framework/App.h"
+#include "framework/app/App.h"
 #include "services/core/CompositeFormat.h"
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"

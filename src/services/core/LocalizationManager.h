@@ -5,8 +5,8 @@
 // then fetched in the background and becomes the next run's copy. The first
 // text of a key wins, so changed texts show from the next start.
 #include "engine/render/Texture.h"
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Module.h"
 
 #include <array>
 #include <filesystem>

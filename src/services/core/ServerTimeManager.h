@@ -1,8 +1,8 @@
 #pragma once
 // The clock in Unix seconds of the device's own clock. `Now` is observable:
 // its listeners hear of each new second at most once.
-#include "framework/Module.h"
-#include "framework/ServiceInterfaces.h"
+#include "framework/contracts/ServiceInterfaces.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 

@@ -3,9 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
+#include "engine/device/UrlOpener.h"
 #include "engine/scene/Engine.h"
-#include "framework/SecurityUtil.h"
-#include "framework/UrlOpener.h"
+#include "framework/util/SecurityUtil.h"
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"
 

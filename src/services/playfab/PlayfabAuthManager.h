@@ -4,9 +4,9 @@
 // cached copy, whether the back end is reachable, the display name, ad and
 // referrer reports, user data and the cloud save. Start-up waits for the
 // privacy consent and then for the first login attempt, whatever its outcome.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 #include <typeindex>
 #include <unordered_map>

@@ -2,9 +2,9 @@
 // The one road to the back end's server functions. It never rejects: every
 // outcome is a response code beside a default answer, and a back end that
 // cannot be reached tells the login module that the connection is lost.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 

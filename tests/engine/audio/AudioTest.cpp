@@ -136,3 +136,21 @@ TEST_F(AudioTest, SourcesPlayLoopOverlapAndStop) {
     o.SetActive(false);
     EXPECT_FALSE(music->IsPlaying());
 }
+
+TEST_F(AudioTest, ShippedSoundsLoad) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Shutdown();
+    if (!Audio::Init()) GTEST_SKIP() << "no audio driver to test with";
+    const char* assets = std::getenv("BRINDLE_ASSETS");
+    Resources::SetRoot(assets ? assets : "assets");
+    auto* music = Resources::Load<AudioClip>("Sounds/music_loop");
+    ASSERT_TRUE(music && music->HasSamples());
+    EXPECT_GE(music->Length(), 30);
+    for (const char* name :
+         {"click", "capture", "kill", "win", "lose", "coin", "gift_box", "snowman", "confetti", "wheel_tick"}) {
+        auto* clip = Resources::Load<AudioClip>(std::string("Sounds/") + name);
+        ASSERT_TRUE(clip && clip->HasSamples()) << name;
+        EXPECT_GT(clip->Length(), 0.02f) << name;
+        EXPECT_LT(clip->Length(), 2.f) << name;
+    }
+}

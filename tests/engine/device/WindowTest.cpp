@@ -2,6 +2,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 
+#include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 #include <csignal>
 
@@ -71,6 +72,22 @@ TEST_F(WindowLoop, EventsBecomeInputAndNotices) {
     Frames(1);
     EXPECT_FALSE(w.Minimised());
     EXPECT_EQ(probe->pauses, (std::vector<bool>{true, false}));
+}
+
+TEST_F(WindowLoop, PresentPillarBoxesTheGamePicture) {
+    MakeCamera({0, 0, -5}, Color(1, 0, 0));
+    Frames(1);
+    // A landscape framebuffer of 160 x 90 shows the 3:4 picture in its middle.
+    Graphics::SetScreenSize(66, 90);
+    Frames(1);
+    Graphics::Present(160, 90, 47, 0, 66, 90);
+    std::vector<uint8_t> px(160 * 90 * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadPixels(0, 0, 160, 90, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+    auto at = [&](int x, int y) { return &px[(static_cast<size_t>(y) * 160 + x) * 4]; };
+    EXPECT_EQ(at(80, 45)[0], 255);
+    EXPECT_EQ(at(10, 45)[0], 0);
+    EXPECT_EQ(at(150, 45)[0], 0);
 }
 
 TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {

@@ -245,3 +245,40 @@ TEST_F(PhysicsTest, CrowdBenchmarkRunsEveryBodyOnTheGrid) {
     std::printf("crowd step: grid %.3f ms, general solver %.3f ms\n", r.gridMsPerStep, r.bulletMsPerStep);
     EXPECT_EQ(World::FindFirst<Rigidbody>(), nullptr); // it leaves nothing behind
 }
+
+TEST_F(PhysicsTest, CollidersChangeHandsWhenBodiesComeAndGo) {
+    Object& crate = Box("crate", {0, 5, 0}, Vec3(1));
+    Frames(10);
+    EXPECT_EQ(crate.GetTransform().Position().y, 5); // static: stays in the air
+    auto* rb = crate.Add<Rigidbody>();
+    Frames(30);
+    float fallen = crate.GetTransform().Position().y;
+    EXPECT_LT(fallen, 4);
+    rb->detectCollisions = false; // contacts off, still found by rays and overlaps
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, fallen, -5}, {0, 0, 1}, hit));
+    Object::Destroy(*rb);
+    Frames(1);
+    float held = crate.GetTransform().Position().y;
+    Frames(30);
+    EXPECT_EQ(crate.GetTransform().Position().y, held); // static again where it was left
+    EXPECT_TRUE(Physics::Raycast({0, held, -5}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.object->name, "crate");
+}
+
+TEST_F(PhysicsTest, ColliderFollowsAGrowingScaleWithoutLosingMotion) {
+    Ground();
+    Object& ball = Object::Create("ball");
+    ball.GetTransform().SetPosition({0, 0.5f, 0});
+    ball.Add<SphereCollider>();
+    auto* rb = ball.Add<Rigidbody>();
+    rb->constraints = FreezeRotation;
+    for (int i = 1; i <= 60; i++) {
+        rb->SetVelocity({3, rb->Velocity().y, 0});
+        ball.GetTransform().SetLocalScale(Vec3(1 + i / 60.f));
+        Frames(1);
+    }
+    EXPECT_NEAR(rb->Position().x, 3, 0.15f); // a rebuilt shape goes on from where the body was
+    Frames(30);
+    EXPECT_NEAR(rb->Position().y, 1, 0.05f); // resting on its grown radius
+}

@@ -7,7 +7,7 @@ namespace bm::test {
 namespace {
 
 // The engine's test scene from the real assets, drawn at the game's size.
-// With BRINDLE_SHOT set, the picture goes to that file for a look.
+// With BRINDLE_SHOT set, the pictures go to files that start with it, for a look.
 class DemoScene : public RenderFixture {};
 
 TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
@@ -22,12 +22,20 @@ TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
     EXPECT_GT(stats.triangles, 500 * 150); // some stand outside the view
     EXPECT_LT(stats.triangles, 1000 * 300 + 20000);
 
-    auto px = Graphics::ReadScreen();
-    if (const char* shot = std::getenv("BRINDLE_SHOT")) { EXPECT_EQ(Graphics::SaveScreenshot(shot), ""); }
-    // Lawn near the bottom corner.
-    const uint8_t* lawn = Pixel(px, 540, 10, 950);
-    EXPECT_GT(lawn[1], lawn[0]);
-    EXPECT_GT(lawn[1], lawn[2]);
+    Graphics::SetSmoothEdges(true);
+    for (int width : {540, 432}) {
+        Graphics::SetScreenSize(width, 960);
+        Frames(1);
+        auto px = Graphics::ReadScreen();
+        if (const char* shot = std::getenv("BRINDLE_SHOT")) {
+            EXPECT_EQ(Graphics::SaveScreenshot(std::string(shot) + "-" + std::to_string(width) + "x960.png"), "");
+        }
+        // Lawn near the bottom corner.
+        const uint8_t* lawn = Pixel(px, width, 10, 950);
+        EXPECT_GT(lawn[1], lawn[0]);
+        EXPECT_GT(lawn[1], lawn[2]);
+    }
+    Graphics::SetSmoothEdges(false);
 }
 
 } // namespace

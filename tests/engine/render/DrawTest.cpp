@@ -130,3 +130,162 @@ TEST_F(Draw, BlobShadowDarkensTheGroundBelowAndShrinksWithHeight) {
 
 } // namespace
 } // namespace bm::test
+
+#include "engine/render/TextMesh.h"
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, LabelFacesTheCameraWithMeasuredSize) {
+    MakeCamera({0, 0, -6}, Color::Black());
+    Place({0, 0, 0}, &Flat(Color(0, 0, 1)));
+    Object& o = Object::Create("Label");
+    o.GetTransform().SetPosition({0, 0, -1});
+    o.GetTransform().SetEulerAngles({0, 90, 0}); // a billboard ignores its own turn
+    auto* label = o.Add<TextMesh>();
+    label->text = "MMMM";
+    label->size = 0.8f;
+    label->color = Color(1, 1, 0);
+    EXPECT_EQ(label->sortOrder, 100);
+    Vec2 one = [&] {
+        TextMesh probe;
+        probe.text = "M";
+        probe.size = 0.8f;
+        return probe.MeasuredSize();
+    }();
+    Vec2 four = label->MeasuredSize();
+    EXPECT_GT(four.x, one.x * 3.5f);
+    EXPECT_NEAR(four.y, one.y, 1e-3f);
+    EXPECT_GT(four.y, 0.4f);
+
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    int yellow = 0;
+    for (int y = 60; y < 100; y++)
+        for (int x = 10; x < 80; x++) {
+            const uint8_t* p = Pixel(px, 90, x, y);
+            if (p[0] > 200 && p[1] > 200 && p[2] < 80) yellow++;
+        }
+    EXPECT_GT(yellow, 100);
+    EXPECT_TRUE(label->IsVisible());
+}
+
+} // namespace
+} // namespace bm::test
+
+#include "engine/render/ParticleSystem.h"
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, LineRunsFromStartToEndColourFacingTheCamera) {
+    MakeCamera({0, 5, -5}, Color::Black(), {45, 0, 0});
+    auto* line = Object::Create("Line").Add<LineRenderer>();
+    line->points = {{-3, 0, 0}, {0, 0, 0}, {3, 0, 0}};
+    line->width = 0.5f;
+    line->startColor = Color(1, 0, 0);
+    line->endColor = Color(0, 0, 1);
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    const uint8_t* left = Pixel(px, 90, 8, 80);
+    const uint8_t* right = Pixel(px, 90, 82, 80);
+    EXPECT_GT(left[0], 150);
+    EXPECT_LT(left[2], 100);
+    EXPECT_GT(right[2], 150);
+    EXPECT_LT(right[0], 100);
+    EXPECT_EQ(Pixel(px, 90, 45, 20)[0], 0);
+}
+
+TEST_F(Draw, ParticlesStepByAGivenTimeAndFinish) {
+    auto* ps = Object::Create("Burst").Add<ParticleSystem>(); // plays on waking
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Clear();
+    ps->burst = 12;
+    ps->lifetime = 1;
+    ps->gravity = 10;
+    ps->Play();
+    EXPECT_EQ(ps->Particles().size(), 12u);
+    float startY = ps->Particles()[0].position.y;
+    ps->Simulate(0.5f);
+    EXPECT_EQ(ps->Particles().size(), 12u);
+    ps->Simulate(0.1f);
+    EXPECT_LT(ps->Particles()[0].velocity.y, 3.f); // gravity pulls throughout
+    EXPECT_NE(ps->Particles()[0].position.y, startY);
+    ps->Simulate(0.5f);
+    EXPECT_TRUE(ps->Particles().empty());
+    EXPECT_FALSE(ps->IsAlive());
+
+    ps->looping = true;
+    ps->duration = 0.5f;
+    ps->Play();
+    ps->Simulate(2.2f); // four cycles, each with its burst
+    EXPECT_FALSE(ps->Particles().empty());
+    EXPECT_TRUE(ps->IsPlaying());
+    ps->Stop();
+    ps->Simulate(1.1f);
+    EXPECT_FALSE(ps->IsAlive());
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, CameraPictureShownByWidgetsStaysUpright) {
+    Texture target;
+    target.Resize(30, 30);
+    Camera& preview = MakeCamera({0, 0, -5}, Color::Clear());
+    preview.targetTexture = &target;
+    preview.orthographic = true;
+    preview.orthographicSize = 2;
+    preview.cullingMask = 1u << 3;
+    MeshRenderer& box = Place({0, 1.5f, 0}, &Flat(Color(1, 0, 0)));
+    box.GetObject().SetLayer(3);
+    MakeCamera({0, 0, -5}, Color(0, 0, 1)).cullingMask = 1u; // the screen sees none of it
+    // The picture over the whole screen, its texture's top at the screen's top.
+    UiDrawList& ui = UiOverlay::Current();
+    ui.Clear();
+    ui.SetState(&target, nullptr);
+    ui.AddQuad({{{0, 0}, {0, 1}, Color::White()},
+                {{90, 0}, {1, 1}, Color::White()},
+                {{90, 160}, {1, 0}, Color::White()},
+                {{0, 160}, {0, 0}, Color::White()}});
+    Frames(1);
+    ui.Clear();
+    auto px = Graphics::ReadScreen();
+    EXPECT_THAT(Pixel(px, 90, 45, 20), IsRgb(255, 0, 0));
+    // Where the picture is clear the blue screen shows through.
+    EXPECT_THAT(Pixel(px, 90, 45, 140), IsRgb(0, 0, 255));
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(Draw, SmoothedEdgesBlendOnlyWhereThePictureChanges) {
+    MakeCamera({0, 0, -5}, Color::Black());
+    MeshRenderer& box = Place({0, 0, 0}, &Flat(Color::White()));
+    box.GetTransform().SetEulerAngles({0, 0, 20}); // slanted edges step across pixels
+    auto inBetween = [&] {
+        auto px = Graphics::ReadScreen();
+        int n = 0;
+        for (size_t i = 0; i < px.size(); i += 4) n += px[i] > 20 && px[i] < 235;
+        return n;
+    };
+    Frames(1);
+    int hard = inBetween();
+    Graphics::SetSmoothEdges(true);
+    Frames(1);
+    int soft = inBetween();
+    auto px = Graphics::ReadScreen();
+    Graphics::SetSmoothEdges(false);
+    EXPECT_GT(soft, hard + 20);
+    EXPECT_EQ(Pixel(px, 90, 45, 80)[0], 255);
+    EXPECT_EQ(Pixel(px, 90, 2, 2)[0], 0);
+}
+
+} // namespace
+} // namespace bm::test

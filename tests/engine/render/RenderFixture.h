@@ -8,7 +8,6 @@
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
-#include "support/DriverLeaks.h"
 #include "support/SceneFixture.h"
 
 #include <cstdlib>
@@ -24,10 +23,9 @@ protected:
         o.height = 160;
         o.hidden = true;
         if (const char* m = std::getenv("BRINDLE_MSAA")) o.msaaSamples = std::atoi(m);
-        WithoutDriverLeakCheck([&] { Window::Open(o); });
-    }
-    static void TearDownTestSuite() {
-        WithoutDriverLeakCheck([] { Window::Close(); });
+        // Left open to the end: closing a context leaves some of the driver's
+        // own allocations behind, which the leak check would count.
+        Window::Open(o);
     }
     void SetUp() override {
         SceneFixture::SetUp();

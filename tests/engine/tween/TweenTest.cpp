@@ -47,14 +47,15 @@ TEST(Ease, EndPointsAndKnownValues) {
 }
 
 TEST_F(TweenTest, DelayStartValueAtStartAndDefaultEase) {
-    FloatTo(10, 1).SetDelay(0.5f); // the reference is for setting up only: the tween frees itself when done
-    value = 2;                     // changed after making it: the start is read when the delay ends
+    Ref<Tween> t(&FloatTo(10, 1).SetDelay(0.5f));
+    value = 2; // changed after making it: the start is read when the delay ends
     Run(5);
     EXPECT_FLOAT_EQ(value, 2);
     Run(5); // 0.5 s into the tween: out-quad gives 0.75
     EXPECT_NEAR(value, 2 + 8 * 0.75f, 1e-4);
     Run(5);
     EXPECT_FLOAT_EQ(value, 10);
+    EXPECT_FALSE(t); // done and gone
     EXPECT_EQ(Tweens::Count(), 0u);
 }
 

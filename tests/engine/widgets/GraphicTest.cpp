@@ -1,7 +1,9 @@
 #include "SoftRaster.h"
 #include "WidgetFixture.h"
 
+#include "engine/tween/TweenTypes.h"
 #include "engine/widgets/Text.h"
+#include "engine/widgets/WidgetTweens.h"
 
 using namespace bm;
 
@@ -130,4 +132,32 @@ TEST_F(Graphics, EnterExitAndTheBackKey) {
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit"}));
     EXPECT_EQ(back, 1);
+}
+
+TEST_F(Graphics, WidgetTweensGoThroughTheSettersAndStopWithTheWidget) {
+    RegisterTweenTypes();
+    Object& o = Panel("Moving", {0, 0}, {100, 100});
+    auto* r = o.Get<RectTransform>();
+    auto* group = o.Add<CanvasGroup>();
+    WidgetTweens::AnchorPos(*r, {200, -100}, 0.5f).SetEase(Ease::Linear);
+    WidgetTweens::Fade(*group, 3, 0.5f); // beyond 1: the group holds it in range
+    Frames(15);
+    EXPECT_NEAR(r->anchoredPosition.x, 100, 8);
+    Frames(30);
+    EXPECT_EQ(r->anchoredPosition, Vec2(200, -100));
+    EXPECT_NEAR(o.GetTransform().Position().x, 621 + 200, 1e-3f);
+    EXPECT_EQ(group->alpha, 1);
+    // A tween whose widget is destroyed falls silent.
+    Object& bar = Panel("Bar", {0, 0}, {100, 100});
+    WidgetTweens::Fill(*bar.Get<Image>(), 0, 1);
+    std::string logged;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view t) {
+        if (level >= LogLevel::Error) logged = std::string(t);
+    });
+    Frames(5);
+    Object::Destroy(bar);
+    Frames(60);
+    Log::RemoveSink(sink);
+    EXPECT_EQ(logged, "");
+    EXPECT_EQ(Tweens::Count(), 0u);
 }

@@ -38,6 +38,11 @@ TEST_F(Rects, AnchorsPivotAndOffsetsPlaceTheRectangle) {
         Rect s = r->ScreenRect();
         EXPECT_NEAR(s.Center().x, c.centre.x, 1e-3f);
         EXPECT_NEAR(s.Center().y, c.centre.y, 1e-3f);
+        // Offsets are the same rectangle seen from its anchors' corners.
+        Vec2 lo = r->OffsetMin(), hi = r->OffsetMax();
+        r->SetOffsetMin(lo);
+        r->SetOffsetMax(hi);
+        EXPECT_EQ(r->LocalRect(), c.local);
         Object::DestroyImmediate(o);
     }
 }
@@ -62,6 +67,18 @@ TEST_F(Rects, RootCanvasKeepsTheReferenceAreaOnEveryShape) {
         EXPECT_NEAR(p.x, screen.x, 0.01f);
         EXPECT_NEAR(p.y, screen.y, 0.01f);
     }
+}
+
+TEST_F(Rects, OffsetsMoveOneEdge) {
+    Object& o = Element("Bar", {0, 0}, {0, 0});
+    auto* r = o.Get<RectTransform>();
+    r->SetAnchors({0, 0}, {1, 0});
+    r->SetOffsetMin({20, 0});
+    r->SetOffsetMax({-20, 100});
+    EXPECT_EQ(r->Size(), Vec2(1242 - 40, 100));
+    Rect s = r->ScreenRect();
+    EXPECT_NEAR(s.x, 20, 1e-3f);
+    EXPECT_NEAR(s.y, 0, 1e-3f);
 }
 
 TEST_F(Rects, SizesAreRightOnActivationAndIgnoreScale) {
@@ -105,4 +122,21 @@ TEST_F(Rects, MovingTheTransformMovesTheAnchoredPosition) {
     EXPECT_NEAR(r->anchoredPosition.x, 79, 1e-3f);
     EXPECT_NEAR(r->anchoredPosition.y, 96, 1e-3f);
     EXPECT_NEAR(o.GetTransform().Position().x, 700, 1e-3f);
+}
+
+TEST_F(Rects, ReparentingKeepsTheScreenPosition) {
+    Object& a = Element("A", {-300, 0}, {400, 400});
+    Object& b = Element("B", {300, 500}, {200, 200});
+    b.Get<RectTransform>()->SetAnchors({0, 0}, {0, 0});
+    Object& item = Element("Item", {50, 50}, {100, 100}, &a);
+    Vec2 before = item.Get<RectTransform>()->ScreenPosition();
+    item.SetParent(&b);
+    Frames(1);
+    Vec2 after = item.Get<RectTransform>()->ScreenPosition();
+    EXPECT_NEAR(after.x, before.x, 1e-3f);
+    EXPECT_NEAR(after.y, before.y, 1e-3f);
+    // Its offset now counts from the new parent's anchors.
+    auto* r = item.Get<RectTransform>();
+    r->SetAnchoredPosition({0, 0});
+    EXPECT_NEAR(r->ScreenPosition().x, b.Get<RectTransform>()->ScreenPosition().x, 1e-3f);
 }

@@ -71,6 +71,10 @@ TEST(TextLayout, WrapsAtWordsWithinTheBox) {
     EXPECT_EQ(one.lines.size(), 1u);
     EXPECT_GT(one.preferred.x, 300);
     EXPECT_FALSE(one.fits);
+    // Windows line ends break once and draw nothing of their own.
+    TextLayout crlf = TextLayout::Build("a\r\nb", s);
+    EXPECT_EQ(crlf.lines.size(), 2u);
+    EXPECT_EQ(crlf.quads.size(), 2u);
     // A word longer than the box is broken rather than lost.
     s.wrap = true;
     s.box = {60, 0};
@@ -161,6 +165,7 @@ TEST(TextLayout, GlyphsAreRasterisedAtTheSeenSize) {
     EXPECT_TRUE(Font::Default().Has(0x2019));
     EXPECT_TRUE(Font::Default().Has(0x00E9));
     EXPECT_TRUE(Font::Default().Has(0x0416)); // Cyrillic, from the fallback
+    EXPECT_TRUE(Font::Default().Has(0x4E2D)); // and Chinese, from the wide one
 }
 
 namespace {
@@ -192,4 +197,26 @@ TEST_F(Labels, LabelFollowsItsColourWithoutRelayoutAndHitsLinks) {
     EXPECT_EQ(t->LinkAt(screen), "terms");
     EXPECT_EQ(t->LinkAt(Screen({290, 0})), "");
     EXPECT_EQ(t->VisibleText(), "Terms and red");
+}
+
+TEST(TextLayout, InlineSpritesTakeTheirTextureAndAspect) {
+    Texture tex;
+    tex.Resize(64, 32);
+    Sprite wide;
+    wide.texture = Ref<Texture>(&tex);
+    wide.region = {0, 0, 64, 32};
+    SpriteSet set;
+    set.sprites.push_back(Ref<Sprite>(&wide));
+    TextSettings s;
+    s.size = 40;
+    s.wrap = false;
+    s.sprites = &set;
+    TextLayout l = TextLayout::Build("a<sprite index=0>b<sprite index=7>", s);
+    const GlyphQuad* icon = nullptr;
+    for (auto& q : l.quads)
+        if (q.texture.Get() == &tex) icon = &q;
+    ASSERT_NE(icon, nullptr);
+    EXPECT_NEAR((icon->max.x - icon->min.x) / (icon->max.y - icon->min.y), 2, 0.01f);
+    EXPECT_EQ(l.quads.size(), 3u); // a, the icon, b; the unknown index draws nothing
+    EXPECT_EQ(l.plain, "ab");
 }

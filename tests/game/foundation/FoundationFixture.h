@@ -6,10 +6,14 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
+#include "platform/Analytics.h"
+#include "platform/DialogQueue.h"
+#include "platform/Notifications.h"
 
 #include <algorithm>
 #include <string>
@@ -33,9 +37,7 @@ protected:
                                                    "\"\n");
         data = dir / "data";
         std::filesystem::create_directories(data);
-        Preferences::CloseShared();
-        DataFolder::Set(data);
-        PersistentData::Reset();
+        UseDataFolder();
         now = CivilTime{2027, 1, 5, 9, 0, 0}.ToTicks();
         WallClock::Inject([this] { return now; }, 0);
         sink = Log::AddSink([this](LogLevel level, std::string_view line) {
@@ -50,6 +52,22 @@ protected:
         WallClock::Reset();
         SceneFixture::TearDown();
         ResetFoundationState();
+        Preferences::CloseShared();
+        DataFolder::Reset();
+        ResetPlatform();
+    }
+    /// Points the data folder and everything that writes into it at the test's folder.
+    void UseDataFolder() {
+        Preferences::CloseShared();
+        DataFolder::Set(data);
+        PersistentData::Reset();
+        ResetPlatform();
+    }
+    static void ResetPlatform() {
+        Notifications::Reset();
+        DialogQueue::Clear();
+        Analytics::Reset();
+        DeviceInfo::Reset();
     }
     void InitStore() { SecurePrefs::Init(EntryKey, SerializeKey); }
     /// How many log lines of this test start with the text.

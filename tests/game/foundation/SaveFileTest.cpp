@@ -12,6 +12,14 @@ namespace {
 class SaveFileTest : public FoundationFixture {
 protected:
     std::filesystem::path file() const { return data / "save.dat"; }
+    /// The contents of the files an unreadable save was kept as, sorted.
+    std::vector<std::string> KeptAside() const {
+        std::vector<std::string> out;
+        for (auto& e : std::filesystem::directory_iterator(data))
+            if (e.path().filename().string().rfind("save.dat.damaged-", 0) == 0) out.push_back(Content(e.path()));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     static std::string Content(const std::filesystem::path& p) {
         std::ifstream in(p, std::ios::binary);
         return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -30,12 +38,12 @@ TEST_F(SaveFileTest, AFailedWriteLogsAndLeavesTheOldSaveWhole) {
 
     SecurePrefs::SetLong("coins", 999);
     SecurePrefs::SetString("padding", std::string(200000, 'p'));
-    SaveFile::InjectWriteFault([](size_t written) { return written == 0; }); // the disk fills after the first write
+    // The temporary file cannot be written (a folder sits in its place), as on a full disk.
+    std::filesystem::create_directories(data / "save.dat.tmp");
     EXPECT_FALSE(SaveFile::Save(file()));
-    SaveFile::InjectWriteFault({});
+    std::filesystem::remove(data / "save.dat.tmp");
     EXPECT_EQ(Logged("Error while saving data: "), 1);
     EXPECT_TRUE(Content(file()) == before) << "the old save is whole";
-    EXPECT_FALSE(std::filesystem::exists(data / "save.dat.tmp"));
     EXPECT_EQ(SecurePrefs::GetLong("coins"), 999) << "the store in memory is unchanged";
 
     // A folder that cannot hold the file: the same line, nothing else breaks.
@@ -78,14 +86,13 @@ TEST_F(SaveFileTest, AnUnreadableSaveIsKeptAsideAndNeverOverwrittenTwice) {
     EXPECT_EQ(Logged("Error parsing save file: "), 1);
     SecurePrefs::SetInt("fresh", 1);
     ASSERT_TRUE(SaveFile::Save(file()));
-    EXPECT_EQ(Content(data / "save.dat.unreadable"), "not a save at all, first");
+    EXPECT_EQ(KeptAside(), std::vector<std::string>{"not a save at all, first"});
 
     std::ofstream(file(), std::ios::binary | std::ios::trunc) << std::string(32, '\x01');
     Reopen();
     EXPECT_FALSE(SaveFile::Load(file()));
     ASSERT_TRUE(SaveFile::Save(file()));
-    EXPECT_EQ(Content(data / "save.dat.unreadable"), "not a save at all, first");
-    EXPECT_EQ(Content(data / "save.dat.unreadable-2"), std::string(32, '\x01'));
+    EXPECT_EQ(KeptAside(), (std::vector<std::string>{std::string(32, '\x01'), "not a save at all, first"}));
 
     Reopen();
     EXPECT_TRUE(SaveFile::Load(file())) << "the new save loads";

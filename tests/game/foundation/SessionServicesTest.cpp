@@ -1,8 +1,8 @@
 #include "FakeMissions.h"
 #include "FoundationFixture.h"
 #include "foundation/app/AppController.h"
+#include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
-#include "foundation/shell/Notifications.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SaveFile.h"
 
@@ -17,9 +17,7 @@ protected:
         RegisterFoundationTypes();
         Engine::Reset();
         SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
-        Preferences::CloseShared();
-        DataFolder::Set(data);
-        PersistentData::Reset();
+        UseDataFolder();
         missions.Install();
         WriteAsset("Scenes/Main.yaml", R"(scene: Main
 objects:
@@ -29,6 +27,12 @@ objects:
     components: [{type: AppController}]
   - name: Tracker
     components: [{type: MobileGame.Tracker}]
+  - name: AudioManager
+    components:
+      - {type: Vorn.AudioManager, audioSource: AudioManager/Music:Engine.AudioSource}
+    children:
+      - name: Music
+        components: [{type: Engine.AudioSource, loop: true}]
 )");
         ASSERT_NE(SceneManager::LoadNow("Main"), nullptr);
         Frames(1);
@@ -73,6 +77,15 @@ TEST_F(SessionServicesTest, AFreshInstallWritesItsDefaultsAndSaves) {
     EXPECT_EQ(SecurePrefs::GetInt("session_id"), 2) << "the save carried the first launch";
 }
 
+TEST_F(SessionServicesTest, AStoredMuteSilencesTheMusicBeforeTheGameStarts) {
+    Launch();
+    shell->ToggleMuteMusic();
+    shell->SaveProgress();
+    Launch();
+    EXPECT_TRUE(AudioManager::Instance().IsMusicMuted());
+    EXPECT_EQ(Logged(" T "), 0);
+}
+
 TEST_F(SessionServicesTest, TheLoginStreakCountsDaysAndRestartsAfterTwo) {
     Streak(7, 0);
     Streak(8, 0);
@@ -107,10 +120,10 @@ TEST_F(SessionServicesTest, APauseClosesTheSessionAndSchedulesTheRemindersThatTh
     Frames(1);
     EXPECT_EQ(shell->CurrentSessionState(), MobileController::SessionState::Closed);
     EXPECT_EQ(Logged("JZQ: Session closed: 5s"), 1);
-    auto pending = LocalNotifications::Current().Pending();
+    auto pending = Notifications::Get().Pending();
     ASSERT_EQ(pending.size(), 2u) << "both reminders, although both carry id 0";
-    EXPECT_EQ(pending[0].fireTicks, (CivilTime{2027, 1, 5, 10, 0, 0}.ToTicks()));
-    EXPECT_EQ(pending[1].fireTicks, (CivilTime{2027, 1, 5, 18, 0, 0}.ToTicks()));
+    EXPECT_EQ(pending[0].fireLocalTicks, (CivilTime{2027, 1, 5, 10, 0, 0}.ToTicks()));
+    EXPECT_EQ(pending[1].fireLocalTicks, (CivilTime{2027, 1, 5, 18, 0, 0}.ToTicks()));
     EXPECT_EQ(pending[0].title, "Brindlemoor");
     EXPECT_EQ(pending[0].badgeNumber, -1);
     EXPECT_TRUE(std::filesystem::exists(data / "notifications.jsonl"));
@@ -119,7 +132,7 @@ TEST_F(SessionServicesTest, APauseClosesTheSessionAndSchedulesTheRemindersThatTh
     Frames(1);
     EXPECT_EQ(shell->CurrentSessionState(), MobileController::SessionState::Started);
     EXPECT_EQ(Logged("JZQ: New session started."), 1);
-    EXPECT_TRUE(LocalNotifications::Current().Pending().empty());
+    EXPECT_TRUE(Notifications::Get().Pending().empty());
 
     // The pause that an ad causes is the ad's own: no session closes.
     shell->ShowRewardedAd([](bool) {}, "Game");
@@ -150,13 +163,15 @@ TEST_F(SessionServicesTest, RateUsNamesOurApplicationAndSettlesForGoodOnRateOrDe
     Launch();
     std::vector<bool> answers;
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    ASSERT_NE(NativeDialogs::Current(), nullptr);
-    EXPECT_EQ(NativeDialogs::Current()->link, "https://play.google.com/store/apps/details?id=com.brindlemoor.game");
-    NativeDialogs::Answer(2); // remind me later
+    auto front = [] { return DialogQueue::Queue().at(0); };
+    ASSERT_TRUE(DialogQueue::HasPending());
+    EXPECT_EQ(front().storeLink, "https://play.google.com/store/apps/details?id=com.brindlemoor.game");
+    EXPECT_EQ(front().title, "Enjoying Brindlemoor ?");
+    DialogQueue::Answer(front().id, 2); // remind me later
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    NativeDialogs::Answer(1); // no, thanks
+    DialogQueue::Answer(front().id, 1); // no, thanks
     app->ShowRateUs([&](bool a) { answers.push_back(a); });
-    EXPECT_EQ(NativeDialogs::Current(), nullptr);
+    EXPECT_FALSE(DialogQueue::HasPending()) << "settled for good";
     EXPECT_EQ(answers, (std::vector<bool>{false, true}));
 }
 

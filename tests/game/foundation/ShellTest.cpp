@@ -1,7 +1,10 @@
 #include "FoundationFixture.h"
 #include "foundation/analytics/FireBase.h"
+#include "foundation/analytics/Tracker.h"
 #include "foundation/shell/EzLauncher.h"
 #include "foundation/shell/MobileController.h"
+
+#include <fstream>
 
 namespace bm::test {
 namespace {
@@ -83,39 +86,53 @@ TEST_F(ShellTest, ASecondShellRunsNoneOfTheStartUp) {
     EXPECT_EQ(Logged("Android API Level: "), 1);
 }
 
-class RecordingService : public AnalyticsService {
+class RecordingService : public IAnalytics {
 public:
-    int status = 0;
     std::vector<std::string> events;
-    std::function<void(int)> pending;
-    void CheckDependencies(std::function<void(int)> answer) override { pending = std::move(answer); }
+    std::function<void(AnalyticsStatus)> pending;
+    void CheckDependencies(std::function<void(AnalyticsStatus)> done) override { pending = std::move(done); }
     void SetCollectionEnabled(bool) override {}
     void SetUserProperty(const std::string&, const std::string&) override {}
     void SetUserId(const std::string&) override {}
-    void LogEvent(const std::string& name, const std::vector<std::pair<std::string, std::string>>& p) override {
-        events.push_back(name + (p.empty() ? "" : " " + p[0].first + "|" + p[0].second));
+    void LogEvent(const std::string& name, const Node& p) override {
+        std::string line = name;
+        for (auto& [k, v] : p.Members()) line += " " + k + "|" + v.ToText();
+        events.push_back(line);
     }
 };
 
 TEST_F(ShellTest, TheDirectAnalyticsEventsWaitForAnAvailableService) {
-    RecordingService service;
-    AnalyticsService::Use(&service);
+    auto owned = std::make_unique<RecordingService>();
+    RecordingService& service = *owned;
+    Analytics::Replace("firebase", std::move(owned));
     FireBase* f = Object::Create("FireBase").Add<FireBase>();
     Frames(1);
     f->WinClassicLevel(120, 3);
     EXPECT_TRUE(service.events.empty()) << "before the answer nothing is sent";
-    service.pending(0);
+    service.pending(AnalyticsStatus::Available);
     f->WinClassicLevel(120, 3);
     EXPECT_EQ(service.events,
               (std::vector<std::string>{"MySuperLOG Log1|Logged", "WinClassicLevel Score: 120|KillCount: 3"}));
 
     FireBase* g = Object::Create("FireBase2").Add<FireBase>();
     Frames(1);
-    service.pending(3);
+    service.pending(AnalyticsStatus::UnavailableMissing);
     EXPECT_EQ(Logged("Could not resolve all Firebase dependencies: UnavailableMissing"), 1);
     g->InterestialAdRequest();
     EXPECT_EQ(service.events.size(), 2u);
-    AnalyticsService::Use(nullptr);
+}
+
+TEST_F(ShellTest, TheTrackersEventsStayOnTheMachine) {
+    Shell();
+    Tracker& t = Tracker::Instance();
+    Frames(1);
+    Payload p;
+    p.Set("rewardCoin", 50);
+    t.Log("player.endGame", {p});
+    std::ifstream in(data / "analytics.jsonl");
+    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("player.endGame"), std::string::npos);
+    EXPECT_NE(all.find("rewardCoin"), std::string::npos);
 }
 
 } // namespace

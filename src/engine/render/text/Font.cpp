@@ -73,6 +73,7 @@ bool GlyphAtlas::Reserve(int w, int h, Rect& out) {
 struct Font::Impl {
     std::vector<FT_Face> faces;
     std::unordered_map<uint64_t, Glyph> glyphs;
+    std::unordered_map<uint64_t, float> advances;
     uint64_t generation = 0;
     int currentSize = -1;
     std::vector<int> faceSize;
@@ -85,6 +86,21 @@ struct Font::Impl {
         if (faceSize[face] == px) return;
         FT_Set_Pixel_Sizes(faces[face], 0, static_cast<FT_UInt>(px));
         faceSize[face] = px;
+    }
+    size_t FaceOf(uint32_t cp, FT_UInt& index) {
+        for (size_t i = 0; i < faces.size(); i++) {
+            index = FT_Get_Char_Index(faces[i], cp);
+            if (index) return i;
+        }
+        index = 0;
+        return 0;
+    }
+    float Advance(uint32_t cp, int px, bool bold) {
+        FT_UInt index = 0;
+        size_t face = FaceOf(cp, index);
+        SetSize(face, px);
+        if (FT_Load_Glyph(faces[face], index, FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT)) return 0;
+        return static_cast<float>(faces[face]->glyph->advance.x) / 64.f + (bold ? std::max(0.5f, px / 44.f) : 0.f);
     }
     Glyph Render(uint32_t cp, int px, bool bold, int outline) {
         Glyph g;
@@ -187,6 +203,14 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize, bool bold, int ou
     if (it != impl->glyphs.end()) return it->second;
     Glyph g = impl->Render(codepoint, pixelSize, bold, outlinePixels);
     return impl->glyphs[key] = g;
+}
+
+float Font::Advance(uint32_t codepoint, int pixelSize, bool bold) {
+    pixelSize = std::clamp(pixelSize, 1, 1000);
+    uint64_t key = Impl::Key(codepoint, pixelSize, bold, 0);
+    auto it = impl->advances.find(key);
+    if (it != impl->advances.end()) return it->second;
+    return impl->advances[key] = impl->Advance(codepoint, pixelSize, bold);
 }
 
 FontMetrics Font::Metrics(int pixelSize) {

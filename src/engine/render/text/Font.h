@@ -61,6 +61,8 @@ public:
     /// The glyph of a code point at a pixel size, faux-bolded and/or as an
     /// outline of the given pixel width. Rasterises on first use.
     const Glyph& GetGlyph(uint32_t codepoint, int pixelSize, bool bold = false, int outlinePixels = 0);
+    /// The pen movement of a code point, without rasterising it (for measuring).
+    float Advance(uint32_t codepoint, int pixelSize, bool bold = false);
     FontMetrics Metrics(int pixelSize);
     bool Has(uint32_t codepoint);
 

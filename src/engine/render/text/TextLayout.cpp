@@ -26,7 +26,9 @@ struct Layouter {
     const RichText& rich;
 
     float SizeOf(const StyledChar& c, float factor) const { return c.style.size * factor * (c.style.sup ? 0.6f : 1.f); }
-    int PixelsOf(float size) const { return std::max(1, static_cast<int>(std::lround(size * s.pixelsPerUnit))); }
+    int PixelsOf(float size) const {
+        return std::clamp(static_cast<int>(std::lround(size * s.pixelsPerUnit)), 1, 1000);
+    }
 
     std::vector<Line> Break(float factor, float& widest) {
         std::vector<Line> lines(1);
@@ -43,6 +45,7 @@ struct Layouter {
                 lastBreak = -1;
                 continue;
             }
+            if (c.sprite < 0 && c.codepoint < 0x20 && c.codepoint != '\t') continue; // carriage returns and the like
             Item it;
             it.ch = &c;
             it.size = SizeOf(c, factor);
@@ -58,8 +61,9 @@ struct Layouter {
                     }
                 it.advance = it.size * 1.05f * aspect + it.size * 0.08f;
             } else {
-                it.glyph = font.GetGlyph(c.codepoint == '\t' ? ' ' : c.codepoint, it.px, c.style.bold);
-                it.advance = it.glyph.advance * it.k * (c.codepoint == '\t' ? 4.f : 1.f);
+                // Measuring only: glyphs are rasterised once the size is settled.
+                it.advance = font.Advance(c.codepoint == '\t' ? ' ' : c.codepoint, it.px, c.style.bold) * it.k *
+                             (c.codepoint == '\t' ? 4.f : 1.f);
             }
             Line* line = &lines.back();
             float x = line->items.empty() ? 0 : line->items.back().x + line->items.back().advance;
@@ -168,6 +172,8 @@ struct Layouter {
                     q.texture = atlas;
                     return q;
                 };
+                if (it.space) continue;
+                it.glyph = font.GetGlyph(c.codepoint, it.px, c.style.bold);
                 if (it.glyph.size.x <= 0) continue;
                 if (shadow) {
                     const Glyph& sg = outlinePx ? font.GetGlyph(c.codepoint, it.px, c.style.bold, outlinePx) : it.glyph;

@@ -1,0 +1,22 @@
+#include "arena/ArenaLayers.h"
+
+#include "engine/physics/Physics.h"
+
+namespace bm {
+
+void ArenaLayers::Install() {
+    Layers::SetName(Movable, "Movable");
+    Layers::SetName(OutsideScreen, "OutsideScreen");
+    Layers::SetName(OutsideScreenEnvironment, "OutsideScreenEnvironment");
+    Layers::SetName(Player, "Player");
+    Layers::SetName(Border, "Border");
+    Layers::SetName(IgnorePlayerCollision, "IgnorePlayerCollision");
+    // An avatar walks through crowds (its own included) and through toppled
+    // walls; frozen props out of view touch nothing that moves.
+    Physics::IgnoreLayerCollision(Player, Movable);
+    Physics::IgnoreLayerCollision(Player, OutsideScreen);
+    Physics::IgnoreLayerCollision(Player, IgnorePlayerCollision);
+    for (int l : {Movable, OutsideScreen, Player}) Physics::IgnoreLayerCollision(OutsideScreenEnvironment, l);
+}
+
+} // namespace bm

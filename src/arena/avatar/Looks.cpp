@@ -1,0 +1,51 @@
+#include "arena/avatar/Looks.h"
+
+#include "arena/Global.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "meta/catalogues/Cosmetics.h"
+
+namespace bm {
+
+namespace {
+std::string Replace(std::string id, const std::string& from, const std::string& to) {
+    auto at = id.find(from);
+    if (at != std::string::npos) id.replace(at, from.size(), to);
+    return id;
+}
+} // namespace
+
+void PlayerFaceUpdater::UpdateFace(const std::string& id) {
+    Object* skin = GetObject().FindChild(Global::BodyObjectName);
+    if (!skin) return;
+    auto* renderer = skin->Get<MeshRenderer>();
+    if (!renderer) return;
+    renderer->atlasCell = Cosmetics::GetFaceIndex(id);
+}
+
+void SetHairColour(Object& hair, int index) {
+    for (MeshRenderer* r : hair.GetAllInChildren<MeshRenderer>(true)) r->atlasCell = index;
+}
+
+void PlayerMeshUpdater::UpdateMesh(const std::string& id) {
+    for (Ref<Object>* part : {&head, &body}) {
+        if (Object* o = part->Get()) Object::Destroy(*o);
+        part->Reset();
+    }
+    std::string costume = Cosmetics::CostumeOrDefault(id);
+    Object* h = Resources::Instantiate(
+        Global::PathHairPlayerMesh + Replace(costume, Global::PrefixCosmetic, Global::PrefixHead), &GetObject());
+    Object* b = Resources::Instantiate(
+        Global::PathClothePlayerMesh + Replace(costume, Global::PrefixCosmetic, Global::PrefixBody), &GetObject());
+    for (Object* o : {h, b}) {
+        if (!o) continue;
+        o->GetTransform().SetLocalPosition(Vec3(0));
+        o->GetTransform().SetLocalScale(Vec3(1));
+        o->SetLayerRecursively(GetObject().Layer());
+    }
+    head = Ref<Object>(h);
+    body = Ref<Object>(b);
+}
+
+} // namespace bm

@@ -1,0 +1,132 @@
+#pragma once
+// One avatar of a match, the human's or a bot's: it leads a crowd of
+// followers, and its level (a row of the level table chosen by the crowd's
+// size) sets its gathering radius, body size, mass and speed. It keeps its
+// ring, heading arrow, name label and trophy or skull up to date, and dresses
+// the followers that join it in its costume.
+#include "arena/crowd/Detection.h"
+#include "arena/crowd/Follower.h"
+#include "arena/crowd/LevelTable.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Renderer.h"
+#include "engine/tween/Tween.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+namespace bm {
+
+class Player : public Component {
+public:
+    Event<> OnLevelUp;
+    Event<> OnLevelDown;
+    Event<Player*> OnKilled;
+
+    // Authored on the avatar template.
+    Ref<SpriteRenderer> radiusSpriteRenderer;
+    Ref<SpriteRenderer> arrowSpriteRenderer;
+    Ref<Object> meshSkull;
+    Ref<Object> meshTrophy;
+    Ref<Object> textName;
+    Ref<SpriteRenderer> backgroundName;
+    Ref<AudioClip> followerSFX;
+    std::vector<LevelUpData> levelUpData;
+    /// Where the level table comes from when levelUpData is not authored inline.
+    Ref<LevelTable> levelTable;
+
+    int currentLevelUpDataIndex = 0;
+    std::string playerName;
+    bool isBot = false;
+    bool isOnScreen = false;
+    bool previouslyHasFollower = false;
+    int highestFollowerCount = 0;
+    int killCount = 0;
+    std::string killedBy;
+    std::string bodyId, hairId, clotheId;
+    Vec3 currentDir{0, 0, 1};
+    bool isMoving = false;
+    bool isFunctionalityEnabled = false;
+    float sfxDelayTimer = 0;
+    Color rankColor = Color::White();
+    Color radiusColor = Color::White();
+
+    Ref<Rigidbody> rb;
+    Ref<LineRenderer> lineRenderer;
+    Ref<DetectionComponent> detectionData;
+    Ref<Object> meshContainer, meshInstance, clotheInstance, hairInstance;
+    /// The hair colour as a palette cell of the hair's material; -1 for the model's own.
+    int hairAtlasCell = -1;
+    Ref<Tween> sequenceOnLevelChanged;
+
+    // Read access.
+    int FollowersCount() const { return static_cast<int>(followersList.size()); }
+    float CurrentRadius() const;
+    int CurrentLevel() const { return currentLevelUpDataIndex; }
+    int NextLevelUpAmount() const;
+    int HighestFollowerCount() const { return highestFollowerCount; }
+    const std::string& PlayerName() const { return playerName; }
+    bool IsBot() const { return isBot; }
+    bool IsOnScreen() const { return isOnScreen; }
+    Color RankColor() const { return rankColor; }
+    Vec3 CurrentDirection() const { return currentDir; }
+    const std::vector<Ref<FollowerComponent>>& FollowersList() const { return followersList; }
+    bool HasFollower(const FollowerComponent& f) const;
+
+    void AddFollower(FollowerComponent& follower, bool withSound);
+    void RemoveFollower(FollowerComponent& follower, bool withSound);
+    void Move(Vec3 dir);
+    void StopMove();
+    void RotateMesh(Vec3 dir, bool withoutCheck);
+    void RotateMesh(Quat rotation, bool withoutCheck);
+    void ForceUpdateArrowDirection();
+    void DisableAllFunctionality();
+    void EnableAllFunctionality();
+    void SetPlayerName(const std::string& name);
+    void SetBot(bool bot);
+    void SetRankColor(Color c) { rankColor = c; }
+    /// On the eliminator: the death effects, when the human is one of the two.
+    void KillPlayer(Player& victim);
+    /// On the victim: out of play, unless it never had a follower.
+    void KillPlayer();
+    void Revive(Vec3 position);
+    void ShowTrophy();
+    void ShowSkull();
+    void HideSkull();
+    void HideTrophy();
+
+    // Looks.
+    void SetBodyPartsID(const std::string& body, const std::string& hair, const std::string& clothe);
+    void SetPlayerMesh(Object& body, Object* clothes, Object* hair);
+    void UpdateFollowerMesh(FollowerComponent& follower);
+    void SetSpriteRadius(Color color, Color opacity, int sortOrder);
+
+    void Awake() override;
+    void Update() override;
+    void OnBecameVisible() override { isOnScreen = true; }
+    void OnBecameInvisible() override { isOnScreen = false; }
+    void OnDestroy() override;
+
+    static void Describe(Fields<Player>& f) {
+        f.Inherit<Component>();
+        f("radiusSpriteRenderer", &Player::radiusSpriteRenderer)("arrowSpriteRenderer", &Player::arrowSpriteRenderer);
+        f("meshSkull", &Player::meshSkull)("meshTrophy", &Player::meshTrophy)("textName", &Player::textName);
+        f("backgroundName", &Player::backgroundName)("followerSFX", &Player::followerSFX);
+        f("levelUpData", &Player::levelUpData)("levelTable", &Player::levelTable);
+    }
+
+private:
+    void FollowLevel();
+    void RefreshRingScale();
+    void DrawOutline();
+    void UpdateArrow();
+    void FollowerSound(bool withSound);
+    bool IsHuman() const { return !isBot; }
+    std::unordered_set<uint64_t> followersDict; // handle of each member
+    std::vector<Ref<FollowerComponent>> followersList;
+};
+
+/// The ring outline's 62 points around a centre: the last at 6.1 radians.
+std::vector<Vec3> RingOutline(Vec3 centre, float radius);
+
+} // namespace bm

@@ -1,0 +1,204 @@
+#include "arena/crowd/CrowdSystems.h"
+
+#include "arena/GameController.h"
+#include "arena/Global.h"
+#include "arena/avatar/Player.h"
+#include "arena/crowd/CaptureRules.h"
+#include "arena/crowd/Formation.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "foundation/core/Spawner.h"
+#include "foundation/shell/MobileController.h"
+#include "meta/missions/MissionManager.h"
+
+namespace bm {
+
+namespace {
+
+uint32_t FollowerMask() {
+    uint32_t mask = 0;
+    for (const char* name : {"Movable", "OutsideScreen"})
+        if (int l = Layers::NameToLayer(name); l >= 0) mask |= 1u << l;
+    return mask;
+}
+
+// The capture rules on the match's avatars and followers.
+struct MatchCrowd {
+    std::vector<DetectionComponent*> detectors = World::All<DetectionComponent>();
+
+    const std::vector<DetectionComponent*>& Detectors() const { return detectors; }
+    bool DetectorLive(DetectionComponent* d) const { return d && !d->IsDestroyed(); }
+    bool DetectionEnabled(DetectionComponent* d) const { return d->isDetectionEnabled; }
+    Player* LeaderOfDetector(DetectionComponent* d) const { return d->currentLeader.Get(); }
+    int Hits(DetectionComponent* d) const { return d->collidersHitAmount; }
+    bool SlotLive(DetectionComponent* d, int j) const { return d->colliders[static_cast<size_t>(j)] != nullptr; }
+    FollowerComponent* FollowerAt(DetectionComponent* d, int j) const {
+        return d->colliders[static_cast<size_t>(j)]->GetObject().Get<FollowerComponent>();
+    }
+    Player* LeaderOf(FollowerComponent* f) const { return f->currentLeader.Get(); }
+    int Level(Player* l) const { return l->CurrentLevel(); }
+    int Count(Player* l) const { return l->FollowersCount(); }
+    bool IsHuman(Player* l) const { return !l->isBot; }
+    bool IsActive(Player* l) const { return l->GetObject().ActiveInHierarchy(); }
+    void Effect(FollowerComponent* f, CaptureEffect e) {
+        if (e == CaptureEffect::None) return;
+        Spawner* spawner = Spawner::Instance();
+        if (!spawner) return;
+        if (Object* fx = spawner->Spawn(e == CaptureEffect::Heart ? "heart" : "broken_heart")) {
+            fx->SetParent(&f->GetObject(), false);
+            fx->GetTransform().SetLocalPosition({0, 1.5f, 0});
+        }
+    }
+    void Add(Player* l, FollowerComponent* f) { l->AddFollower(*f, true); }
+    void Remove(Player* l, FollowerComponent* f) { l->RemoveFollower(*f, true); }
+    void Eliminate(Player* taker, Player* victim) {
+        victim->killedBy = taker->playerName;
+        taker->KillPlayer(*victim);
+        victim->KillPlayer();
+        taker->killCount++;
+    }
+    static MissionManager* Missions() { return MissionManager::Instance(); }
+    void ReportTheft() {
+        if (auto* m = Missions()) m->PlayerGetFollowerFromOtherPlayer();
+    }
+    void ReportKill(Player* taker, Player* victim) {
+        if (auto* m = Missions()) m->PlayerKill();
+        if (GameController* game = GameController::Instance())
+            if (GameFlowController* flow = game->GetFlow()) flow->AnnounceKill(taker->killCount, victim->playerName);
+    }
+    void ReportGain() {
+        if (auto* m = Missions()) m->PlayerGetFollower();
+    }
+    void Tap() {
+        if (MobileController* shell = MobileController::Shell()) shell->TriggerTaptic(2.0f);
+    }
+    void Launch(FollowerComponent* f, Player* l) {
+        if (Rigidbody* rb = f->rb.Get()) {
+            Vec3 to = l->GetTransform().Position() - rb->GetTransform().Position();
+            rb->SetVelocity(SafeNormalize(to) * Global::FollowerMagnetSpeed);
+            rb->isKinematic = false;
+        }
+        if (Collider* c = f->col.Get()) c->isTrigger = false;
+    }
+    void SetLeader(FollowerComponent* f, Player* l) { f->currentLeader = Ref<Player>(l); }
+};
+
+} // namespace
+
+void CrowdSystems::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    // Detection before capture, so that the pass never walks slots of a
+    // leader's previous radius; the formation and hops after both.
+    Engine::AddHook(Phase::Update, "arena.detect", &CrowdSystems::Detect, 100);
+    Engine::AddHook(Phase::Update, "arena.capture", &CrowdSystems::Capture, 101);
+    Engine::AddHook(Phase::Update, "arena.form", &CrowdSystems::Form, 102);
+    Engine::AddHook(Phase::Update, "arena.hop", &CrowdSystems::Hop, 103);
+}
+
+void CrowdSystems::Detect() {
+    static uint32_t mask = 0;
+    if (mask == 0) mask = FollowerMask();
+    World::Each<DetectionComponent>([](DetectionComponent& d) {
+        if (!d.isDetectionEnabled) return;
+        d.collidersHitAmount =
+            static_cast<int>(Physics::OverlapSphere(d.GetTransform().Position(), d.detectionRadius, d.colliders, mask));
+    });
+}
+
+void CrowdSystems::Capture() {
+    MatchCrowd crowd;
+    if (crowd.detectors.empty()) return;
+    RunCapturePass(crowd, GameController::CurrentGameMode());
+}
+
+void CrowdSystems::Form() {
+    GameController* game = GameController::Instance();
+    const float speed = game ? game->FollowerBaseSpeed() : 2.5f;
+    const bool stay = GameController::CurrentGameMode() == GameMode::Stay;
+    const float dt = Time::Delta();
+    FormationArrays a;
+    World::Each<FollowingPlayerComponent>([&](FollowingPlayerComponent& marker) {
+        Player* leader = marker.player.Get();
+        if (!leader) return;
+        const auto& list = leader->FollowersList();
+        const size_t n = list.size();
+        if (n == 0) return;
+        a.Resize(n);
+        Vec3 lp = leader->GetTransform().Position();
+        AssignRingSlots({lp.x, lp.z}, n, &Random::Shared(), a.targetsPosition);
+        for (size_t i = 0; i < n; i++) {
+            FollowerComponent* f = list[i].Get();
+            if (!f) continue;
+            Vec3 p = f->GetTransform().Position();
+            a.followersPosition[i] = {p.x, p.z};
+            Vec3 v = f->rb ? f->rb->Velocity() : Vec3(0);
+            a.followersVelocity[i] = {v.x, v.z};
+            a.followersSeed[i] = f->seed;
+            a.isColliderEnabled[i] = f->col && f->col->Enabled() ? 1 : 0;
+        }
+        RunFormationJob(a, speed, Global::MaxDistanceBetweenPlayerAndFollower);
+        // In Stay a crowd stays where it was captured.
+        if (stay) return;
+        const Vec3 heading = leader->currentDir;
+        const float yaw = ToEulerDegrees(LookRotation(heading)).y;
+        for (size_t j = 0; j < n; j++) {
+            FollowerComponent* f = list[j].Get();
+            if (!f) continue;
+            Vec3 v(a.followersVelocity[j].x, 0, a.followersVelocity[j].y);
+            Rigidbody* rb = f->rb.Get();
+            if (!rb || rb->isKinematic)
+                f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
+            else
+                rb->SetVelocity(v);
+            if (Collider* c = f->col.Get()) c->SetEnabled(a.isColliderEnabled[j] == 1);
+            if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
+                Transform& model = f->GetObject().Child(0).GetTransform();
+                Vec3 e = model.EulerAngles();
+                model.SetEulerAngles({e.x, yaw, e.z});
+            }
+        }
+    });
+}
+
+void CrowdSystems::Hop() {
+    const float dt = Time::Delta();
+    World::Each<FollowerIdleAnimationComponent>([dt](FollowerIdleAnimationComponent& c) { c.Step(dt); });
+}
+
+void FollowerIdleAnimationComponent::Step(float dt) {
+    if (!systemEnabled) return;
+    Random& random = Random::Shared();
+    if (animationTimer == NotStarted) animationTimer = random.Range(0.f, maxAnimationTimer);
+    animationTimer -= dt;
+    if (animationTimer > 0) return;
+    animationTimer = random.Range(minAnimationTimer, maxAnimationTimer);
+    if (Tween* t = tween.Get()) {
+        t->Restart(true);
+        return;
+    }
+    if (GetObject().ChildCount() == 0) return;
+    PunchTween& hop = Tweens::PunchPosition(GetObject().Child(0), {0, jumpPower, 0}, 0.5f, 1, 1);
+    hop.SetAutoKill(false);
+    tween = Ref<Tween>(&hop);
+}
+
+void FollowerController::Start() {
+    idleComponent = Ref<FollowerIdleAnimationComponent>(GetObject().GetInParent<FollowerIdleAnimationComponent>());
+    Switch(false);
+}
+
+void FollowerController::OnBecameVisible() { Switch(true); }
+void FollowerController::OnBecameInvisible() { Switch(false); }
+
+void FollowerController::Switch(bool visible) {
+    if (FollowerIdleAnimationComponent* idle = idleComponent.Get()) idle->systemEnabled = visible;
+    int layer = Layers::NameToLayer(visible ? "Movable" : "OutsideScreen");
+    FollowerComponent* root = GetObject().GetInParent<FollowerComponent>();
+    Object& top = root ? root->GetObject() : GetObject();
+    if (layer >= 0) top.SetLayerRecursively(layer);
+}
+
+} // namespace bm

@@ -1,0 +1,62 @@
+#include "match/MatchStats.h"
+
+#include "engine/core/Clock.h"
+#include "foundation/shell/MobileController.h"
+#include "foundation/store/SecurePrefs.h"
+
+namespace bm {
+
+int MatchStats::ApplyBuff(int value) {
+    match::Reward r{value, value};
+    ApplyBuff(r);
+    return r.coins;
+}
+
+void MatchStats::ApplyBuff(match::Reward& reward) {
+    int64_t start = SecurePrefs::GetLong("user_buff_start");
+    if (start < 1) return;
+    if (match::BuffRunning(start, WallClock::UtcTicks())) {
+        reward.experience = match::WithBuff(reward.experience);
+        reward.coins = match::WithBuff(reward.coins);
+        return;
+    }
+    SecurePrefs::SetLong("user_buff_start", 0);
+    if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
+}
+
+void MatchStats::RecordClassicResult(bool win, int followers, bool countTotalWin) {
+    if (win) {
+        SecurePrefs::AddInt("win_streak", 1);
+        SecurePrefs::SetInt("lose_streak", 0);
+    } else {
+        SecurePrefs::AddInt("lose_streak", 1);
+        SecurePrefs::SetInt("win_streak", 0);
+    }
+    if (followers > SecurePrefs::GetLong("user_best_classic_score"))
+        SecurePrefs::SetLong("user_best_classic_score", followers);
+    int plays = SecurePrefs::AddInt("classic_play", 1);
+    int wins = win ? SecurePrefs::AddInt("acc_classic", 1) : SecurePrefs::GetInt("acc_classic");
+    SecurePrefs::SetFloat("wr_classic_play", plays > 0 ? static_cast<float>(wins) / static_cast<float>(plays) : 0.f);
+    if (win && countTotalWin) SecurePrefs::AddInt("user_total_win", 1);
+}
+
+void MatchStats::RecordSoloResult(int bestScore, float progress) {
+    if (SecurePrefs::GetInt("user_best_solo_score") < bestScore) {
+        SecurePrefs::SetInt("user_best_solo_score", bestScore);
+        if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
+    }
+    int plays = SecurePrefs::AddInt("solo_play", 1);
+    float acc = SecurePrefs::AddFloat("acc_solo", progress);
+    SecurePrefs::SetFloat("wr_solo_play", plays > 0 ? acc / static_cast<float>(plays) : 0.f);
+}
+
+// The daily challenge and the gift-box screen are parts of the meta-game and
+// the arena that report through these once they are present; without them
+// there is nothing to tell.
+void MatchStats::ReportPlayToDailyChallenge(int) {}
+void MatchStats::ReportWinToDailyChallenge(int, const Player&) {}
+void MatchStats::ReportLoseToDailyChallenge(const Player&) {}
+void MatchStats::ShowChest(std::function<void()> done) { done(); }
+void MatchStats::DimMusic() {}
+
+} // namespace bm

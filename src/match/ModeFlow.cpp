@@ -1,0 +1,67 @@
+#include "match/ModeFlow.h"
+
+#include "engine/scene/Time.h"
+#include "match/MatchRules.h"
+
+namespace bm {
+
+void ModeFlow::Describe(Fields<ModeFlow>& f) {
+    f.Inherit<GameFlowController>();
+    f("textWarmUpTimer", &ModeFlow::textWarmUpTimer)("panelWarmUp", &ModeFlow::panelWarmUp);
+    f("canvasGroupWarmUp", &ModeFlow::canvasGroupWarmUp);
+    f("textEndTimer", &ModeFlow::textEndTimer)("panelEndTimer", &ModeFlow::panelEndTimer);
+    f("canvasGroupEnd", &ModeFlow::canvasGroupEnd);
+    f("panelTutorial", &ModeFlow::panelTutorial)("iconArrow", &ModeFlow::iconArrow)("iconHand", &ModeFlow::iconHand);
+    f("canvasGroupTutorial", &ModeFlow::canvasGroupTutorial)("canvasGroupArrow", &ModeFlow::canvasGroupArrow);
+    f("canvasGroupHand", &ModeFlow::canvasGroupHand);
+    f("textGameTimer", &ModeFlow::textGameTimer);
+    f("iconSizeUp", &ModeFlow::iconSizeUp)("canvasGroupSizeUp", &ModeFlow::canvasGroupSizeUp);
+    f("iconSizeDown", &ModeFlow::iconSizeDown)("canvasGroupSizeDown", &ModeFlow::canvasGroupSizeDown);
+    f("totalFollowersCount", &ModeFlow::totalFollowersCount)("totalPlayers", &ModeFlow::totalPlayers);
+    f("gameTimer", &ModeFlow::gameTimer)("warmUpTimer", &ModeFlow::warmUpTimer);
+    f("showTimeLeftAt", &ModeFlow::showTimeLeftAt)("showTimeDuration", &ModeFlow::showTimeDuration);
+}
+
+void ModeFlow::ShowClock() {
+    if (textGameTimer) textGameTimer->text = match::ToTimer(match::ClockSeconds(gameTimer));
+}
+
+void ModeFlow::StageHud() {
+    if (panelEndTimer) panelEndTimer->GetObject().SetActive(false);
+    ShowClock();
+    warmUp = {textWarmUpTimer, panelWarmUp, canvasGroupWarmUp, warmUpTimer};
+    warmUp.Stage();
+    endWarning = {};
+    endWarning.text = textEndTimer;
+    endWarning.panel = panelEndTimer;
+    endWarning.group = canvasGroupEnd;
+    endWarning.thresholds = showTimeLeftAt;
+    endWarning.showDuration = showTimeDuration;
+    hint = {panelTutorial, iconArrow, iconHand, canvasGroupTutorial, canvasGroupArrow, canvasGroupHand};
+    hint.Stage();
+    sizeIcons = {iconSizeUp, iconSizeDown, canvasGroupSizeUp, canvasGroupSizeDown};
+    totalGameTimer = gameTimer;
+}
+
+std::vector<Ref<Player>> ModeFlow::Avatars() const {
+    if (allPlayers) return *allPlayers;
+    return player ? std::vector<Ref<Player>>{player} : std::vector<Ref<Player>>{};
+}
+
+Routine ModeFlow::CountDown() {
+    warmUp.Show();
+    hint.Show();
+    while (!warmUp.Tick(Time::Delta())) co_await Wait::NextFrame();
+    gameStarted = true;
+    OnGameStartedEvent.Raise();
+    for (auto& ref : Avatars())
+        if (Player* p = ref.Get()) p->EnableAllFunctionality();
+}
+
+bool ModeFlow::TickClock(float dt) {
+    gameTimer = std::max(0.f, gameTimer - dt);
+    ShowClock();
+    return gameTimer <= 0;
+}
+
+} // namespace bm

@@ -1,0 +1,67 @@
+#pragma once
+// What the three mode flows have in common: the widgets and settings of the
+// warm-up, the clock and its end-time warning, the steering hint and the size
+// icons, with the routines that run them. Classic, Solo and Stay add their
+// own rules on top.
+#include "arena/flow/GameFlowController.h"
+#include "match/FlowHud.h"
+
+namespace bm {
+
+class ModeFlow : public GameFlowController {
+public:
+    Ref<Text> textWarmUpTimer;
+    Ref<RectTransform> panelWarmUp;
+    Ref<CanvasGroup> canvasGroupWarmUp;
+    Ref<Text> textEndTimer;
+    Ref<RectTransform> panelEndTimer;
+    Ref<CanvasGroup> canvasGroupEnd;
+    Ref<RectTransform> panelTutorial, iconArrow, iconHand;
+    Ref<CanvasGroup> canvasGroupTutorial, canvasGroupArrow, canvasGroupHand;
+    Ref<Text> textGameTimer;
+    Ref<RectTransform> iconSizeUp;
+    Ref<CanvasGroup> canvasGroupSizeUp;
+    Ref<RectTransform> iconSizeDown;
+    Ref<CanvasGroup> canvasGroupSizeDown;
+    int totalFollowersCount = 1000;
+    int totalPlayers = 8;
+    float gameTimer = 120;
+    float warmUpTimer = 3;
+    std::vector<float> showTimeLeftAt;
+    float showTimeDuration = 1;
+
+    int TotalPlayers() const override { return totalPlayers; }
+    bool IsRandomizePOV() const override { return true; }
+    int TotalFollowers() const override { return totalFollowersCount; }
+    void SetAllInstantiatedObject(const std::vector<Ref<Object>>& list) override { allInstantiatedObject = list; }
+
+    bool GameStarted() const { return gameStarted; }
+    bool GameEnded() const { return gameEnded; }
+
+    static void Describe(Fields<ModeFlow>& f);
+
+protected:
+    /// The warm-up panel, warning, hint and clock text as a match begins.
+    void StageHud();
+    /// Pops in the warm-up and the hint, counts down, then starts the match
+    /// and enables every avatar.
+    Routine CountDown();
+    /// One frame of the clock; true on the frame it runs out.
+    bool TickClock(float dt);
+    void ShowClock();
+    /// The avatars that the warm-up enables when it ends.
+    std::vector<Ref<Player>> Avatars() const;
+
+    Ref<Player> player;
+    std::vector<Ref<Player>>* allPlayers = nullptr;
+    std::vector<Ref<Object>> allInstantiatedObject;
+    WarmUpCountdown warmUp;
+    EndTimeWarning endWarning;
+    SteeringHint hint;
+    SizeIcons sizeIcons;
+    bool gameStarted = false, gameEnded = false;
+    float totalGameTimer = 0;
+    float endDelay = 1;
+};
+
+} // namespace bm

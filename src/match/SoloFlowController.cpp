@@ -1,0 +1,240 @@
+#include "match/SoloFlowController.h"
+
+#include "arena/GameController.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
+#include "foundation/analytics/Tracker.h"
+#include "foundation/app/AppController.h"
+#include "foundation/app/UserData.h"
+#include "foundation/shell/MobileController.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SecurePrefs.h"
+#include "match/ClassicFlowController.h"
+#include "match/MatchRules.h"
+#include "match/MatchStats.h"
+#include "match/ResultClassicController.h"
+#include "match/ResultSoloController.h"
+#include "meta/missions/MissionManager.h"
+
+namespace bm {
+
+// ---- Solo ------------------------------------------------------------------
+
+void SoloFlowController::Describe(Fields<SoloFlowController>& f) {
+    f.Inherit<ModeFlow>();
+    f("sfxWin", &SoloFlowController::sfxWin);
+    f("textProgress", &SoloFlowController::textProgress)("textBestProgress", &SoloFlowController::textBestProgress);
+    f("slider", &SoloFlowController::slider);
+}
+
+float SoloFlowController::GetProgress() const {
+    Player* p = player.Get();
+    if (!p || followerCountForHighestReward <= 0) return 0;
+    return static_cast<float>(p->FollowersCount()) / static_cast<float>(followerCountForHighestReward);
+}
+
+void SoloFlowController::InitializeGame() {
+    StartRoutine(StageResult());
+    totalPlayers = RemoteVars::GetInt("total_player_solo", "total_player");
+    gameTimer = RemoteVars::GetFloat("game_time_solo", "time");
+    StageHud();
+    bestScore = SecurePrefs::GetInt("user_best_solo_score");
+    if (textProgress) textProgress->text = "0";
+    if (textBestProgress) textBestProgress->text = "BEST : " + Grouped(bestScore);
+    if (slider) slider->SetValue(0, false);
+    expCoin = match::ParseSoloThresholds(RemoteVars::GetString("solo_reward", "exp_coin"));
+    followerCountForHighestReward = expCoin.back();
+}
+
+Routine SoloFlowController::StageResult() {
+    SceneManager::Load("ResultSolo", LoadMode::Additive);
+    while (!ResultSoloController::Instance()) co_await Wait::NextFrame();
+    ResultSoloController::Instance()->Initialize();
+}
+
+void SoloFlowController::InitializeAfterPlayerSpawned(Player* human, std::vector<Ref<Player>>* all) {
+    player = Ref<Player>(human);
+    allPlayers = nullptr; // Solo keeps only the human
+    (void)all;
+    StartRoutine(WarmUp());
+}
+
+Routine SoloFlowController::WarmUp() {
+    if (Player* p = player.Get()) sizeIcons.Bind(*p, this);
+    co_await CountDown();
+}
+
+void SoloFlowController::Update() {
+    float dt = Time::Delta();
+    hint.Update(gameStarted);
+    Player* p = player.Get();
+    if (gameStarted && !gameEnded && TickClock(dt)) EndGame();
+    if (gameStarted) endWarning.Update(gameTimer, dt);
+    if (gameEnded && p) p->DisableAllFunctionality();
+    if (gameStarted && !gameEnded && p) {
+        int count = p->FollowersCount();
+        if (textProgress) textProgress->text = Grouped(count);
+        if (slider) slider->SetValue(GetProgress(), false);
+        if (count >= bestScore) {
+            bestScore = count;
+            if (textBestProgress) textBestProgress->text = "BEST : " + Grouped(bestScore);
+        }
+        if (count >= totalFollowersCount) EndGame();
+    }
+}
+
+void SoloFlowController::EndGame() {
+    Player* human = player.Get();
+    if (gameEnded || !human) return;
+    if (MissionManager* missions = MissionManager::Instance()) missions->PlayGame();
+    MatchStats::ReportPlayToDailyChallenge(human->highestFollowerCount);
+    float progress = GetProgress();
+    int reward = MatchStats::ApplyBuff(match::SoloReward(human->FollowersCount(), expCoin));
+    MatchStats::RecordSoloResult(bestScore, progress);
+    SecurePrefs::AddLong("tk_coin", reward);
+    if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
+    gameEnded = true;
+    OnGameEndedEvent.Raise(1);
+    PlayEffect(sfxWin.Get());
+    StartRoutine(HandOver(endDelay, reward));
+    if (Tracker* tracker = Tracker::Existing())
+        tracker->Log("player.endGame",
+                     {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward, 1, human->killCount)});
+}
+
+Routine SoloFlowController::HandOver(float wait, int reward) {
+    GameController* game = GameController::Instance();
+    if (game && game->ShouldShowChest() && SceneManager::CanLoad("Chest")) {
+        co_await Wait::For(wait);
+        bool done = false;
+        MatchStats::ShowChest([&done] { done = true; });
+        while (!done) co_await Wait::NextFrame();
+        wait = 0;
+    }
+    co_await Wait::For(wait);
+    MatchStats::DimMusic();
+    Player* human = player.Get();
+    if (ResultSoloController* result = ResultSoloController::Instance()) {
+        result->InitializeUserInterface(human ? human->FollowersCount() : 0, GetProgress(), reward, reward, expCoin);
+        result->ShowUserInterface(allInstantiatedObject);
+    }
+}
+
+// ---- Stay ------------------------------------------------------------------
+
+void StayFlowController::Describe(Fields<StayFlowController>& f) {
+    f.Inherit<ModeFlow>();
+    f("textKillCount", &StayFlowController::textKillCount);
+    f("topRanks", &StayFlowController::topRanks)("playerRank", &StayFlowController::playerRank);
+    f("navigationPrefab", &StayFlowController::navigationPrefab);
+    f("panelPlayerNavigation", &StayFlowController::panelPlayerNavigation);
+    f("audioClipKill", &StayFlowController::audioClipKill);
+    f("killAnnouncementBackground", &StayFlowController::killAnnouncementBackground);
+    f("killAnnouncementTextTitles", &StayFlowController::killAnnouncementTextTitles);
+    f("killAnnouncementTextValue", &StayFlowController::killAnnouncementTextValue);
+    f("killAnnouncements", &StayFlowController::killAnnouncements);
+}
+
+void StayFlowController::InitializeGame() {
+    StageHud();
+    ranking.rows = topRanks;
+    ranking.own = playerRank;
+}
+
+void StayFlowController::InitializeAfterPlayerSpawned(Player* human, std::vector<Ref<Player>>* all) {
+    player = Ref<Player>(human);
+    allPlayers = all;
+    StartRoutine(WarmUp());
+}
+
+Routine StayFlowController::WarmUp() {
+    std::vector<Ref<Player>>& all = *allPlayers;
+    Object* markerParent = panelPlayerNavigation ? &panelPlayerNavigation->GetObject() : nullptr;
+    markers.Create(all, navigationPrefab, markerParent,
+                   [this](Object& marker) { OnInstantiatedGameObjectEvent.Raise(Ref<Object>(&marker)); });
+    for (auto& ref : all) {
+        Player* p = ref.Get();
+        if (!p) continue;
+        if (!p->isBot) sizeIcons.Bind(*p, this);
+        p->OnKilled.Subscribe(this, [this](Player* victim) {
+            if (allPlayers && victim) markers.Remove(*allPlayers, *victim);
+        });
+    }
+    ranking.Begin(all, false);
+    co_await CountDown();
+}
+
+void StayFlowController::Update() {
+    float dt = Time::Delta();
+    hint.Update(gameStarted);
+    if (gameStarted && !gameEnded && TickClock(dt)) EndGame();
+    if (gameStarted) endWarning.Update(gameTimer, dt);
+    if (gameEnded && allPlayers)
+        for (auto& ref : *allPlayers)
+            if (Player* p = ref.Get()) p->DisableAllFunctionality();
+}
+
+void StayFlowController::LateUpdate() {
+    if (!allPlayers) return;
+    std::vector<Ref<Player>>& all = *allPlayers;
+    Player* human = player.Get();
+    if (gameStarted) {
+        ranking.Update(all, human, false);
+        ranking.UpdateMarks(human);
+        markers.Update(all);
+    }
+    if (human && textKillCount) textKillCount->text = "ELIMINATIONS : " + Grouped(human->killCount);
+    if (!gameEnded && !all.empty()) {
+        int out = 0;
+        for (auto& ref : all)
+            if (!ref || !ref->GetObject().ActiveSelf()) out++;
+        if (totalPlayers == out + 1 || !human || !human->GetObject().ActiveSelf()) EndGame();
+    }
+}
+
+void StayFlowController::EndGame() {
+    Player* human = player.Get();
+    if (gameEnded || !human || !allPlayers || allPlayers->empty()) return;
+    std::vector<Ref<Player>> finalRanking = ranking.sorted.empty() ? *allPlayers : ranking.sorted;
+    MissionManager* missions = MissionManager::Instance();
+    if (missions) missions->PlayerCompletedLevel();
+    std::optional<size_t> p;
+    for (size_t i = 0; i < finalRanking.size(); i++)
+        if (Player* a = finalRanking[i].Get(); a && !a->isBot) {
+            p = i;
+            break;
+        }
+    if (p && *p == 0 && missions) missions->PlayerRankFirst();
+    int place = p ? static_cast<int>(*p) + 1 : 0;
+    match::Reward reward = match::PlaceReward(p); // Stay pays without the buff
+    UserData::AddExperience(reward.experience);
+    UserData::AddCoins(reward.coins);
+    bool win = gameTimer > 0 ? human->GetObject().ActiveSelf() : (p && *p == 0);
+    MatchStats::RecordClassicResult(win, human->FollowersCount(), false);
+    gameEnded = true;
+    OnGameEndedEvent.Raise(place);
+    SecurePrefs::AddLong("tk_coin", reward.coins);
+    if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
+    StartRoutine(ShowResult());
+    if (Tracker* tracker = Tracker::Existing()) {
+        tracker->Log("player.endGame",
+                     {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward.coins, place, human->killCount)});
+        tracker->Log(win ? "player.battleWin" : "player.battleLose",
+                     {Tracker::PayloadBasic(), AppController::PayloadBattle(win),
+                      AppController::PayloadPlaytimeGame(std::floor(totalGameTimer - gameTimer))});
+    }
+}
+
+Routine StayFlowController::ShowResult() {
+    MatchStats::DimMusic();
+    SceneManager::Load("ResultClassic", LoadMode::Additive);
+    while (!ResultClassicController::Instance()) co_await Wait::NextFrame();
+    // The reward is already paid: the screen shows the ranking and leads back
+    // with the match's objects, paying nothing again.
+    ResultClassicController& result = *ResultClassicController::Instance();
+    result.InitializeUserInterface();
+    result.InitializeUserInterface(0, 0, ranking.sorted, allInstantiatedObject, false);
+    result.ShowUserInterface();
+}
+
+} // namespace bm

@@ -1,0 +1,73 @@
+#pragma once
+// Runs a Solo match: the human alone against the clock, with a progress bar
+// towards the highest reward threshold; the match ends at time-up or when
+// every follower of the map follows the human.
+#include "engine/audio/Audio.h"
+#include "engine/widgets/Slider.h"
+#include "match/ModeFlow.h"
+
+namespace bm {
+
+class SoloFlowController : public ModeFlow {
+public:
+    Ref<AudioClip> sfxWin;
+    Ref<Text> textProgress, textBestProgress;
+    Ref<Slider> slider;
+
+    SoloFlowController() { totalPlayers = 1; }
+
+    void InitializeGame() override;
+    bool IsSpeedConstant() const override { return true; }
+    void InitializeAfterPlayerSpawned(Player* player, std::vector<Ref<Player>>* allPlayers) override;
+
+    /// The human's followers over the last threshold; not capped at 1.
+    float GetProgress() const;
+    const std::vector<int>& Thresholds() const { return expCoin; }
+
+    void Update() override;
+    static void Describe(Fields<SoloFlowController>& f);
+
+private:
+    Routine StageResult();
+    Routine WarmUp();
+    Routine HandOver(float wait, int reward);
+    void EndGame();
+
+    std::vector<int> expCoin;
+    int bestScore = 0;
+    int followerCountForHighestReward = 200;
+};
+
+class StayFlowController : public ModeFlow {
+public:
+    Ref<Text> textKillCount;
+    std::vector<Ref<RankUI>> topRanks;
+    Ref<RankUI> playerRank;
+    std::string navigationPrefab;
+    Ref<RectTransform> panelPlayerNavigation;
+    Ref<AudioClip> audioClipKill;
+    Ref<Image> killAnnouncementBackground;
+    std::vector<Ref<Text>> killAnnouncementTextTitles;
+    Ref<Text> killAnnouncementTextValue;
+    std::vector<std::string> killAnnouncements;
+
+    void InitializeGame() override;
+    bool SpawnSeparately() const override { return true; }
+    void InitializeAfterPlayerSpawned(Player* player, std::vector<Ref<Player>>* allPlayers) override;
+    bool StartsWithFollower() const override { return true; }
+
+    const std::vector<Ref<Player>>& Ranking() const { return ranking.sorted; }
+    void Update() override;
+    void LateUpdate() override;
+    static void Describe(Fields<StayFlowController>& f);
+
+private:
+    Routine WarmUp();
+    Routine ShowResult();
+    void EndGame();
+
+    LiveRanking ranking;
+    OffscreenMarkers markers;
+};
+
+} // namespace bm

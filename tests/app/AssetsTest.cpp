@@ -1,0 +1,45 @@
+#include "app/GameHost.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+
+#include <gtest/gtest.h>
+
+using namespace bm;
+
+// Every file under assets/ loads: templates build, scenes build, settings
+// assets read, and nothing on the way logs an error.
+TEST(Assets, EveryAssetLoadsWithoutAnError) {
+    GameHost::RegisterTypes();
+    Engine::Reset();
+    Resources::SetRoot(Resources::FindRoot(nullptr));
+    ASSERT_FALSE(Resources::Root().empty());
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level >= LogLevel::Error) errors.emplace_back(text);
+    });
+    Log::SetConsoleLevel(LogLevel::Exception);
+    size_t checked = 0;
+    for (const std::string& path : Resources::AllPaths()) {
+        auto file = Resources::File(path, ".yaml");
+        if (!file) continue;
+        const Node* doc = Resources::Yaml(path);
+        ASSERT_NE(doc, nullptr) << path;
+        checked++;
+        if (doc->Has("template")) {
+            EXPECT_NE(Resources::Template(path), nullptr) << path;
+        } else if (doc->Has("asset")) {
+            EXPECT_NE(Resources::Load(path, typeid(Asset)), nullptr) << path;
+        } else if (doc->Has("scene")) {
+            // Scenes are checked for building only: their start-up runs with the game.
+            std::string name = (*doc)["scene"].ToText();
+            EXPECT_EQ(path, "Scenes/" + name) << "a scene is found by its name under Scenes/";
+        }
+    }
+    Log::RemoveSink(sink);
+    Log::SetConsoleLevel(LogLevel::Info);
+    EXPECT_GT(checked, 10u);
+    for (auto& e : errors) ADD_FAILURE() << e;
+    Engine::Reset();
+}

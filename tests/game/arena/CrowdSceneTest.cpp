@@ -1,0 +1,164 @@
+// The avatar and the crowd systems on real objects and physics.
+#include "support/SceneFixture.h"
+
+#include "arena/ArenaTypes.h"
+#include "arena/GameController.h"
+#include "arena/avatar/Player.h"
+#include "arena/crowd/CrowdSystems.h"
+#include "arena/crowd/Formation.h"
+#include "engine/core/Clock.h"
+
+#include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
+#include <set>
+
+using namespace bm;
+
+namespace {
+
+class Crowd : public test::SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        RegisterArenaTypes();
+        Physics::Install();
+        PhysicsSettings settings;
+        settings.gravity = {0, 0, 0};
+        settings.layers = {{"Movable", 8}, {"OutsideScreen", 9}, {"Player", 10}};
+        Physics::Apply(settings);
+        Time::SetFixedDelta(1.f / 60);
+        GameController::gameMode = GameMode::Classic;
+    }
+    void TearDown() override {
+        Physics::Apply(PhysicsSettings{});
+        SceneFixture::TearDown();
+    }
+    Player& Avatar(std::string name, Vec3 at, bool bot = true) {
+        Object& o = Object::Create(name);
+        o.GetTransform().SetPosition(at);
+        Object::Create("mesh", &o);
+        auto* rb = o.Add<Rigidbody>();
+        rb->constraints = FreezePositionY | FreezeRotation;
+        rb->useGravity = false;
+        rb->isKinematic = true;
+        auto* d = o.Add<DetectionComponent>();
+        auto* p = o.Add<Player>();
+        p->levelUpData = {{2, 0}, {3, 10}, {4, 30}, {5.2f, 250}};
+        d->currentLeader = Ref<Player>(p);
+        o.Add<FollowingPlayerComponent>()->player = Ref<Player>(p);
+        p->Awake();
+        p->SetBot(bot);
+        p->playerName = name;
+        return *p;
+    }
+    FollowerComponent& Follower(Vec3 at) {
+        Object& o = Object::Create("follower");
+        o.SetLayer(8);
+        o.GetTransform().SetPosition(at);
+        Object::Create("body", &o);
+        auto* c = o.Add<SphereCollider>();
+        c->radius = 0.25f;
+        c->isTrigger = true;
+        auto* rb = o.Add<Rigidbody>();
+        rb->constraints = FreezePositionY | FreezeRotation;
+        rb->useGravity = false;
+        rb->isKinematic = true;
+        rb->drag = 1;
+        auto* f = o.Add<FollowerComponent>();
+        f->rb = Ref<Rigidbody>(rb);
+        f->col = Ref<Collider>(c);
+        f->seed = 0.75f;
+        return *f;
+    }
+    void Join(Player& p, FollowerComponent& f) {
+        p.AddFollower(f, false);
+        f.currentLeader = Ref<Player>(&p);
+        f.rb->isKinematic = false;
+        f.col->isTrigger = false;
+    }
+};
+
+} // namespace
+
+TEST_F(Crowd, LevelFollowsTheCrowdAndRaisesEachChangeOnce) {
+    Player& p = Avatar("Zib", {0, 0, 0});
+    int ups = 0, downs = 0;
+    p.OnLevelUp.Subscribe([&] { ups++; });
+    p.OnLevelDown.Subscribe([&] { downs++; });
+    std::vector<FollowerComponent*> fs;
+    for (int i = 0; i < 31; i++) fs.push_back(&Follower({50, 0, 0}));
+    for (auto* f : fs) Join(p, *f);
+    EXPECT_EQ(p.CurrentLevel(), 2);
+    EXPECT_EQ(ups, 2);
+    Join(p, *fs[0]); // a member again: nothing at all
+    EXPECT_EQ(p.FollowersCount(), 31);
+    p.RemoveFollower(*fs[0], false);
+    p.RemoveFollower(*fs[1], false);
+    EXPECT_EQ(p.CurrentLevel(), 1);
+    EXPECT_EQ(downs, 1);
+    EXPECT_FLOAT_EQ(p.detectionData->detectionRadius, 3);
+    EXPECT_EQ(p.NextLevelUpAmount(), 30);
+    EXPECT_EQ(p.HighestFollowerCount(), 31);
+}
+
+TEST_F(Crowd, EliminationNeedsAFollowerOnceAndReviveRefillsFromFreeFollowers) {
+    Player& empty = Avatar("Empty", {0, 0, 0});
+    int killed = 0;
+    empty.OnKilled.Subscribe([&](Player*) { killed++; });
+    empty.KillPlayer();
+    EXPECT_EQ(killed, 0);
+    EXPECT_TRUE(empty.GetObject().ActiveSelf());
+
+    Player& bot = Avatar("Bot", {10, 0, 0});
+    FollowerComponent& f = Follower({10, 0, 1});
+    Join(bot, f);
+    bot.RemoveFollower(f, false);
+    f.currentLeader.Reset();
+    bot.KillPlayer();
+    EXPECT_FALSE(bot.GetObject().ActiveSelf());
+
+    Object& host = Object::Create("Game");
+    GameController* game = host.Add<GameController>();
+    for (int i = 0; i < 3; i++) game->allFollowers.emplace_back(&Follower({30, 0, static_cast<float>(i)}));
+    bot.highestFollowerCount = 5;
+    bot.Revive({20, 0, 20});
+    EXPECT_TRUE(bot.GetObject().ActiveSelf());
+    EXPECT_EQ(bot.FollowersCount(), 3); // every free follower, fewer than the best count
+    EXPECT_TRUE(bot.isFunctionalityEnabled);
+    EXPECT_EQ(bot.GetTransform().Position().x, 20);
+}
+
+// The detector has ten slots and a big crowd sits inside its own radius: the
+// fair query must still hand it the strangers it passes.
+TEST_F(Crowd, ABigCrowdStillGathersWhatItCrosses) {
+    Player& leader = Avatar("Leader", {-30, 0, 0});
+    leader.EnableAllFunctionality();
+    std::vector<Vec2> slots;
+    for (int i = 0; i < 300; i++) Join(leader, Follower({-30, 0, 0}));
+    AssignRingSlots({-30, 0}, 300, nullptr, slots);
+    for (int i = 0; i < 300; i++) {
+        FollowerComponent* f = leader.FollowersList()[i].Get();
+        f->rb->Teleport({slots[i].x, 0, slots[i].y});
+    }
+    ASSERT_EQ(leader.CurrentLevel(), 3);
+    std::vector<FollowerComponent*> strangers;
+    Random rng(4);
+    for (int i = 0; i < 120; i++) strangers.push_back(&Follower({rng.Range(-20.f, 20.f), 0, rng.Range(-4.f, 4.f)}));
+    const float r = leader.CurrentRadius();
+    std::set<FollowerComponent*> passed;
+    for (int frame = 0; frame < 60 * 15; frame++) {
+        Vec3 at = leader.GetTransform().Position() + Vec3(4.3f / 60, 0, 0);
+        leader.rb->Teleport(at);
+        leader.GetTransform().SetPosition(at);
+        Frames(1);
+        for (auto* s : strangers) {
+            Vec3 d = s->GetTransform().Position() - leader.GetTransform().Position();
+            if (!s->currentLeader && glm::dot(d, d) < (r - 0.5f) * (r - 0.5f)) passed.insert(s);
+            if (s->currentLeader) passed.insert(s);
+        }
+    }
+    int taken = 0;
+    for (auto* s : passed) taken += s->currentLeader == &leader ? 1 : 0;
+    ASSERT_GT(passed.size(), 60u);
+    EXPECT_GE(taken * 100, static_cast<int>(passed.size()) * 95) << taken << " of " << passed.size();
+}

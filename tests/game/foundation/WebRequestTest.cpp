@@ -1,0 +1,140 @@
+#include "foundation/web/WebRequest.h"
+#include "FoundationFixture.h"
+#include "engine/core/Encoding.h"
+#include "engine/device/MainThread.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+namespace bm::test {
+namespace {
+
+// A one-answer server on a loopback port; with `silent` it takes the
+// connection and never answers.
+class OneShotServer {
+public:
+    OneShotServer(std::string contentType, std::string body, bool silent = false) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd, 4);
+        socklen_t len = sizeof a;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+        port = ntohs(a.sin_port);
+        thread = std::thread([this, contentType, body, silent] {
+            int c = ::accept(fd, nullptr, nullptr);
+            if (c < 0) return;
+            char buf[4096];
+            (void)::recv(c, buf, sizeof buf, 0);
+            if (!silent) {
+                std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
+                                   "\r\nContent-Length: " + std::to_string(body.size()) +
+                                   "\r\nConnection: close\r\n\r\n";
+                std::string all = head + body;
+                (void)::send(c, all.data(), all.size(), 0);
+            } else {
+                while (!stop) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ::close(c);
+        });
+    }
+    ~OneShotServer() {
+        stop = true;
+        ::shutdown(fd, SHUT_RDWR);
+        ::close(fd);
+        thread.join();
+    }
+    std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    int port = 0;
+
+private:
+    int fd = -1;
+    std::atomic<bool> stop{false};
+    std::thread thread;
+};
+
+class WebRequestTest : public FoundationFixture {
+protected:
+    void SetUp() override {
+        FoundationFixture::SetUp();
+        MainThread::Install();
+    }
+    /// Runs frames until the condition holds or two real seconds pass.
+    bool RunUntil(const std::function<bool()>& done, double step = 1.0 / 60) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            Engine::Frame(step);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return done();
+    }
+};
+
+TEST_F(WebRequestTest, AGzipBodyIsInflatedAndAPlainOneReadAsItIs) {
+    std::string json = R"({"data":{"url":"http://example.invalid/a.png"}})";
+    Bytes packed = GzipCompress(ByteView(reinterpret_cast<const uint8_t*>(json.data()), json.size()));
+    OneShotServer zipped("application/json", std::string(packed.begin(), packed.end()));
+    OneShotServer plain("text/plain", "hello");
+    std::vector<std::string> texts;
+    std::optional<Node> dict;
+    WebRequest& web = WebRequest::Instance();
+    web.Send(zipped.Url(), [&](WebRequest::Result& r) {
+        EXPECT_TRUE(r.IsSuccess()) << r.Error();
+        texts.push_back(r.Text());
+        dict = r.Dictionary();
+    });
+    web.Send(plain.Url(), [&](WebRequest::Result& r) { texts.push_back(r.Text() + "|" + r.Text()); });
+    ASSERT_TRUE(RunUntil([&] { return texts.size() == 2; }));
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"hello|hello", json}));
+    ASSERT_TRUE(dict.has_value());
+    EXPECT_EQ((*dict)["data"]["url"].AsString(), "http://example.invalid/a.png");
+    EXPECT_EQ(web.RunningCount(), 0u);
+}
+
+TEST_F(WebRequestTest, ASilentServerTimesOutAfterTenSecondsOfGameTime) {
+    OneShotServer silent("text/plain", "", true);
+    std::string error;
+    WebRequest::Instance().Send(silent.Url(), [&](WebRequest::Result& r) { error = r.Error(); });
+    for (int i = 0; i < 40; i++) Engine::Frame(0.25); // frames are at most a quarter second
+    EXPECT_EQ(error, "") << "ten seconds exactly is not yet past";
+    Engine::Frame(0.25);
+    EXPECT_EQ(error, "timeout");
+}
+
+TEST_F(WebRequestTest, AnAbortedRequestNeverCallsBackAndOtherSchemesAreRefused) {
+    OneShotServer silent("text/plain", "", true);
+    WebRequest& web = WebRequest::Instance();
+    int calls = 0;
+    web.Send(silent.Url("/x"), [&](WebRequest::Result&) { calls++; });
+    web.Abort(silent.Url("/x"));
+    EXPECT_EQ(Logged("WebRequest.Abort: " + silent.Url("/x")), 1);
+    for (int i = 0; i < 48; i++) Engine::Frame(0.25);
+    EXPECT_EQ(calls, 0);
+
+    // With no host an address is used as it stands: a file is never read.
+    std::string error;
+    web.Send("file:///etc/hostname", [&](WebRequest::Result& r) { error = r.Error().empty() ? "ok" : r.Error(); });
+    ASSERT_TRUE(RunUntil([&] { return !error.empty(); }));
+    EXPECT_NE(error, "ok");
+}
+
+TEST_F(WebRequestTest, ARelativeAddressGoesToTheHost) {
+    OneShotServer server("text/plain", "from host");
+    WebRequest& web = WebRequest::Instance();
+    web.host = "http://127.0.0.1:" + std::to_string(server.port);
+    std::string text;
+    web.Send("/avatar", [&](WebRequest::Result& r) { text = r.Text(); });
+    ASSERT_TRUE(RunUntil([&] { return !text.empty(); }));
+    EXPECT_EQ(text, "from host");
+}
+
+} // namespace
+} // namespace bm::test

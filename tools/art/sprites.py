@@ -1,0 +1,29 @@
+#!/usr/bin/env python3
+"""Writes one sprite asset per picture of the UI kit: assets/Sprites/<Kit>/<name>.yaml
+pointing at assets/Textures/<Kit>/<name>.svg, with nine-slice borders for the
+panels and buttons so that they stretch without bending their corners."""
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..", "assets")
+# Borders in texels: left, bottom, right, top.
+BORDERS = {
+    "button_": (40, 44, 40, 36),
+    "panel_": (40, 44, 40, 40),
+    "pill": (32, 32, 32, 32),
+    "bar_": (24, 24, 24, 24),
+}
+
+for kit in ("UI", "Icons"):
+    src = os.path.join(ROOT, "Textures", kit)
+    dst = os.path.join(ROOT, "Sprites", kit)
+    os.makedirs(dst, exist_ok=True)
+    for file in sorted(os.listdir(src)):
+        if not file.endswith(".svg"):
+            continue
+        name = file[:-4]
+        border = next((b for prefix, b in BORDERS.items() if name.startswith(prefix)), None)
+        lines = ["asset: Sprite", f"texture: Textures/{kit}/{name}"]
+        if border:
+            lines.append("border: [%d, %d, %d, %d]" % border)
+        with open(os.path.join(dst, name + ".yaml"), "w") as out:
+            out.write("\n".join(lines) + "\n")

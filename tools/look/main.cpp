@@ -1,0 +1,69 @@
+// brindlemoor-look: draws a scene or a template to a PNG, for looking at art
+// without playing to it. A template is placed in an empty scene of its own.
+#include "app/GameHost.h"
+#include "engine/device/Window.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <cstdlib>
+
+int main(int argc, char** argv) {
+    CLI::App cli{"Draws a scene (Scenes/NAME) or a template (its resources path) to a PNG."};
+    std::string what, out, size = "540x960";
+    int frames = 30;
+    bool windowed = false;
+    cli.add_option("WHAT", what, "a scene name or a template's resources path")->required();
+    cli.add_option("OUT", out, "the PNG to write")->required();
+    cli.add_option("--size", size, "picture size WxH (default 540x960)");
+    cli.add_option("--frames", frames, "frames to run before drawing (default 30)");
+    cli.add_flag("--window", windowed, "show it in a real window until it is closed, then write the PNG");
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) { return cli.exit(e); } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
+        return 2;
+    }
+    auto parsed = bm::ParseSize(size);
+    if (!parsed) {
+        std::fprintf(stderr, "brindlemoor-look: --size must look like 540x960\n");
+        return 2;
+    }
+    if (!windowed && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    bm::Resources::SetRoot(bm::Resources::FindRoot(argv[0]));
+    bm::GameHost::RegisterTypes();
+    try {
+        bm::WindowOptions w;
+        w.width = parsed->first;
+        w.height = parsed->second;
+        w.hidden = !windowed;
+        bm::Window::Open(w);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
+        return 1;
+    }
+    if (bm::SceneManager::CanLoad(what)) {
+        bm::SceneManager::LoadNow(what, bm::LoadMode::Single);
+    } else {
+        bm::SceneManager::SetActive(&bm::SceneManager::CreateEmpty("Look"));
+        if (!bm::Resources::Instantiate(what)) {
+            std::fprintf(stderr, "brindlemoor-look: no scene or template named %s\n", what.c_str());
+            return 2;
+        }
+    }
+    if (windowed)
+        bm::Window::Current()->Run();
+    else
+        for (int i = 0; i < frames; i++) bm::Engine::Frame(1.0 / 60);
+    std::string error = bm::Graphics::SaveScreenshot(out);
+    bm::Engine::Shutdown();
+    bm::Window::Close();
+    if (!error.empty()) {
+        std::fprintf(stderr, "brindlemoor-look: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
