@@ -65,7 +65,7 @@ TEST_F(ServicesAssets, TheBuiltInSheetHasTheKeysTheModulesAsk) {
     for (const char* key : {"generic_error", "#thanks", "#login", "#logout", "#link_account", "#unlink_account",
                             "#days", "#hours", "#minutes", "#seconds", "#ago", "#too_short"})
         EXPECT_NE(texts.GetText(key), key) << key;
-    EXPECT_NE(texts.GetText("privacy_consent", {Node("P"), Node("T")}).find("(T)"), std::string::npos);
+    EXPECT_NE(texts.GetText("privacy_consent", {Node("P"), Node("T")}).find("<link=T>"), std::string::npos);
 }
 
 } // namespace

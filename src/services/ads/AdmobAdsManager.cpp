@@ -2,8 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/device/DeviceInfo.h"
-#include "framework/AppBoot.h"
+#include "framework/app/AppBoot.h"
 #include "services/core/CompositeFormat.h"
+#include "ui/stock/AdLoadingWindow.h"
 
 #include <algorithm>
 
@@ -24,11 +25,6 @@ AdmobAdsManager::AdmobAdsManager() {
     iOSTestConfig.interstitialUnitId = "ca-app-pub-3940256099942544/4411468910";
     iOSTestConfig.bannerUnitId = "ca-app-pub-3940256099942544/2934735716";
     iOSTestConfig.bannerPosition = AdBannerPosition::Bottom;
-}
-
-std::type_index& AdmobAdsManager::AdLoadingWindowType() {
-    static std::type_index type = typeid(void);
-    return type;
 }
 
 const AdmobConfig& AdmobAdsManager::Settings() const {
@@ -177,9 +173,12 @@ void AdmobAdsManager::TryResolveRewardedPromise(RewardedShowResult result) {
 
 IPromisePtr<bool> AdmobAdsManager::ShowRewardedWithLoadingWindow(const std::string& placementId) {
     auto* windows = App() ? App()->GetModule<IWindowsManager>() : nullptr;
-    if (windows && AdLoadingWindowType() != std::type_index(typeid(void)))
-        return service_detail::AnyCast<bool>(windows->ShowWindowForResult(
-            AdLoadingWindowType(), std::any(AdLoadingWindowArgs{placementId, this, 2, 5})));
+    if (windows) {
+        AdLoadingArgs args;
+        args.placementId = placementId;
+        args.adsManager = this;
+        return windows->Show<AdLoadingWindow, AdLoadingArgs, bool>(args);
+    }
     Log::Error("Cannot show rewarded with loading window. IWindowsManager or AdLoadingWindow not found");
     auto answer = Promise<bool>::Create();
     ShowRewarded(placementId)->Done([answer](const RewardedShowResult& r) {

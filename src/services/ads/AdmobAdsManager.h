@@ -3,9 +3,9 @@
 // cache of loaded ads of each kind. Every rewarded show answers a result and
 // settles once; a reward reported by the network makes it a success. An
 // interstitial that fails to show rejects its promise.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 #include "services/ads/StandInAds.h"
 
 #include <deque>
@@ -44,14 +44,6 @@ public:
     }
 };
 
-/// The loading window's arguments (the window toolkit's AdLoadingWindow).
-struct AdLoadingWindowArgs {
-    std::string placementId;
-    IAdsManager* adsManager = nullptr;
-    float delayBetweenAttempts = 2;
-    int32_t attemptsCount = 5;
-};
-
 class AdmobAdsManager : public Module, public IAdsManager {
 public:
     using Config = AdmobConfig;
@@ -78,8 +70,6 @@ public:
     bool IsBannerEnabled() const override { return Settings().showBanner; }
 
     size_t ReadyRewardedCount() const { return readyRewardedAds.size(); }
-    /// The window class of the loading road; the window toolkit names it.
-    static std::type_index& AdLoadingWindowType();
 
 protected:
     IPromisePtr<> GetInitPromise() override;

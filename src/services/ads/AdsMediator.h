@@ -3,9 +3,9 @@
 // is ready, events of every manager come out as the mediator's own. A manager
 // that cannot be created is skipped. Beside it, the ad-request logger reports
 // how long rewarded loads stay unanswered.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 #include <optional>
 

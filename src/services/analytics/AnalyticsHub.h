@@ -3,9 +3,9 @@
 // and fans every call out to its submodules, the active children of its
 // object. Only the AppMetrica submodule sends anything. Beside it, the
 // install-referrer providers.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 

@@ -2,9 +2,9 @@
 // The data of local notifications: templates with localized keys, channels,
 // a notifications module's settings and the cache that pairs a text id with
 // a scheduled number. No module schedules with them yet.
-#include "framework/Link.h"
-#include "framework/Module.h"
-#include "framework/ModuleLink.h"
+#include "framework/modules/Module.h"
+#include "framework/modules/ModuleLink.h"
+#include "framework/util/Link.h"
 
 #include <array>
 

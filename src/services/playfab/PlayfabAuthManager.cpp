@@ -8,6 +8,8 @@
 #include "framework/util/SecurityUtil.h"
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"
+#include "ui/stock/PopUpWindow.h"
+#include "ui/stock/PrivacyPolicyWindow.h"
 
 namespace bm {
 
@@ -123,11 +125,6 @@ void PlayfabProfile::SetName(const std::string& displayName) {
 std::unordered_map<std::type_index, CloudSaveType>& PlayfabAuthManager::SaveTypes() {
     static std::unordered_map<std::type_index, CloudSaveType> types;
     return types;
-}
-
-std::function<void(const std::string&, std::function<void()>)>& PlayfabAuthManager::AskToLeave() {
-    static std::function<void(const std::string&, std::function<void()>)> ask;
-    return ask;
 }
 
 const PlayfabConfig& PlayfabAuthManager::Settings() const {
@@ -386,9 +383,13 @@ std::string PlayfabAuthManager::WebInterfaceAddress() const {
 void PlayfabAuthManager::OpenWebInterface() {
     std::string text =
         "You are about to leave the game to <b>" + Settings().siteName + "</b>. If you agree, press 'Okay' to proceed.";
-    if (!AskToLeave()) return;
+    auto* windows = App() ? App()->GetModule<IWindowsManager>() : nullptr;
+    if (!windows) return;
+    windows->Show<PopUpWindow>(text);
+    auto* popUp = windows->GetWindow<PopUpWindow>();
+    if (!popUp) return;
     std::weak_ptr<int> life = alive;
-    AskToLeave()(text, [this, life] {
+    popUp->OnOkay([this, life] {
         if (life.expired()) return;
         UrlOpener::Open(WebInterfaceAddress());
         onUserOpenedWebInterface.Raise();
@@ -537,11 +538,6 @@ void PlayfabAuthManager::CheckLoginThen(std::function<void()> callback, std::fun
 
 // ---- consent ------------------------------------------------------------------------------
 
-std::type_index& PrivacyPolicyProvider::PrivacyWindowType() {
-    static std::type_index type = typeid(void);
-    return type;
-}
-
 bool PrivacyPolicyProvider::IsInCompliance() const { return Preferences::Shared().HasKey(PRIVACY_POLICY_ACCEPTED_KEY); }
 
 IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
@@ -553,15 +549,15 @@ IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
         text = local->GetText(settings.localizationKey, {Node(ResolveBackendAddress(settings.privacyLink)),
                                                          Node(ResolveBackendAddress(settings.termsOfServiceLink))});
     auto* windows = App() ? App()->WindowsManager() : nullptr;
-    if (!windows || PrivacyWindowType() == std::type_index(typeid(void))) {
+    if (!windows) {
         // Nothing can ask: the question stays open for the next start rather
         // than quitting a game that cannot show it.
         Log::Error("No privacy window to ask for consent");
         return Promise<bool>::Resolved(true);
     }
     auto answer = Promise<bool>::Create();
-    auto shown = windows->ShowWindowForResult(PrivacyWindowType(),
-                                              std::any(PrivacyWindowArgs{settings.enableToggleByDefault, text}));
+    auto shown = windows->ShowWindowForResult(typeid(PrivacyPolicyWindow),
+                                              std::any(PrivacyPolicyArgs{settings.enableToggleByDefault, text}));
     shown->Done([answer](const std::any& v) {
         const bool* agreed = std::any_cast<bool>(&v);
         bool yes = agreed && *agreed;

@@ -3,9 +3,9 @@
 // pending and is retried every 10 s, across restarts too; an accepted one is
 // final and raises OnOfferCompleted exactly once. A report still in flight is
 // not sent again.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 #include <set>
 

@@ -4,15 +4,11 @@
 #include "engine/device/DeviceInfo.h"
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"
+#include "ui/stock/PopUpWindow.h"
 
 namespace bm {
 
 std::type_index& RateUsManager::RateUsWindowType() {
-    static std::type_index type = typeid(void);
-    return type;
-}
-
-std::type_index& RateUsManager::PopUpWindowType() {
     static std::type_index type = typeid(void);
     return type;
 }
@@ -39,7 +35,7 @@ IPromisePtr<bool> RateUsManager::TryToRateUs() {
     rateUs->OnGameRated().Subscribe([this, life, answer] {
         if (life.expired()) return;
         if (auto* w = App() ? App()->GetModule<IWindowsManager>() : nullptr)
-            w->ShowWindow(PopUpWindowType(), std::any(std::string("#thanks")));
+            w->Show<PopUpWindow>(std::string("#thanks"));
         state.wasGameRated = true;
         if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(state, true);
         if (answer->IsPending()) answer->Resolve(true);

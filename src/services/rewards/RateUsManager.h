@@ -2,9 +2,9 @@
 // Asks the player to rate the game until they did once. Any star counts as
 // rated; the higher stars also open the store page. The window is the window
 // toolkit's; this module knows it by its rating event only.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 #include <typeindex>
 
@@ -39,9 +39,8 @@ public:
     IPromisePtr<bool> TryToRateUs() override;
     const RateUsState& State() const { return state; }
 
-    /// The window classes shown; the window toolkit names them.
+    /// The rate-us window's class, set by whoever registers that window.
     static std::type_index& RateUsWindowType();
-    static std::type_index& PopUpWindowType();
     /// The store page of this application on the store host.
     static std::string StorePage(const std::string& host);
 

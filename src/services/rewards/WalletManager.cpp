@@ -1,6 +1,6 @@
 #include "services/rewards/WalletManager.h"
 
-#include "framework/AppBoot.h"
+#include "framework/app/AppBoot.h"
 #include "services/core/JsonSerializator.h"
 
 namespace bm {

@@ -2,9 +2,9 @@
 // The reward-currency balance: fetched from the back end at start and at each
 // resume, cached locally, published as an observable. A failed fetch
 // republishes the cached balance.
-#include "framework/App.h"
-#include "framework/Module.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/App.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/modules/Module.h"
 
 namespace bm {
 
