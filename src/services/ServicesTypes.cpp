@@ -8,6 +8,7 @@
 #include "services/core/JsonSerializator.h"
 #include "services/core/LocalizationManager.h"
 #include "services/core/ServerTimeManager.h"
+#include "services/leaderboards/PlayfabLeaderboardManager.h"
 #include "services/notifications/NotificationRecords.h"
 #include "services/playfab/PlayfabAuthManager.h"
 #include "services/playfab/PlayfabCloudScriptManager.h"
@@ -38,7 +39,9 @@ void RegisterServicesTypes() {
         .Add<Notification>("Brindle.Services.Notification")
         .Add<NotificationChannel>("Brindle.Services.NotificationChannel")
         .Add<NotificationsConfig>("Brindle.Services.NotificationsConfig")
-        .Add<NotificationsCache>("Brindle.Services.NotificationsCache");
+        .Add<NotificationsCache>("Brindle.Services.NotificationsCache")
+        .Add<PlayfabLeaderboardConfig>("Brindle.Services.PlayfabLeaderboardConfig")
+        .Add<LeaderboardsConfig>("Brindle.Services.LeaderboardsConfig");
     ModuleRegistry::Get()
         .AddModule<CoroutineTimer, ITimer>("Brindle.Services.CoroutineTimer")
         .AddModule<CoroutineManager, ICoroutineManager>("Brindle.Services.CoroutineManager")
@@ -63,7 +66,8 @@ void RegisterServicesTypes() {
         .AddModule<FacebookAnalytics, IAnalyticsManager>("Brindle.Services.FacebookAnalytics")
         .AddModule<TenjinManager, IAnalyticsManager>("Brindle.Services.TenjinManager")
         .AddModule<AndroidReferrerProvider, IInstallReferrerProvider>("Brindle.Services.AndroidReferrerProvider")
-        .AddModule<ReferrerProviderIOS, IInstallReferrerProvider>("Brindle.Services.ReferrerProviderIOS");
+        .AddModule<ReferrerProviderIOS, IInstallReferrerProvider>("Brindle.Services.ReferrerProviderIOS")
+        .AddModule<PlayfabLeaderboardManager, ICloudLeaderboards>("Brindle.Services.PlayfabLeaderboardManager");
 }
 
 } // namespace bm
