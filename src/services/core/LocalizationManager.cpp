@@ -7,6 +7,7 @@
 #include "framework/app/App.h"
 #include "services/core/CompositeFormat.h"
 #include "services/core/JsonSerializator.h"
+#include "services/playfab/PlayfabApi.h"
 
 #include <fstream>
 #include <sstream>
@@ -197,7 +198,7 @@ void LocalizationManager::SetLanguage(const SystemLanguage& language) {
 }
 
 IPromisePtr<std::string> LocalizationManager::Download(INetworkManager& networkManager) {
-    return networkManager.Get(Settings().publishedGoogleSheetUrl, 2);
+    return networkManager.Get(ResolveBackendAddress(Settings().publishedGoogleSheetUrl), 2);
 }
 
 Ref<Sprite> LocalizationManager::GetLanguageIcon(const SystemLanguage& language) {

@@ -22,6 +22,11 @@ PlayfabApi& PlayfabApi::Current() {
 
 void PlayfabApi::Replace(PlayfabApi* api) { replacement = api; }
 
+std::string ResolveBackendAddress(const std::string& address) {
+    if (address.empty() || address[0] != '/') return address;
+    return BackendClient::Main().Address() + address;
+}
+
 std::string PlayfabErrorName(const BackendError& error) {
     if (!error.name.empty()) return error.name;
     return std::to_string(error.code);

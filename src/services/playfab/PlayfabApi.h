@@ -20,6 +20,10 @@ public:
     static void Replace(PlayfabApi* api);
 };
 
+/// Settings may name pages of the game's own back end by path alone
+/// ("/localization"): those resolve against the back-end client's address.
+std::string ResolveBackendAddress(const std::string& address);
+
 /// An error's name from its number, as the modules log it ("AccountNotFound").
 std::string PlayfabErrorName(const BackendError& error);
 

@@ -8,6 +8,8 @@
 #include "framework/util/SecurityUtil.h"
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"
+#include "ui/stock/PopUpWindow.h"
+#include "ui/stock/PrivacyPolicyWindow.h"
 
 namespace bm {
 
@@ -125,11 +127,6 @@ std::unordered_map<std::type_index, CloudSaveType>& PlayfabAuthManager::SaveType
     return types;
 }
 
-std::function<void(const std::string&, std::function<void()>)>& PlayfabAuthManager::AskToLeave() {
-    static std::function<void(const std::string&, std::function<void()>)> ask;
-    return ask;
-}
-
 const PlayfabConfig& PlayfabAuthManager::Settings() const {
     auto* c = GetModuleConfig<PlayfabConfig>();
     return c ? *c : kNoPlayfabSettings;
@@ -158,7 +155,7 @@ IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
         PlayfabProfile cached;
         if (ReadCachedRecord(*cache, cached)) profile = std::make_shared<PlayfabProfile>(std::move(cached));
     }
-    host = Settings().host;
+    host = ResolveBackendAddress(Settings().host);
     std::string titleId = TitleId(); // throws when missing: a set-up error
     if (titleId.empty()) {
         Module::LogError("You need to specify Playfab Title Id in the PlayfabConfig");
@@ -386,9 +383,13 @@ std::string PlayfabAuthManager::WebInterfaceAddress() const {
 void PlayfabAuthManager::OpenWebInterface() {
     std::string text =
         "You are about to leave the game to <b>" + Settings().siteName + "</b>. If you agree, press 'Okay' to proceed.";
-    if (!AskToLeave()) return;
+    auto* windows = App() ? App()->GetModule<IWindowsManager>() : nullptr;
+    if (!windows) return;
+    windows->Show<PopUpWindow>(text);
+    auto* popUp = windows->GetWindow<PopUpWindow>();
+    if (!popUp) return;
     std::weak_ptr<int> life = alive;
-    AskToLeave()(text, [this, life] {
+    popUp->OnOkay([this, life] {
         if (life.expired()) return;
         UrlOpener::Open(WebInterfaceAddress());
         onUserOpenedWebInterface.Raise();
@@ -537,11 +538,6 @@ void PlayfabAuthManager::CheckLoginThen(std::function<void()> callback, std::fun
 
 // ---- consent ------------------------------------------------------------------------------
 
-std::type_index& PrivacyPolicyProvider::PrivacyWindowType() {
-    static std::type_index type = typeid(void);
-    return type;
-}
-
 bool PrivacyPolicyProvider::IsInCompliance() const { return Preferences::Shared().HasKey(PRIVACY_POLICY_ACCEPTED_KEY); }
 
 IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
@@ -550,18 +546,18 @@ IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     if (!settings.showOnLoad || IsInCompliance()) return Promise<bool>::Resolved(true);
     std::string text = settings.localizationKey;
     if (auto* local = App() ? App()->Local() : nullptr)
-        text =
-            local->GetText(settings.localizationKey, {Node(settings.privacyLink), Node(settings.termsOfServiceLink)});
+        text = local->GetText(settings.localizationKey, {Node(ResolveBackendAddress(settings.privacyLink)),
+                                                         Node(ResolveBackendAddress(settings.termsOfServiceLink))});
     auto* windows = App() ? App()->WindowsManager() : nullptr;
-    if (!windows || PrivacyWindowType() == std::type_index(typeid(void))) {
+    if (!windows) {
         // Nothing can ask: the question stays open for the next start rather
         // than quitting a game that cannot show it.
         Log::Error("No privacy window to ask for consent");
         return Promise<bool>::Resolved(true);
     }
     auto answer = Promise<bool>::Create();
-    auto shown = windows->ShowWindowForResult(PrivacyWindowType(),
-                                              std::any(PrivacyWindowArgs{settings.enableToggleByDefault, text}));
+    auto shown = windows->ShowWindowForResult(typeid(PrivacyPolicyWindow),
+                                              std::any(PrivacyPolicyArgs{settings.enableToggleByDefault, text}));
     shown->Done([answer](const std::any& v) {
         const bool* agreed = std::any_cast<bool>(&v);
         bool yes = agreed && *agreed;

@@ -113,9 +113,6 @@ public:
 
     /// The address that the web interface opens for this player.
     std::string WebInterfaceAddress() const;
-    /// Asks the player before leaving the game; the window toolkit sets it.
-    /// Without one, the game is not left.
-    static std::function<void(const std::string& text, std::function<void()> onOkay)>& AskToLeave();
 
     template <typename T>
     static void RegisterCloudSave() {
@@ -157,12 +154,6 @@ private:
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
-/// The privacy window's arguments and the consent kept in the preferences.
-struct PrivacyWindowArgs {
-    bool acceptedByDefault = false;
-    std::string messageBody;
-};
-
 class PrivacyPolicyConfig : public ModuleConfig {
 public:
     bool showOnLoad = true;
@@ -187,8 +178,6 @@ public:
 
     bool IsInCompliance() const override;
     IPromisePtr<bool> Comply() override;
-    /// The window class that asks; the window toolkit names it.
-    static std::type_index& PrivacyWindowType();
 };
 
 } // namespace bm

@@ -31,14 +31,43 @@ private:
 /// when the back end cannot be reached.
 class PlayfabConfigManagerConfig : public ModuleConfig {
 public:
-    /// Resources paths of settings assets that a sync pass reloads.
-    std::vector<std::string> configsToSync;
-    float syncIntervalSeconds = 30;
+    /// Settings assets that the sync passes keep in step with title data.
+    std::vector<Ref<Asset>> configsToSync;
+    /// Real seconds between two passes; 0 or less: one pass only.
+    float autoSyncFrequency = 30;
     static void Describe(Fields<PlayfabConfigManagerConfig>& f) {
         f.Inherit<ModuleConfig>();
-        f("configsToSync", &PlayfabConfigManagerConfig::configsToSync)(
-            "syncIntervalSeconds", &PlayfabConfigManagerConfig::syncIntervalSeconds);
+        f("configsToSync", &PlayfabConfigManagerConfig::configsToSync)("autoSyncFrequency",
+                                                                       &PlayfabConfigManagerConfig::autoSyncFrequency);
     }
+};
+
+/// Settings from title data. Each load answers the cached copy overlaid with
+/// the title-data entry, so a back end that is down leaves the last values
+/// received; every load resolves, a rejected login included.
+class PlayfabConfigManager : public Module, public ICloudConfigManager {
+public:
+    using Config = PlayfabConfigManagerConfig;
+    using DependsOn = TypeList<ICloudAuthentication, ISerializator>;
+
+    IPromisePtr<std::string> LoadConfigJson(const TypeId& type) override;
+    /// Overwrites a settings asset of any registered type in place.
+    IPromisePtr<> LoadAsset(Asset& target);
+    /// Passes started so far (each one after the previous finished).
+    int Passes() const { return passes; }
+    void SetAuthentication(ICloudAuthentication* authentication) { auth = authentication; }
+
+protected:
+    IPromisePtr<> GetInitPromise() override;
+
+private:
+    IPromisePtr<> SyncConfigs();
+    static TypeId TypeOfAsset(const Asset& asset);
+    static void Overwrite(Asset& target, const std::string& json);
+
+    ICloudAuthentication* auth = nullptr;
+    int passes = 0;
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
 } // namespace bm

@@ -1,0 +1,292 @@
+#include "services/ads/AdmobAdsManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/device/DeviceInfo.h"
+#include "framework/app/AppBoot.h"
+#include "services/core/CompositeFormat.h"
+#include "ui/stock/AdLoadingWindow.h"
+
+#include <algorithm>
+
+namespace bm {
+
+namespace {
+const AdmobConfig kNoAdsSettings{};
+std::string Count(size_t n) { return std::to_string(n); }
+} // namespace
+
+AdmobAdsManager::AdmobAdsManager() {
+    // The published sample units of the ad network, for test builds.
+    androidTestConfig.rewardedAdUnitId = "ca-app-pub-3940256099942544/5224354917";
+    androidTestConfig.interstitialUnitId = "ca-app-pub-3940256099942544/1033173712";
+    androidTestConfig.bannerUnitId = "ca-app-pub-3940256099942544/6300978111";
+    androidTestConfig.bannerPosition = AdBannerPosition::Bottom;
+    iOSTestConfig.rewardedAdUnitId = "ca-app-pub-3940256099942544/1712485313";
+    iOSTestConfig.interstitialUnitId = "ca-app-pub-3940256099942544/4411468910";
+    iOSTestConfig.bannerUnitId = "ca-app-pub-3940256099942544/2934735716";
+    iOSTestConfig.bannerPosition = AdBannerPosition::Bottom;
+}
+
+const AdmobConfig& AdmobAdsManager::Settings() const {
+    auto* c = GetModuleConfig<AdmobConfig>();
+    return c ? *c : kNoAdsSettings;
+}
+
+const AdmobConfig::AdsConfig& AdmobAdsManager::GetConfig() const {
+    return Settings().useTestAds ? androidTestConfig : Settings().androidConfig;
+}
+
+std::function<void()> AdmobAdsManager::Guard(std::function<void()> action) {
+    return [life = std::weak_ptr<int>(alive), action = std::move(action)] {
+        if (!life.expired()) action();
+    };
+}
+
+void AdmobAdsManager::After(float realSeconds, std::function<void()> action) {
+    if (ITimer* t = App() ? App()->Timer() : nullptr)
+        t->WaitForUnscaled(realSeconds)->Done(Guard(std::move(action)));
+    else
+        StandInAds::After(realSeconds, Guard(std::move(action)));
+}
+
+void AdmobAdsManager::NextFrame(std::function<void()> action) {
+    if (ITimer* t = App() ? App()->Timer() : nullptr)
+        t->WaitForNextFrame()->Done(Guard(std::move(action)));
+    else
+        StandInAds::After(0, Guard(std::move(action)));
+}
+
+IPromisePtr<> AdmobAdsManager::GetInitPromise() {
+    if (DeviceInfo::IsEditor()) return Promise<>::Resolved();
+    Log("Admob adapters fully initialized");
+    TryAddRewardedToCache();
+    TryAddInterstitialToCache();
+    return Promise<>::Resolved();
+}
+
+bool AdmobAdsManager::IsRewardedReady() { return DeviceInfo::IsEditor() || !readyRewardedAds.empty(); }
+
+void AdmobAdsManager::TryAddRewardedToCache() {
+    if (static_cast<int>(readyRewardedAds.size()) >= Settings().rewardedCacheSize) return;
+    if (loadingRewardedAd) return; // one load of a kind at a time
+    auto ad = std::make_shared<StandInAd>(StandInAdKind::Rewarded, GetConfig().rewardedAdUnitId);
+    loadingRewardedAd = ad;
+    std::weak_ptr<StandInAd> weak = ad;
+    ad->OnAdLoaded.Subscribe([this, weak, life = std::weak_ptr<int>(alive)] {
+        if (life.expired()) return;
+        auto loaded = weak.lock();
+        if (loadingRewardedAd == loaded) loadingRewardedAd.reset();
+        if (loaded && static_cast<int>(readyRewardedAds.size()) < Settings().rewardedCacheSize)
+            readyRewardedAds.push_back(loaded);
+        TryAddRewardedToCache();
+        if (ITimer* t = App() ? App()->Timer() : nullptr)
+            t->WaitForMainThread()->Done(Guard([this] { onRewardedAdLoaded.Raise(); }));
+        else
+            onRewardedAdLoaded.Raise();
+    });
+    ad->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string& message) {
+        if (life.expired()) return;
+        if (!rewardedRetryPlanned) {
+            rewardedRetryPlanned = true;
+            After(Settings().loadDelayAfterLoadingFailure, [this] {
+                rewardedRetryPlanned = false;
+                TryAddRewardedToCache();
+            });
+        }
+        Log("Admob Ads Manager: Rewarded ad failed to load: " + message);
+        if (loadingRewardedAd == weak.lock()) loadingRewardedAd.reset();
+        onRewardedError.Raise({currentPlacementId, "failed_to_load", message});
+        onRewardedAdLoadingFailed.Raise();
+    });
+    ad->OnAdOpening.Subscribe(Guard([this] { Log("Rewarded ad is opening..."); }));
+    ad->OnAdFailedToShow.Subscribe([this, life = std::weak_ptr<int>(alive)](const std::string& message) {
+        if (life.expired()) return;
+        Log("Rewarded ad failed to show! " + message);
+        TryResolveRewardedPromise(RewardedShowResult::Error);
+        onRewardedError.Raise({currentPlacementId, "failed_showing", message});
+    });
+    ad->OnUserEarnedReward.Subscribe(Guard([this] {
+        Log("Reward earned...");
+        rewardEarned = true;
+    }));
+    ad->OnAdClosed.Subscribe(Guard([this] {
+        Log(std::string("Reward ad closed. Reward earned: ") + (rewardEarned ? "True" : "False"));
+        NextFrame([this] {
+            if (!rewardedShowPromise) Log("Reward ad closed, but promise is null!");
+            TryResolveRewardedPromise(rewardEarned ? RewardedShowResult::Success : RewardedShowResult::Canceled);
+        });
+    }));
+    ad->LoadAd();
+    onRewardedAdRequested.Raise();
+    Log("Adding rewarded ad to the cache... Current ready ads amount: " + Count(readyRewardedAds.size()));
+}
+
+IPromisePtr<RewardedShowResult> AdmobAdsManager::ShowRewarded(const std::string& placementId) {
+    onRewardedAttemptToShow.Raise(placementId);
+    if (DeviceInfo::IsEditor()) {
+        onRewardedSuccessfully.Raise(placementId);
+        return Promise<RewardedShowResult>::Resolved(RewardedShowResult::Success);
+    }
+    if (!IsRewardedReady()) {
+        TryAddRewardedToCache();
+        return Promise<RewardedShowResult>::Resolved(RewardedShowResult::NotReady);
+    }
+    currentPlacementId = placementId;
+    rewardedShowPromise = Promise<RewardedShowResult>::Create();
+    auto promise = rewardedShowPromise;
+    promise->Done([this, life = std::weak_ptr<int>(alive)](const RewardedShowResult& r) {
+        if (!life.expired()) Log("Rewarded ad resolved. Reward earned: " + ToString(r));
+    });
+    rewardEarned = false;
+    onRewardedShowStarted.Raise(currentPlacementId);
+    auto ad = readyRewardedAds.front();
+    readyRewardedAds.pop_front();
+    try {
+        if (!ad->IsLoaded()) {
+            TryResolveRewardedPromise(RewardedShowResult::NotReady);
+            return promise;
+        }
+        if (IBoot* boot = App() ? App()->Boot() : nullptr) boot->IgnoreNextPauseEvent();
+        ad->Show();
+        Log("Admob Ads Manager: Showing rewarded from cache. Remaining ready ads amount: " +
+            Count(readyRewardedAds.size()));
+        TryAddRewardedToCache();
+    } catch (const std::exception& e) {
+        Log(std::string("Error while trying to show rewarded ad. ") + e.what());
+        TryResolveRewardedPromise(RewardedShowResult::Error);
+        TryAddRewardedToCache();
+    }
+    return promise;
+}
+
+void AdmobAdsManager::TryResolveRewardedPromise(RewardedShowResult result) {
+    NextFrame([this, result] {
+        if (!rewardedShowPromise) return; // the first settlement won
+        auto promise = std::move(rewardedShowPromise);
+        rewardedShowPromise.reset();
+        promise->Resolve(rewardEarned ? RewardedShowResult::Success : result);
+        onRewardedClosed.Raise(currentPlacementId);
+        TryAddRewardedToCache();
+        if (rewardEarned) onRewardedSuccessfully.Raise(currentPlacementId);
+    });
+}
+
+IPromisePtr<bool> AdmobAdsManager::ShowRewardedWithLoadingWindow(const std::string& placementId) {
+    auto* windows = App() ? App()->GetModule<IWindowsManager>() : nullptr;
+    if (windows) {
+        AdLoadingArgs args;
+        args.placementId = placementId;
+        args.adsManager = this;
+        return windows->Show<AdLoadingWindow, AdLoadingArgs, bool>(args);
+    }
+    Log::Error("Cannot show rewarded with loading window. IWindowsManager or AdLoadingWindow not found");
+    auto answer = Promise<bool>::Create();
+    ShowRewarded(placementId)->Done([answer](const RewardedShowResult& r) {
+        answer->Resolve(r == RewardedShowResult::Success);
+    });
+    return answer;
+}
+
+void AdmobAdsManager::TryAddInterstitialToCache() {
+    if (static_cast<int>(loadedInterstitialAds.size()) >= Settings().interstitialCacheSize) return;
+    if (loadingInterstitialAd) return;
+    auto ad = std::make_shared<StandInAd>(StandInAdKind::Interstitial, GetConfig().interstitialUnitId);
+    loadingInterstitialAd = ad;
+    std::weak_ptr<StandInAd> weak = ad;
+    ad->OnAdLoaded.Subscribe([this, weak, life = std::weak_ptr<int>(alive)] {
+        if (life.expired()) return;
+        auto loaded = weak.lock();
+        if (loadingInterstitialAd == loaded) loadingInterstitialAd.reset();
+        if (loaded && static_cast<int>(loadedInterstitialAds.size()) < Settings().interstitialCacheSize)
+            loadedInterstitialAds.push_back(loaded);
+        Log("Admob Ads Manager: Loaded interstitial. Cache size: " + Count(loadedInterstitialAds.size()));
+    });
+    ad->OnAdClosed.Subscribe(Guard([this] {
+        NextFrame([this] {
+            if (interstitialPromise) {
+                auto p = std::move(interstitialPromise);
+                interstitialPromise.reset();
+                p->Resolve();
+            }
+            onInterstitialWatched.Raise();
+            TryAddInterstitialToCache();
+        });
+    }));
+    // A failure to show answers the caller and loads another; it was no watch.
+    ad->OnAdFailedToShow.Subscribe([this, life = std::weak_ptr<int>(alive)](const std::string& message) {
+        if (life.expired()) return;
+        if (interstitialPromise) {
+            auto p = std::move(interstitialPromise);
+            interstitialPromise.reset();
+            p->Reject(MakeException("Interstitial failed to show: " + message));
+        }
+        TryAddInterstitialToCache();
+    });
+    ad->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string& message) {
+        if (life.expired()) return;
+        Log("Admob Ads Manager: Failed to load interstitial ad: " + message);
+        if (loadingInterstitialAd == weak.lock()) loadingInterstitialAd.reset();
+        if (interstitialRetryPlanned) return;
+        interstitialRetryPlanned = true;
+        After(Settings().loadDelayAfterLoadingFailure, [this] {
+            interstitialRetryPlanned = false;
+            TryAddInterstitialToCache();
+        });
+    });
+    ad->LoadAd();
+    Log("Admob Ads Manager: Adding interstitial ad to the cache... Current cache size: " +
+        Count(loadedInterstitialAds.size()));
+}
+
+IPromisePtr<> AdmobAdsManager::ShowInterstitial(const std::string&) {
+    if (!IsInterstitialReady()) return Promise<>::Rejected(MakeException("Interstitial not ready"));
+    try {
+        if (IBoot* boot = App() ? App()->Boot() : nullptr) boot->IgnoreNextPauseEvent();
+        auto ad = loadedInterstitialAds.front();
+        loadedInterstitialAds.pop_front();
+        if (!ad->IsLoaded()) {
+            Log::Error("interstitial not yet loaded!");
+            TryAddInterstitialToCache();
+            return Promise<>::Rejected(MakeException("Interstitial not ready"));
+        }
+        interstitialPromise = Promise<>::Create();
+        auto promise = interstitialPromise;
+        ad->Show();
+        TryAddInterstitialToCache();
+        return promise;
+    } catch (const std::exception& e) {
+        Log::Exception(e.what());
+        TryAddInterstitialToCache();
+        return Promise<>::Rejected(std::current_exception());
+    }
+}
+
+void AdmobAdsManager::SetBannerShown(bool shown) {
+    bannerShown.SetValue(shown);
+    if (shown) {
+        if (banner)
+            banner->Show();
+        else
+            TryInitBanner();
+    } else if (banner) {
+        banner->Hide();
+    }
+}
+
+void AdmobAdsManager::TryInitBanner() {
+    if (!Settings().showBanner) return;
+    banner = std::make_shared<StandInBanner>();
+    std::weak_ptr<StandInBanner> weak = banner;
+    banner->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string&) {
+        if (life.expired() || weak.lock() != banner) return;
+        After(3, [this] { TryInitBanner(); });
+    });
+    banner->OnAdOpening.Subscribe(Guard([this] {
+        onBannerStateChanged.Raise();
+        if (bannerShown.Value()) SetBannerShown(true);
+    }));
+    banner->LoadAd();
+    onBannerStateChanged.Raise();
+}
+
+} // namespace bm

@@ -1,0 +1,140 @@
+// The wallet, offer-wall completions and title-data settings against
+// doubles of the gateway and the back end.
+#include "../framework/FrameworkFixture.h"
+#include "FakePlayfab.h"
+
+#include "services/ServicesTypes.h"
+#include "services/playfab/PlayfabAuthManager.h"
+#include "services/playfab/PlayfabCloudScriptManager.h"
+#include "services/rewards/OfferWallReceiver.h"
+#include "services/rewards/WalletManager.h"
+
+#include <gtest/gtest.h>
+
+namespace bm::test {
+namespace {
+
+/// Server functions that answer when the test says.
+class FakeGateway : public ICloudScriptManager {
+public:
+    using Answer = std::pair<std::string, CloudScriptResponseCode>;
+    IPromisePtr<> Init() override { return Promise<>::Resolved(); }
+    void Unload() override {}
+    std::vector<ModuleLink> GetDependencies() override { return {}; }
+    void SetUp(IApp&) override {}
+    IPromisePtr<Answer> ExecuteCloudScriptJson(const std::string& method, const Node&, bool, bool) override {
+        calls.push_back(method);
+        auto p = Promise<Answer>::Create();
+        pending.push_back(p);
+        return p;
+    }
+    void Reply(std::string json, CloudScriptResponseCode code = CloudScriptResponseCode::OK) {
+        auto p = pending.front();
+        pending.erase(pending.begin());
+        p->Resolve(Answer{std::move(json), code});
+    }
+    std::vector<std::string> calls;
+    std::vector<PromisePtr<Answer>> pending;
+};
+
+class RewardsServices : public FrameworkFixture {
+protected:
+    void SetUp() override {
+        FrameworkFixture::SetUp();
+        RegisterServicesTypes();
+    }
+    FakeGateway gateway;
+};
+
+TEST_F(RewardsServices, WalletPublishesAnswersAndFallsBackToTheLastOne) {
+    WalletManager wallet;
+    wallet.SetCloudScript(&gateway);
+    std::vector<int> published;
+    wallet.Credits().OnValueChanged().Subscribe([&](const int& v) { published.push_back(v); });
+    auto first = wallet.Refresh();
+    gateway.Reply(R"({"rubyCredits":70,"country":"NZ"})");
+    EXPECT_EQ(first->CurrentState(), PromiseState::Resolved);
+    wallet.Refresh();
+    gateway.Reply("", CloudScriptResponseCode::NoInternet);
+    wallet.ForceRefresh(30);
+    EXPECT_EQ(published, (std::vector<int>{70, 70, 30}));
+    EXPECT_EQ(wallet.Country(), "NZ");
+}
+
+TEST_F(RewardsServices, OfferReportsAreFinalOnceAcceptedAndNeverSentTwiceAtOnce) {
+    OfferWallReceiver offers;
+    offers.SetCloudScript(&gateway);
+    std::vector<std::pair<std::string, int32_t>> completed;
+    offers.OnOfferCompleted().Subscribe([&](const std::pair<std::string, int32_t>& c) { completed.push_back(c); });
+
+    auto failed = offers.CompleteOffer("A");
+    gateway.Reply(R"({"code":500,"error":"busy"})");
+    EXPECT_EQ(failed->CurrentState(), PromiseState::Rejected);
+    EXPECT_EQ(offers.Cache().pendingOffers, (std::vector<std::string>{"A"}));
+
+    offers.RetryPass(); // sends A
+    offers.RetryPass(); // A is still in flight: nothing more
+    EXPECT_EQ(gateway.calls.size(), 2u);
+    gateway.Reply(R"({"code":200,"reward":15})");
+    EXPECT_TRUE(offers.Cache().pendingOffers.empty());
+    EXPECT_EQ(offers.Cache().completedOffers, (std::vector<std::string>{"A"}));
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0].second, 15);
+    EXPECT_EQ(offers.CompleteOffer("A")->CurrentState(), PromiseState::Rejected); // already completed
+
+    // Two reports of B in flight: the second success and a late failure change nothing.
+    offers.CompleteOffer("B");
+    offers.CompleteOffer("B");
+    offers.CompleteOffer("B");
+    gateway.Reply(R"({"code":200,"reward":5})");
+    gateway.Reply(R"({"code":200,"reward":5})");
+    gateway.Reply("", CloudScriptResponseCode::NoInternet);
+    EXPECT_EQ(completed.size(), 2u);
+    EXPECT_TRUE(offers.Cache().pendingOffers.empty());
+    EXPECT_EQ(offers.Cache().completedOffers, (std::vector<std::string>{"A", "B"}));
+}
+
+class Tuning : public ModuleConfig {
+public:
+    int32_t speed = 1;
+    int32_t size = 2;
+    static void Describe(Fields<Tuning>& f) {
+        f.Inherit<ModuleConfig>();
+        f("speed", &Tuning::speed)("size", &Tuning::size);
+    }
+};
+
+TEST_F(RewardsServices, TitleDataOverwritesNamedFieldsAndARejectedLoginStillSettles) {
+    TypeRegistry::Get().Add<Tuning>("Tests.Tuning");
+    WriteAsset("Configs/Playfab.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\n"
+                                       "useAdvertisementdIdForAuth: false\n");
+    FakePlayfab api;
+    PlayfabAuthManager auth;
+    auth.SetConfig(ModuleConfigLink("Configs/Playfab"));
+    PlayfabConfigManager configs;
+    configs.SetAuthentication(&auth);
+    Tuning tuning;
+
+    auto offline = configs.LoadConfig(tuning); // not connected: logs in first
+    ASSERT_EQ(api.sent.front().call, "LoginWithCustomID");
+    api.Answer(FakePlayfab::LoginData("P1", false)); // a rejected login
+    EXPECT_EQ(offline->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(tuning.speed, 1);
+
+    auth.LoginWithDeviceId();
+    api.Answer(FakePlayfab::LoginData());
+    Frames(1);
+    auto online = configs.LoadConfig(tuning);
+    ASSERT_EQ(api.sent.front().call, "GetTitleData");
+    EXPECT_EQ(api.sent.front().request["Keys"][0].AsString(), "Tuning");
+    Node data = Node::MakeMap(), values = Node::MakeMap();
+    values.Set("Tuning", R"({"speed":9,"future":true})");
+    data.Set("Data", values);
+    api.Answer(data);
+    EXPECT_EQ(online->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(tuning.speed, 9);
+    EXPECT_EQ(tuning.size, 2); // not named: kept
+}
+
+} // namespace
+} // namespace bm::test
