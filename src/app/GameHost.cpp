@@ -25,7 +25,9 @@
 #include "platform/BackendClient.h"
 #include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
+#include "services/ServicesTypes.h"
 #include "standin/LocalBackend.h"
+#include "ui/UiTypes.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +63,8 @@ void GameHost::RegisterTypes() {
     RegisterPlatformTypes();
     RegisterBackendTypes();
     RegisterFrameworkTypes();
+    RegisterUiTypes();
+    RegisterServicesTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();
@@ -99,6 +103,7 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     Engine::SetTargetFrameRate(60);
 
     ConnectBackend();
+    StartFramework();
 
     if (!SceneManager::CanLoad(RootScene)) return std::string("The root scene is missing from the assets.");
     if (!SceneManager::LoadNow(RootScene, LoadMode::Single))

@@ -11,6 +11,8 @@
 #include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
 #include "arena/props/ChestComponent.h"
+#include "arena/props/PropSystems.h"
+#include "arena/props/Snowman.h"
 
 namespace bm {
 
@@ -41,11 +43,20 @@ void RegisterArenaTypes() {
         .Add<PlayerFaceUpdater>("Arena.PlayerFaceUpdater")
         .Add<PlayerMeshUpdater>("Arena.PlayerMeshUpdater")
         .Add<ChestComponent>("Arena.ChestComponent")
+        .Add<MissionItem>("Arena.MissionItem")
+        .Add<Wall>("Arena.Wall")
+        .Add<Chair>("Arena.Chair")
+        .Add<Tree>("Arena.Tree")
+        .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
+        .Add<SpawnedParticle>("Arena.SpawnedParticle")
+        .Add<SnowmanComponent>("Arena.SnowmanComponent")
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");
     RegisterTouchTypes();
     ArenaLayers::Install();
     CrowdSystems::Install();
+    PropSystems::Install();
+    SnowmanSystem::Install();
 }
 
 } // namespace bm

@@ -1,5 +1,6 @@
 #include "foundation/FoundationTypes.h"
 
+#include "engine/audio/AudioTypes.h"
 #include "engine/core/Types.h"
 #include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
@@ -10,6 +11,9 @@
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/media/AudioManager.h"
+#include "foundation/media/FadeController.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
@@ -24,6 +28,8 @@ namespace bm {
 void RegisterFoundationTypes() {
     auto& r = TypeRegistry::Get();
     if (r.Find("MobileGame.StoreConfig")) return;
+    // The root scene's sound sources; the app does not register them yet.
+    if (!r.Find("Engine.AudioSource")) RegisterAudioTypes();
     r.Add<StoreConfig>("MobileGame.StoreConfig");
     r.Add<Spawner>("Vorn.Spawner");
     r.Add<ParticleDestroyer>("ParticleDestroyer");
@@ -36,6 +42,11 @@ void RegisterFoundationTypes() {
     r.Add<AppController>("AppController");
     r.Add<NamedSettings>("Vorn.Settings");
     r.Add<WebRequest>("Vorn.WebRequest");
+    r.Add<AudioManager>("Vorn.AudioManager");
+    r.Add<FadeController>("FadeController");
+    r.Add<MainController>("Follower.MainController");
+    r.Add<SplashScreenController>("SplashScreenController");
+    r.Add<ShowProgressButton>("ShowProgressButton");
 }
 
 void ResetFoundationState() {

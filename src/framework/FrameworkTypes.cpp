@@ -1,9 +1,9 @@
 #include "framework/FrameworkTypes.h"
 
-#include "framework/AppBoot.h"
-#include "framework/Dispatcher.h"
-#include "framework/SecurityUtil.h"
-#include "framework/ServiceModules.h"
+#include "framework/app/AppBoot.h"
+#include "framework/async/Dispatcher.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/util/SecurityUtil.h"
 
 namespace bm {
 

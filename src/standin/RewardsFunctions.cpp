@@ -14,7 +14,8 @@ Node Answer(int code, const std::string& error, CallContext& c) {
 
 // The client checks neither sign nor balance, so the server does.
 Node SpendGlimmets(CallContext& c, const Node& parameter) {
-    const Node& amount = ParameterObject(parameter)["amount"];
+    const Node params = ParameterObject(parameter); // a copy: its members are read below
+    const Node& amount = params["amount"];
     int64_t balance = ReadCredits(c);
     if (amount.GetKind() != Node::Kind::Int || amount.AsInt() <= 0)
         return Answer(400, "The amount must be a whole number above 0", c);

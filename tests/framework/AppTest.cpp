@@ -1,7 +1,7 @@
 #include "FrameworkFixture.h"
 
-#include "framework/AppSceneBoot.h"
-#include "framework/StatefullBehaviourModule.h"
+#include "framework/app/AppSceneBoot.h"
+#include "framework/modules/StatefullBehaviourModule.h"
 
 using namespace bm;
 

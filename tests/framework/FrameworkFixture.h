@@ -5,8 +5,8 @@
 #include "support/SceneFixture.h"
 
 #include "engine/scene/Time.h"
-#include "framework/AppBoot.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/app/AppBoot.h"
 
 #include <algorithm>
 #include <map>

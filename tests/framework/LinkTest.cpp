@@ -1,9 +1,9 @@
 #include "FrameworkFixture.h"
 
 #include "engine/device/UrlOpener.h"
-#include "framework/Link.h"
-#include "framework/SecurityUtil.h"
-#include "framework/SharedRecords.h"
+#include "framework/contracts/SharedRecords.h"
+#include "framework/util/Link.h"
+#include "framework/util/SecurityUtil.h"
 
 using namespace bm;
 

@@ -1,6 +1,6 @@
 #include "FrameworkFixture.h"
 
-#include "framework/ServiceModules.h"
+#include "framework/contracts/ServiceModules.h"
 
 using namespace bm;
 using namespace bm::pools;

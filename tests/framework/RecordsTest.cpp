@@ -1,8 +1,8 @@
 #include "FrameworkFixture.h"
 
-#include "framework/BigNumber.h"
-#include "framework/ServiceModules.h"
-#include "framework/SharedRecords.h"
+#include "framework/contracts/ServiceModules.h"
+#include "framework/contracts/SharedRecords.h"
+#include "framework/util/BigNumber.h"
 
 using namespace bm;
 

@@ -1,7 +1,7 @@
 #include "FrameworkFixture.h"
 
-#include "framework/ExtentionMethods.h"
-#include "framework/SecurityUtil.h"
+#include "framework/util/ExtentionMethods.h"
+#include "framework/util/SecurityUtil.h"
 
 #include <cstdio>
 #include <fstream>

@@ -15,10 +15,12 @@ int main(int argc, char** argv) {
     CLI::App cli{"Draws a scene (Scenes/NAME) or a template (its resources path) to a PNG."};
     std::string what, out, size = "540x960";
     int frames = 30;
-    cli.add_option("WHAT", what, "a scene name or a template's resources path")->required();
+    bool windowed = false;
+    cli.add_option("WHAT", what, "a scene name or a template's resources path; A+B loads B over A")->required();
     cli.add_option("OUT", out, "the PNG to write")->required();
     cli.add_option("--size", size, "picture size WxH (default 540x960)");
     cli.add_option("--frames", frames, "frames to run before drawing (default 30)");
+    cli.add_flag("--window", windowed, "show it in a real window until it is closed, then write the PNG");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) { return cli.exit(e); } catch (const CLI::ParseError& e) {
@@ -30,21 +32,32 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brindlemoor-look: --size must look like 540x960\n");
         return 2;
     }
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    if (!windowed && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     bm::Resources::SetRoot(bm::Resources::FindRoot(argv[0]));
     bm::GameHost::RegisterTypes();
     try {
         bm::WindowOptions w;
         w.width = parsed->first;
         w.height = parsed->second;
-        w.hidden = true;
+        w.hidden = !windowed;
         bm::Window::Open(w);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
         return 1;
     }
-    if (bm::SceneManager::CanLoad(what)) {
-        bm::SceneManager::LoadNow(what, bm::LoadMode::Single);
+    std::vector<std::string> scenes;
+    for (size_t start = 0; start <= what.size();) {
+        size_t plus = what.find('+', start);
+        scenes.push_back(what.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    if (bm::SceneManager::CanLoad(scenes.front())) {
+        bm::SceneManager::LoadNow(scenes.front(), bm::LoadMode::Single);
+        for (size_t i = 1; i < scenes.size(); i++) {
+            for (int f = 0; f < 3; f++) bm::Engine::Frame(1.0 / 60); // let the first scene start
+            bm::SceneManager::LoadNow(scenes[i], bm::LoadMode::Additive);
+        }
     } else {
         bm::SceneManager::SetActive(&bm::SceneManager::CreateEmpty("Look"));
         if (!bm::Resources::Instantiate(what)) {
@@ -52,7 +65,10 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    for (int i = 0; i < frames; i++) bm::Engine::Frame(1.0 / 60);
+    if (windowed)
+        bm::Window::Current()->Run();
+    else
+        for (int i = 0; i < frames; i++) bm::Engine::Frame(1.0 / 60);
     std::string error = bm::Graphics::SaveScreenshot(out);
     bm::Engine::Shutdown();
     bm::Window::Close();

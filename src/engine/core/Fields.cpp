@@ -19,6 +19,9 @@ void FieldTable::Load(void* target, const Node& data, LoadContext* ctx, std::str
     if (!data.IsMap()) throw DataError(data, "expected the fields of " + std::string(typeName));
     for (auto& [name, value] : data.Members()) {
         const FieldInfo* f = Field(name);
+        // Record JSON (no load context) comes from stores and servers that may
+        // know more members than this build: those are ignored. Assets stay strict.
+        if (!f && !ctx) continue;
         if (!f) throw DataError(value, "unknown field '" + name + "' of " + std::string(typeName));
         try {
             f->load(target, value, ctx);

@@ -73,6 +73,13 @@ void EventSystem::Process() {
     if (Time::FrameCount() < s.lastFrame) s = PointerState{};
     s.lastFrame = Time::FrameCount();
     Vec2 pos = Input::PointerPosition();
+    bool idle = s.lastValid && pos == s.last && !s.pressing && !Input::PointerDown() && !Input::PointerUp() &&
+                Input::Scroll() == 0;
+    if (idle) {
+        // Nothing the pointer did needs a raycast; hover holds until it moves.
+        if (Input::BackPressed()) BackPressed().Raise();
+        return;
+    }
     auto hits = RaycastAll(pos);
     Object* top = hits.empty() ? nullptr : hits.front().object;
 

@@ -31,16 +31,19 @@ std::string Text::VisibleText() const { return richText ? StripTags(text) : text
 const TextLayout& Text::Layout() {
     Rect r = LocalRect();
     float ppu = PixelsPerUnit();
-    // Everything the layout depends on, in one comparable record.
-    Node key = SaveFields(*this);
-    key.Remove("color");
-    key.Set("box", Node(static_cast<double>(r.width)));
-    key.Set("boxH", Node(static_cast<double>(r.height)));
-    key.Set("ppu", Node(static_cast<double>(ppu)));
-    key.Set("atlas", Node(static_cast<int64_t>(GlyphAtlas::Get().Generation())));
-    if (!(key == cachedKey)) {
+    Key key{text,          font.Get(),
+            sprites.Get(), fontSize,
+            lineSpacing,   minSize,
+            maxSize,       outlineWidth,
+            alignment,     richText,
+            wrap,          bestFit,
+            outlineColor,  shadowColor,
+            shadowOffset,  {r.width, r.height},
+            ppu,           GlyphAtlas::Get().Generation()};
+    if (!cached || !(key == cachedKey)) {
         cache = TextLayout::Build(text, Settings({r.width, r.height}, ppu));
         cachedKey = std::move(key);
+        cached = true;
     }
     return cache;
 }

@@ -54,9 +54,23 @@ private:
     TextSettings Settings(Vec2 box, float pixelsPerUnit) const;
     /// Screen pixels per layout unit, in steps while the label is being scaled.
     float PixelsPerUnit() const;
+    /// Everything a layout depends on but the colour, to tell when to redo it.
+    struct Key {
+        std::string text;
+        const Font* font = nullptr;
+        const SpriteSet* sprites = nullptr;
+        float fontSize = 0, lineSpacing = 0, minSize = 0, maxSize = 0, outlineWidth = 0;
+        TextAnchor alignment = TextAnchor::UpperLeft;
+        bool richText = false, wrap = false, bestFit = false;
+        Color outlineColor, shadowColor;
+        Vec2 shadowOffset{0}, box{0};
+        float ppu = 0;
+        uint64_t atlas = 0;
+        bool operator==(const Key&) const = default;
+    };
     TextLayout cache;
-    std::string cachedText;
-    Node cachedKey;
+    Key cachedKey;
+    bool cached = false;
 };
 
 } // namespace bm

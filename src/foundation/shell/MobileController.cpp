@@ -6,6 +6,7 @@
 #include "foundation/ads/AdController.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
@@ -73,6 +74,8 @@ void MobileController::Awake() {
         SecurePrefs::SetBool("mute_sfx", false);
         SecurePrefs::SetBool("vibration", true);
     }
+    // The audio manager may be later in the root scene: reach it now.
+    AudioManager::Instance().ConnectControls();
     auto& audio = AudioControls::Get();
     if (SecurePrefs::GetBool("mute") && audio.muteMusic) audio.muteMusic();
     if (SecurePrefs::GetBool("mute_sfx") && audio.muteSfx) audio.muteSfx();

@@ -23,9 +23,10 @@ protected:
         o.height = 160;
         o.hidden = true;
         if (const char* m = std::getenv("BRINDLE_MSAA")) o.msaaSamples = std::atoi(m);
+        // Left open to the end: closing a context leaves some of the driver's
+        // own allocations behind, which the leak check would count.
         Window::Open(o);
     }
-    static void TearDownTestSuite() { Window::Close(); }
     void SetUp() override {
         SceneFixture::SetUp();
         Graphics::SetScreenSize(90, 160);

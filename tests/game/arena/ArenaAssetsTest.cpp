@@ -64,3 +64,31 @@ TEST_F(ArenaAssets, AvatarAndFollowerTemplatesAreWiredToThemselves) {
     EXPECT_TRUE(f->rb && f->col);
     EXPECT_TRUE(f->col->isTrigger);
 }
+
+#include "arena/ArenaTypes.h"
+#include "arena/GameController.h"
+#include "arena/map/LevelController.h"
+#include "engine/navigation/NavMesh.h"
+
+TEST_F(ArenaAssets, TheThreeMapsAndTheMatchSceneLoad) {
+    RegisterArenaTypes();
+    for (const char* map : {"Level1", "Level2", "Level3"}) {
+        ASSERT_TRUE(SceneManager::CanLoad(map)) << map;
+        SceneManager::LoadNow(map, LoadMode::Single);
+        Engine::Frame(1.0 / 60);
+        LevelController* level = LevelController::Instance();
+        ASSERT_NE(level, nullptr) << map;
+        EXPECT_EQ(level->CheckLayout(8), "") << map;
+        EXPECT_GE(level->followersSpawnerPosition.size(), 10u) << map;
+        EXPECT_GE(level->chestsSpawnerPosition.size(), 9u) << map;
+        EXPECT_TRUE(NavMesh::IsBuilt()) << map;
+        Vec3 onMesh;
+        EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 0}, 2, onMesh)) << map;
+        for (auto& a : level->followersSpawnerPosition)
+            EXPECT_TRUE(NavMesh::SamplePosition(a.center, 3, onMesh))
+                << map << " area at " << a.center.x << "," << a.center.z;
+    }
+    SceneManager::LoadNow("Game", LoadMode::Single);
+    Engine::Frame(1.0 / 60);
+    EXPECT_NE(GameController::Instance(), nullptr);
+}

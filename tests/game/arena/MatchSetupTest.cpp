@@ -8,6 +8,7 @@
 #include "arena/avatar/Player.h"
 #include "arena/bots/NPC.h"
 #include "arena/map/LevelController.h"
+#include "arena/props/Snowman.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -16,6 +17,7 @@
 #include "foundation/store/SecurePrefs.h"
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/Map.h"
+#include "meta/missions/MissionSet.h"
 
 #include <filesystem>
 
@@ -139,4 +141,29 @@ TEST_F(MatchSetup, BuildsTheMatchFromTheTemplatesAndStartsTheBots) {
     for (size_t i = 1; i < game->AllPlayers().size(); i++)
         moved += glm::distance(game->AllPlayers()[i]->GetTransform().Position(), before[i]) > 1 ? 1 : 0;
     EXPECT_GE(moved, 5) << "bots should set off for their first areas";
+
+    // The first gift box inside the human's ring takes every gift box away.
+    Object* box = game->allChests[2].Get();
+    ASSERT_NE(box, nullptr);
+    Vec3 at = box->GetTransform().Position();
+    human->rb->Teleport({at.x, human->GetTransform().Position().y, at.z});
+    human->GetTransform().SetPosition({at.x, human->GetTransform().Position().y, at.z});
+    Frames(1);
+    EXPECT_TRUE(game->ShouldShowChest());
+    for (auto& chest : game->allChests) EXPECT_FALSE(chest->ActiveSelf());
+
+    // Snowmen inside the ring burst one a frame and count toward their mission.
+    MissionSet::Reset();
+    Object& a = Object::Create("snowman");
+    Object& b = Object::Create("snowman");
+    a.Add<SnowmanComponent>();
+    b.Add<SnowmanComponent>();
+    a.GetTransform().SetPosition(human->GetTransform().Position());
+    b.GetTransform().SetPosition(human->GetTransform().Position() + Vec3(0.5f, 0, 0));
+    Frames(1);
+    EXPECT_NE(a.ActiveSelf(), b.ActiveSelf());
+    Frames(1);
+    EXPECT_FALSE(a.ActiveSelf() || b.ActiveSelf());
+    EXPECT_FLOAT_EQ(MissionSet::Current()->GetData(Mission::Objective::Collect50SnowmanInClassic)->value, 2);
+    EXPECT_EQ(SnowmanSystem::BannerTitle(3, 50), "1 Snowman Collected <br> 3/50");
 }

@@ -9,6 +9,7 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
 #include "foundation/FoundationTypes.h"
+#include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
 #include "platform/Analytics.h"
 #include "platform/DialogQueue.h"
@@ -59,6 +60,7 @@ protected:
     void UseDataFolder() {
         Preferences::CloseShared();
         DataFolder::Set(data);
+        PersistentData::Reset();
         ResetPlatform();
     }
     static void ResetPlatform() {

@@ -1,6 +1,7 @@
 #include "FakeMissions.h"
 #include "FoundationFixture.h"
 #include "foundation/app/AppController.h"
+#include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SaveFile.h"
@@ -26,6 +27,12 @@ objects:
     components: [{type: AppController}]
   - name: Tracker
     components: [{type: MobileGame.Tracker}]
+  - name: AudioManager
+    components:
+      - {type: Vorn.AudioManager, audioSource: AudioManager/Music:Engine.AudioSource}
+    children:
+      - name: Music
+        components: [{type: Engine.AudioSource, loop: true}]
 )");
         ASSERT_NE(SceneManager::LoadNow("Main"), nullptr);
         Frames(1);
@@ -68,6 +75,15 @@ TEST_F(SessionServicesTest, AFreshInstallWritesItsDefaultsAndSaves) {
 
     Launch();
     EXPECT_EQ(SecurePrefs::GetInt("session_id"), 2) << "the save carried the first launch";
+}
+
+TEST_F(SessionServicesTest, AStoredMuteSilencesTheMusicBeforeTheGameStarts) {
+    Launch();
+    shell->ToggleMuteMusic();
+    shell->SaveProgress();
+    Launch();
+    EXPECT_TRUE(AudioManager::Instance().IsMusicMuted());
+    EXPECT_EQ(Logged(" T "), 0);
 }
 
 TEST_F(SessionServicesTest, TheLoginStreakCountsDaysAndRestartsAfterTwo) {

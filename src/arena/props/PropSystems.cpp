@@ -1,0 +1,126 @@
+#include "arena/props/PropSystems.h"
+
+#include "arena/GameController.h"
+#include "arena/avatar/Player.h"
+#include "arena/props/WallRules.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
+#include "foundation/app/AppController.h"
+#include "foundation/core/Spawner.h"
+#include "meta/missions/MissionManager.h"
+
+namespace bm {
+
+void MissionItem::StartItem() {
+    enabledItem = true;
+    rb = Ref<Rigidbody>(GetObject().Get<Rigidbody>());
+}
+
+void SwitchPropPhysics(Object& target, Rigidbody* rb, bool visible) {
+    int layer = Layers::NameToLayer(visible ? "Default" : "OutsideScreenEnvironment");
+    if (layer >= 0) target.SetLayerRecursively(layer);
+    if (!rb) return;
+    rb->useGravity = visible;
+    rb->isKinematic = !visible;
+    rb->detectCollisions = visible;
+}
+
+void Wall::StartItem() {
+    MissionItem::StartItem();
+    startRotation = GetTransform().LocalEulerAngles();
+    SwitchPropPhysics(GetObject(), rb.Get(), false);
+}
+
+void Chair::StartItem() {
+    MissionItem::StartItem();
+    SwitchPropPhysics(GetObject(), rb.Get(), false);
+}
+
+void Tree::StartItem() {
+    MissionItem::StartItem();
+    Object& host = GetObject().ChildCount() > 0 ? GetObject().Child(0) : GetObject();
+    auto* handler = host.Add<PhysicsHandlerChild>();
+    handler->parent = Ref<Object>(&GetObject());
+    handler->rb = rb;
+}
+
+void PhysicsHandlerChild::OnBecameVisible() {
+    if (Object* p = parent.Get()) SwitchPropPhysics(*p, rb.Get(), true);
+}
+void PhysicsHandlerChild::OnBecameInvisible() {
+    if (Object* p = parent.Get()) SwitchPropPhysics(*p, rb.Get(), false);
+}
+
+void SpawnedParticle::Update() {
+    timer += Time::Delta();
+    if (timer < duration) return;
+    if (Spawner* spawner = Spawner::Instance())
+        spawner->UnSpawn(GetObject());
+    else
+        GetObject().SetActive(false);
+}
+
+void PropSystems::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    Engine::AddHook(Phase::Update, "arena.walls", &PropSystems::Walls, 110);
+    Engine::AddHook(Phase::Update, "arena.chests", &PropSystems::Chests, 111);
+}
+
+void PropSystems::Walls() {
+    if (!GameController::Instance()) return;
+    const float dt = Time::Delta();
+    int ignore = Layers::NameToLayer("IgnorePlayerCollision");
+    int standing = Layers::NameToLayer("Default");
+    std::vector<Object*> cleared;
+    World::Each<Wall>([&](Wall& w) {
+        Vec3 now = w.GetTransform().LocalEulerAngles();
+        int axis = static_cast<int>(w.direction);
+        if (axis < 0 || axis > 2) return;
+        bool enabled = w.enabledItem;
+        WallStep step = StepWall(WallTilt(now[axis], w.startRotation[axis]), dt, enabled, w.counterDestroy);
+        w.enabledItem = enabled;
+        if (step.disableCollision && ignore >= 0) w.GetObject().SetLayer(ignore);
+        if (step.enableCollision && standing >= 0) w.GetObject().SetLayer(standing);
+        if (step.annihilate) {
+            if (w.hitByPlayer)
+                if (MissionManager* m = MissionManager::Instance()) m->PlayerDestroyWall();
+            w.enabledItem = false;
+            cleared.push_back(&w.GetObject());
+        }
+    });
+    // Cleared walls are only switched off; the scene's clean-up takes them.
+    for (Object* o : cleared) o->SetActive(false);
+}
+
+void PropSystems::Chests() {
+    GameController* game = GameController::Instance();
+    if (!game) return;
+    Player* human = game->CurrentPlayer().Get();
+    if (!human || !human->GetObject().ActiveInHierarchy()) return;
+    const Vec3 at = human->GetTransform().Position();
+    const float r = human->CurrentRadius();
+    for (ChestComponent* chest : World::All<ChestComponent>()) {
+        Vec3 d = chest->GetTransform().Position() - at;
+        if (glm::dot(d, d) >= r * r) continue;
+        Vec3 where = chest->GetTransform().Position();
+        Ref<Texture> icon = chest->icon;
+        Ref<AudioClip> sound = chest->sfxExplode;
+        chest->OnCollideWithPlayerEvent.Raise();
+        if (Spawner* spawner = Spawner::Instance())
+            if (Object* fx = spawner->Spawn("chest_explode")) {
+                fx->SetParent(&game->GetObject(), false);
+                fx->GetTransform().SetPosition(where + Vec3(0, 1.36f, 0));
+                fx->GetTransform().SetLocalScale(Vec3(1));
+            }
+        if (AudioClip* clip = sound.Get())
+            if (AudioSource* source = game->GetObject().Get<AudioSource>()) source->PlayOneShot(*clip);
+        if (AppController* app = AppController::Existing())
+            app->QueueCustomPopup(icon ? icon->path : std::string(), "GIFT BOX FOUND!");
+        return; // one gift box a frame; the first one takes them all away
+    }
+}
+
+} // namespace bm

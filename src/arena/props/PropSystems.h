@@ -1,0 +1,97 @@
+#pragma once
+// The arena's props and pick-ups: walls that topple and are cleared away,
+// chairs and trees that freeze out of view, map corners, pooled effects that
+// return to their pool, and the gift boxes and snowmen the human's ring
+// reaches. Each system runs once a frame over its components.
+#include "arena/props/ChestComponent.h"
+#include "engine/audio/Audio.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Component.h"
+
+namespace bm {
+
+class Player;
+
+/// Base of the props that take part in missions.
+class MissionItem : public Component {
+public:
+    bool enabledItem = false;
+    Ref<Rigidbody> rb;
+    bool hitByPlayer = false;
+    float hitByPlayerDistanceTresholdPercentage = 0;
+    Ref<Player> player;
+    void Start() override { StartItem(); }
+    virtual void StartItem();
+    static void Describe(Fields<MissionItem>& f) {
+        f.Inherit<Component>();
+        f("hitByPlayerDistanceTresholdPercentage", &MissionItem::hitByPlayerDistanceTresholdPercentage);
+    }
+};
+
+/// Physics on while in view, frozen and on the off-screen layer while not.
+void SwitchPropPhysics(Object& target, Rigidbody* rb, bool visible);
+
+class Wall : public MissionItem {
+public:
+    enum class Direction : int { x = 0, y = 1, z = 2 };
+    Vec3 startRotation{0};
+    float counterDestroy = 0;
+    Direction direction = Direction::x;
+    void StartItem() override;
+    void OnBecameVisible() override { SwitchPropPhysics(GetObject(), rb.Get(), true); }
+    void OnBecameInvisible() override { SwitchPropPhysics(GetObject(), rb.Get(), false); }
+    static void Describe(Fields<Wall>& f) {
+        f.Inherit<MissionItem>();
+        f("direction", &Wall::direction);
+    }
+};
+
+class Chair : public MissionItem {
+public:
+    void StartItem() override;
+    void OnBecameVisible() override { SwitchPropPhysics(GetObject(), rb.Get(), true); }
+    void OnBecameInvisible() override { SwitchPropPhysics(GetObject(), rb.Get(), false); }
+    static void Describe(Fields<Chair>& f) { f.Inherit<MissionItem>(); }
+};
+
+/// On a tree's model: switches the tree's physics with the model's visibility.
+class PhysicsHandlerChild : public Component {
+public:
+    Ref<Object> parent;
+    Ref<Rigidbody> rb;
+    void OnBecameVisible() override;
+    void OnBecameInvisible() override;
+    static void Describe(Fields<PhysicsHandlerChild>& f) { f.Inherit<Component>(); }
+};
+
+class Tree : public MissionItem {
+public:
+    void StartItem() override;
+    static void Describe(Fields<Tree>& f) { f.Inherit<MissionItem>(); }
+};
+
+/// A pooled effect that goes back to its pool after its duration.
+class SpawnedParticle : public Component {
+public:
+    float timer = 0;
+    float duration = 5;
+    void OnEnable() override { timer = 0; }
+    void Update() override;
+    static void Describe(Fields<SpawnedParticle>& f) {
+        f.Inherit<Component>();
+        f("duration", &SpawnedParticle::duration);
+    }
+};
+
+template <>
+struct EnumNames<Wall::Direction> {
+    static constexpr std::array names{"x", "y", "z"};
+};
+
+struct PropSystems {
+    static void Install();
+    static void Walls();
+    static void Chests();
+};
+
+} // namespace bm

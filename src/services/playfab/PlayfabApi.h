@@ -1,0 +1,26 @@
+#pragma once
+// The service modules' road to the back end: the game's back-end client by
+// default, a double in tests. Calls answer on the main thread in a later
+// frame; a call that needs a session throws std::logic_error without one.
+#include "platform/BackendClient.h"
+
+namespace bm {
+
+class PlayfabApi {
+public:
+    virtual ~PlayfabApi() = default;
+    virtual void Call(const std::string& call, Node request, BackendClient::Callback done) = 0;
+    virtual bool IsLoggedIn() const = 0;
+    virtual void ForgetCredentials() = 0;
+    virtual void SetTitleId(const std::string& titleId) = 0;
+
+    /// The one in use: the replacement when one is set, else the game's client.
+    static PlayfabApi& Current();
+    /// Replaces the road (nothing restores the game's client); the caller keeps ownership.
+    static void Replace(PlayfabApi* api);
+};
+
+/// An error's name from its number, as the modules log it ("AccountNotFound").
+std::string PlayfabErrorName(const BackendError& error);
+
+} // namespace bm

@@ -1,0 +1,44 @@
+#include "ui/UiTypes.h"
+
+#include "framework/modules/ModuleRegistry.h"
+#include "ui/behaviours/Behaviours.h"
+#include "ui/elements/InfiniteElementSet.h"
+#include "ui/elements/Toolbar.h"
+#include "ui/stock/AdLoadingWindow.h"
+#include "ui/stock/DialogWindow.h"
+#include "ui/stock/PopUpWindow.h"
+#include "ui/stock/PrivacyPolicyWindow.h"
+#include "ui/windows/RootCanvas.h"
+#include "ui/windows/WindowsManager.h"
+
+namespace bm {
+
+void RegisterUiTypes() {
+    TypeRegistry::Get()
+        .Add<RootCanvas>("UI.RootCanvas")
+        .Add<TopBar>("UI.TopBar")
+        .Add<WindowCover>("UI.WindowCover")
+        .Add<PopUpWindow>("UI.PopUpWindow")
+        .Add<PopUpMessage>("UI.PopUpMessage")
+        .Add<DialogWindow>("UI.DialogWindow")
+        .Add<PrivacyPolicyWindow>("UI.PrivacyPolicyWindow")
+        .Add<AdLoadingWindow>("UI.AdLoadingWindow")
+        .Add<CustomLoopAnimation>("UI.CustomLoopAnimation")
+        .Add<AsyncButton>("UI.AsyncButton")
+        .Add<SimpleToggle>("UI.SimpleToggle")
+        .Add<HyperLink>("UI.HyperLink")
+        .Add<DownloadabeRawImage>("UI.DownloadabeRawImage")
+        .Add<ClickReminder>("UI.ClickReminder")
+        .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
+        .Add<WalletView>("UI.WalletView")
+        .Add<Rotator>("UI.Rotator")
+        .Add<ElementSet>("UI.ElementSet")
+        .Add<InfiniteElementSet>("UI.InfiniteElementSet")
+        .Add<Toolbar>("UI.Toolbar")
+        .Add<ToolbarButton>("UI.ToolbarButton")
+        .Add<StarElement>("UI.StarElement")
+        .Add<StarBar>("UI.StarBar");
+    ModuleRegistry::Get().AddModule<WindowsManager, IWindowsManager>("UI.WindowsManager");
+}
+
+} // namespace bm

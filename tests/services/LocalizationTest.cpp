@@ -1,0 +1,99 @@
+// Sheet parsing, lookups with fallback, formats and the language switch.
+#include "../framework/FrameworkFixture.h"
+
+#include "engine/device/DataFolder.h"
+#include "services/ServicesTypes.h"
+#include "services/core/LocalizationManager.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace bm::test {
+namespace {
+
+class Localization : public FrameworkFixture {
+protected:
+    void SetUp() override {
+        FrameworkFixture::SetUp();
+        RegisterServicesTypes();
+        DataFolder::Set(dir / "data");
+        DataFolder::Ensure();
+    }
+    void TearDown() override {
+        DataFolder::Reset();
+        FrameworkFixture::TearDown();
+    }
+    void Configure(const std::string& extra = "") {
+        WriteAsset("Configs/LocalizationConfig.yaml", "asset: Brindle.Services.LocalizationConfig\n"
+                                                      "enableDebugLog: true\n"
+                                                      "publishedGoogleSheetUrl: http://127.0.0.1:1/sheet\n" +
+                                                          extra);
+        texts.SetConfig(ModuleConfigLink("Configs/LocalizationConfig"));
+    }
+    LocalizationManager texts;
+};
+
+TEST_F(Localization, ParsesTheSheetAndFallsBackPerKey) {
+    Configure();
+    texts.Parse({"key\tEnglish\xC2\xA0\tRussian\tenglish", " play \tPlay \t\tplay!", "play\tSecond", "solo", "",
+                 "hello\tHello {0}\tПривет {1}\thi"});
+    EXPECT_TRUE(log.Has("Cannot parse language english", LogLevel::Error));
+    EXPECT_EQ(log.Count("Cannot parse language english"), 2); // once per row that reaches that column
+    EXPECT_EQ(texts.GetText("  play"), "Play ");              // trimmed key, untrimmed text, first row wins
+
+    texts.SetLanguage("Russian");
+    EXPECT_EQ(texts.GetText("play"), "Play ");
+    EXPECT_TRUE(log.Has("Using fallback language for key <b>play</b>!", LogLevel::Warning));
+    EXPECT_EQ(texts.GetText("nothing "), "nothing");
+
+    EXPECT_EQ(texts.GetText("hello", {Node("Ann")}), "Привет {1}"); // {1} has no argument
+    EXPECT_TRUE(log.Has("Invalid format for localization key hello!", LogLevel::Error));
+    texts.SetLanguage("English");
+    EXPECT_EQ(texts.GetText("hello", {Node("Ann")}), "Hello Ann");
+
+    texts.SetLanguage("French"); // no column at all
+    EXPECT_EQ(texts.GetText("hello"), "Hello {0}");
+    EXPECT_EQ(texts.GetText("play"), "Play ");
+    EXPECT_EQ(log.Count("French is not localized!"), 1); // each warning once per run
+}
+
+TEST_F(Localization, EnglishOnlyOverridesTheChoiceAndStillRaises) {
+    Configure("allowEnglishOnly: true\n");
+    int raised = 0;
+    texts.OnLanguageChanged().Subscribe([&] { raised++; });
+    texts.SetLanguage("French");
+    EXPECT_EQ(texts.CurrentLanguage(), "English");
+    EXPECT_EQ(raised, 1);
+}
+
+TEST_F(Localization, BuiltInSheetUnlessADownloadedCopyExists) {
+    WriteAsset("localization.csv", "k\tEnglish\ngreet\tHi\r\n");
+    Configure();
+    texts.Init();
+    EXPECT_EQ(texts.GetText("greet"), "Hi\r"); // the built-in sheet splits at LF only
+
+    LocalizationManager second;
+    second.SetConfig(ModuleConfigLink("Configs/LocalizationConfig"));
+    std::ofstream(LocalizationManager::LocalCopyPath()) << "k\tEnglish\r\ngreet\tHello\r\n";
+    second.Init();
+    EXPECT_EQ(second.GetText("greet"), "Hello");
+}
+
+TEST_F(Localization, OnlyASheetWithALanguageReplacesTheLocalCopy) {
+    Configure();
+    EXPECT_TRUE(texts.LooksLikeSheet("key\tEnglish\nplay\tPlay\n"));
+    EXPECT_FALSE(texts.LooksLikeSheet("<html><body>Moved</body></html>"));
+    EXPECT_FALSE(texts.LooksLikeSheet(""));
+}
+
+TEST_F(Localization, EmptySheetAddressLoadsNothing) {
+    WriteAsset("localization.csv", "k\tEnglish\ngreet\tHi\n");
+    WriteAsset("Configs/Empty.yaml", "asset: Brindle.Services.LocalizationConfig\nenableDebugLog: true\n");
+    texts.SetConfig(ModuleConfigLink("Configs/Empty"));
+    texts.Init();
+    EXPECT_TRUE(log.Has("Cannot download localization, invalid url"));
+    EXPECT_EQ(texts.GetText("greet"), "greet");
+}
+
+} // namespace
+} // namespace bm::test
