@@ -1,55 +1,446 @@
 #include "match/ResultClassicController.h"
 
 #include "arena/GameController.h"
-#include "foundation/app/UserData.h"
+#include "engine/scene/Resources.h"
+#include "engine/widgets/WidgetTweens.h"
+#include "foundation/ads/AdController.h"
+#include "foundation/ads/Quillory.h"
+#include "foundation/app/AppController.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SecurePrefs.h"
 #include "match/FlowHud.h"
-#include "match/MatchStats.h"
+#include "match/screens/ScreenKit.h"
+#include "match/screens/ScreenRules.h"
+#include "meta/catalogues/Map.h"
+#include "meta/menu/MenuController.h"
 
 namespace bm {
 
-void ResultClassicController::InitializeUserInterface() {
-    if (CanvasGroup* g = panel.Get()) {
-        g->alpha = 0;
-        g->blocksRaycasts = false; // staged during play: it must not swallow drags
-        g->interactable = false;
-    }
+namespace {
+constexpr const char* FirstGacha = "user_first_gacha";
+
+void Save() {
+    if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
 }
 
-void ResultClassicController::InitializeUserInterface(int exp, int gold, const std::vector<Ref<Player>>& finalRanking,
+Vec3 Stage(const Ref<RectTransform>& r) {
+    if (!r) return Vec3(1);
+    return screen::SetToZeroScale(r->GetObject());
+}
+
+void Activate(const Ref<Object>& o, bool on) {
+    if (o) o->SetActive(on);
+}
+} // namespace
+
+// ---- ranking rows -----------------------------------------------------------
+
+void RankResultUI::Initialize(int place, int score, const std::string& name, bool dead, Color back, Color text) {
+    if (!initialized) {
+        originalScale = screen::SetToZeroScale(GetObject());
+        initialized = true;
+    }
+    if (numberValue) numberValue->text = Grouped(place);
+    if (scoreValue) scoreValue->text = Grouped(score);
+    if (nameValue) nameValue->text = name;
+    Activate(statusWin, place == 1);
+    Activate(statusDead, place != 1 && dead);
+    if (background) background->color = back;
+    for (Text* t : {numberValue.Get(), nameValue.Get(), scoreValue.Get()})
+        if (t) t->color = text;
+}
+
+RankResultUI& RankResultUI::BindByNames(Object& row) {
+    RankResultUI& r = *row.Add<RankResultUI>();
+    r.background = Ref<Image>(row.Get<Image>());
+    auto text = [&row](const char* name) {
+        Object* o = row.FindChild(name);
+        return Ref<Text>(o ? o->Get<Text>() : nullptr);
+    };
+    r.numberValue = text("Number");
+    r.nameValue = text("Name");
+    r.scoreValue = text("Score");
+    r.statusWin = Ref<Object>(row.FindChild("Win"));
+    r.statusDead = Ref<Object>(row.FindChild("Dead"));
+    return r;
+}
+
+// ---- the screen ----------------------------------------------------------------
+
+void ResultClassicController::Describe(Fields<ResultClassicController>& f) {
+    using C = ResultClassicController;
+    f.Inherit<Component>();
+    f("animationDuration", &C::animationDuration)("background", &C::background)("topBar", &C::topBar);
+    f("typeOne", &C::typeOne)("status", &C::status)("statusWin", &C::statusWin)("particleWin", &C::particleWin);
+    f("statusLose", &C::statusLose)("statusLoseBy", &C::statusLoseBy)("itemRank", &C::itemRank);
+    f("itemRankValue", &C::itemRankValue)("itemKill", &C::itemKill)("itemKillValue", &C::itemKillValue);
+    f("rewardCoins", &C::rewardCoins)("rewardCoinsAmount", &C::rewardCoinsAmount);
+    f("rewardExperience", &C::rewardExperience)("rewardExperienceAmount", &C::rewardExperienceAmount);
+    f("typeTwo", &C::typeTwo)("textRankRect", &C::textRankRect)("textRank", &C::textRank);
+    f("particleWinTwo", &C::particleWinTwo)("rowContainer", &C::rowContainer);
+    f("rankResultUIPrefab", &C::rankResultUIPrefab)("colorBackgroundPlayer", &C::colorBackgroundPlayer);
+    f("colorBackgroundOther", &C::colorBackgroundOther)("colorTextPlayer", &C::colorTextPlayer);
+    f("colorTextOtherDead", &C::colorTextOtherDead)("killCountTwo", &C::killCountTwo);
+    f("killCountTwoValue", &C::killCountTwoValue)("rewardExperienceTwo", &C::rewardExperienceTwo);
+    f("rewardExperienceTwoAmount", &C::rewardExperienceTwoAmount)("rewardCoinsTwo", &C::rewardCoinsTwo);
+    f("rewardCoinsTwoAmount", &C::rewardCoinsTwoAmount);
+    f("buttonDoubleReward", &C::buttonDoubleReward)("buttonContinue", &C::buttonContinue);
+    f("buttonPlayAgain", &C::buttonPlayAgain)("tutorial", &C::tutorial)("overlayTutorial", &C::overlayTutorial);
+    f("buttonDoubleRewardTutorial", &C::buttonDoubleRewardTutorial)("iconHand", &C::iconHand);
+    f.Op("DoubleReward", &C::DoubleReward).Op("TutorialDoubleReward", &C::TutorialDoubleReward);
+    f.Op("Continue", &C::Continue).Op("PlayAgain", &C::PlayAgain);
+    f.Op("FreeSpin", &C::FreeSpin).Op("TutorialFreeSpin", &C::TutorialFreeSpin);
+}
+
+void ResultClassicController::Awake() {
+    SceneSingleton<ResultClassicController>::Awake();
+    isUsingNewResult = RemoteVars::GetInt("result_classic", "type") != 0;
+}
+
+void ResultClassicController::InitializeUserInterface() {
+    if (staged) {
+        Log::Warning("This panel has been initialized");
+        return;
+    }
+    staged = true;
+    if (Image* b = background.Get()) originalColorBackground = screen::SetToTransparent(*b);
+    if (RectTransform* bar = topBar.Get()) originalPositionTopBar = screen::SetOffAnchored(*bar, {0, 1});
+    Activate(particleWin, false);
+    Activate(particleWinTwo, false);
+    scaleStatus = Stage(status);
+    scaleItemRank = Stage(itemRank);
+    scaleItemKill = Stage(itemKill);
+    scaleRewardCoins = Stage(rewardCoins);
+    scaleRewardExperience = Stage(rewardExperience);
+    scaleTextRank = Stage(textRankRect);
+    scaleKillTwo = Stage(killCountTwo);
+    scaleExperienceTwo = Stage(rewardExperienceTwo);
+    scaleCoinsTwo = Stage(rewardCoinsTwo);
+    if (typeOne) typeOne->GetObject().SetActive(false);
+    if (typeTwo) typeTwo->GetObject().SetActive(false);
+    scaleContinue = Stage(buttonContinue);
+    scalePlayAgain = Stage(buttonPlayAgain);
+    scaleDoubleReward = Stage(buttonDoubleReward);
+    Activate(tutorial, false);
+    if (overlayTutorial) overlayTutorial->GetObject().SetActive(false);
+    if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().SetActive(false);
+    if (iconHand) iconHand->GetObject().SetActive(false);
+}
+
+void ResultClassicController::InitializeUserInterface(int experience, int coins,
+                                                      const std::vector<Ref<Player>>& finalRanking,
                                                       const std::vector<Ref<Object>>& list, bool) {
-    experience = exp;
-    coins = gold;
+    if (!staged) InitializeUserInterface();
     instantiated = list;
-    std::optional<size_t> place;
+    experienceGain = experience;
+    coinGain = coins;
+    type = isUsingNewResult ? 2 : 1;
+    allPlayers = finalRanking;
     Player* human = nullptr;
+    rank = 0;
     for (size_t i = 0; i < finalRanking.size(); i++)
         if (Player* p = finalRanking[i].Get(); p && !p->isBot) {
-            place = i;
             human = p;
+            rank = static_cast<int>(i) + 1;
             break;
         }
-    bool won = place && *place == 0;
-    if (textStatus) textStatus->text = won ? "YOU WIN!" : "YOU LOSE";
-    if (textPlace) textPlace->text = place ? "#" + std::to_string(*place + 1) : "-";
-    if (textKills) textKills->text = "ELIMINATIONS : " + Grouped(human ? human->killCount : 0);
-    if (textCoins) textCoins->text = "+" + Grouped(coins);
-    if (textExperience) textExperience->text = "+" + Grouped(experience);
+    isWinning = rank == 1;
+    killCount = human ? human->killCount : 0;
+    killedBy = human ? human->killedBy : std::string();
+    std::string coinText = "+" + Grouped(coinGain), experienceText = "+" + Grouped(experienceGain);
+    if (type == 1) {
+        Activate(statusWin, isWinning);
+        Activate(statusLose, !isWinning);
+        if (Text* by = statusLoseBy.Get()) {
+            by->GetObject().SetActive(!isWinning && !killedBy.empty());
+            by->text = "Killed by " + killedBy;
+        }
+        if (itemRankValue) itemRankValue->text = Grouped(rank);
+        if (itemKillValue) itemKillValue->text = Grouped(killCount);
+        if (rewardCoinsAmount) rewardCoinsAmount->text = coinText;
+        if (rewardExperienceAmount) rewardExperienceAmount->text = experienceText;
+        return;
+    }
+    for (auto& r : rows)
+        if (r) Object::Destroy(r->GetObject());
+    rows.clear();
+    Object* container = rowContainer ? &rowContainer->GetObject() : &GetObject();
+    for (size_t i = 0; i < finalRanking.size(); i++) {
+        Player* p = finalRanking[i].Get();
+        if (!p) continue;
+        bool dead = !p->GetObject().ActiveSelf();
+        Color back = p->isBot ? colorBackgroundOther : colorBackgroundPlayer;
+        Color text = p->isBot ? (dead ? colorTextOtherDead : p->radiusColor) : colorTextPlayer;
+        Object* made = rankResultUIPrefab.empty() ? nullptr : Resources::Instantiate(rankResultUIPrefab, container);
+        if (!made) continue;
+        RankResultUI* row = made->Get<RankResultUI>();
+        if (!row) row = &RankResultUI::BindByNames(*made);
+        if (RectTransform* rt = made->Get<RectTransform>())
+            rt->SetAnchoredPosition({0, -static_cast<float>(i) * (rt->sizeDelta.y + 12)});
+        row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, dead, back, text);
+        rows.emplace_back(row);
+    }
+    if (textRank) textRank->text = screen::RankTitle(rank);
+    if (killCountTwoValue) killCountTwoValue->text = Grouped(killCount);
+    if (rewardCoinsTwoAmount) rewardCoinsTwoAmount->text = coinText;
+    if (rewardExperienceTwoAmount) rewardExperienceTwoAmount->text = experienceText;
 }
 
-void ResultClassicController::ShowUserInterface() {
-    if (CanvasGroup* g = panel.Get()) {
-        g->alpha = 1;
-        g->blocksRaycasts = true;
-        g->interactable = true;
-    }
-    if (!paid) {
-        paid = true;
-        UserData::AddExperience(experience);
-        UserData::AddCoins(coins);
-    }
+void ResultClassicController::ShowUserInterface() { StartRoutine(ShowNextFrame()); }
+
+Routine ResultClassicController::ShowNextFrame() {
+    co_await Wait::For(0);
+    Show();
 }
 
-void ResultClassicController::Continue() { MatchStats::LeaveMatch(instantiated, "ResultClassic"); }
+void ResultClassicController::Show() {
+    float d = animationDuration;
+    bool two = type == 2;
+    if (typeOne) typeOne->GetObject().SetActive(!two);
+    if (typeTwo) typeTwo->GetObject().SetActive(two);
+    Sequence& s = Tweens::NewSequence();
+    s.SetTarget(this);
+    Ref<ResultClassicController> self(this);
+    if (Image* b = background.Get()) screen::FadeIn(s, 0, *b, 200.f / 255.f, d);
+    if (RectTransform* bar = topBar.Get()) screen::MoveAnchored(s, d, *bar, originalPositionTopBar, d);
+    auto winParticles = [self](const Ref<Object>& particles) {
+        return [self, particles] {
+            if (self && self->isWinning && particles) particles->SetActive(true);
+        };
+    };
+    auto payCoins = [self] {
+        if (self) self->SpawnCoins();
+    };
+    auto payExperience = [self] {
+        if (self) self->SpawnExperience();
+    };
+    Object* coinsObject = nullptr;
+    Object* experienceObject = nullptr;
+    int n = 0;
+    if (!two) {
+        if (status)
+            screen::ScaleIn(s, 1.5f * d, status->GetObject(), scaleStatus, d).OnComplete(winParticles(particleWin));
+        if (itemRank) screen::ScaleIn(s, 2 * d, itemRank->GetObject(), scaleItemRank, d);
+        if (itemKill) screen::ScaleIn(s, 2.5f * d, itemKill->GetObject(), scaleItemKill, d);
+        if (rewardCoins) coinsObject = &rewardCoins->GetObject();
+        if (rewardExperience) experienceObject = &rewardExperience->GetObject();
+        if (coinsObject) screen::ScaleIn(s, 3 * d, *coinsObject, scaleRewardCoins, d).OnComplete(payCoins);
+        if (experienceObject)
+            screen::ScaleIn(s, 3 * d, *experienceObject, scaleRewardExperience, d).OnComplete(payExperience);
+    } else {
+        if (textRankRect)
+            screen::ScaleIn(s, 1.5f * d, textRankRect->GetObject(), scaleTextRank, d)
+                .OnComplete(winParticles(particleWinTwo));
+        n = static_cast<int>(rows.size());
+        for (int k = 0; k < n; k++)
+            if (RankResultUI* row = rows[k].Get())
+                screen::ScaleIn(s, 2 * d + 0.25f * d * k, row->GetObject(), row->originalScale, d);
+        float t = 2 * d + 0.25f * d * n;
+        if (killCountTwo) screen::ScaleIn(s, t, killCountTwo->GetObject(), scaleKillTwo, d);
+        if (rewardExperienceTwo)
+            screen::ScaleIn(s, t, rewardExperienceTwo->GetObject(), scaleExperienceTwo, d).OnComplete(payExperience);
+        if (rewardCoinsTwo) screen::ScaleIn(s, t, rewardCoinsTwo->GetObject(), scaleCoinsTwo, d).OnComplete(payCoins);
+    }
+    // A reward the flow has already paid offers no second pay-out by ad.
+    bool tutorialPending = SecurePrefs::GetBool(FirstGacha) && !rewardAlreadyPaid;
+    MobileController* shell = MobileController::Shell();
+    bool adAvailable = !rewardAlreadyPaid && shell && shell->IsRewardedAdAvailable();
+    screen::ClassicTimes times = screen::ClassicTimeline(d, two, n, tutorialPending, adAvailable);
+    if (times.doubleButton >= 0 && buttonDoubleReward)
+        screen::ScaleIn(s, times.doubleButton, buttonDoubleReward->GetObject(), scaleDoubleReward, d);
+    if (tutorialPending) {
+        Activate(tutorial, true);
+        if (CanvasGroup* overlay = overlayTutorial.Get()) {
+            overlay->GetObject().SetActive(true);
+            overlay->SetAlpha(0);
+            s.Insert(times.overlay, WidgetTweens::Fade(*overlay, 1, 0.25f));
+        }
+        if (RectTransform* b = buttonDoubleRewardTutorial.Get()) {
+            b->GetObject().SetActive(false);
+            Ref<RectTransform> rb(b);
+            Vec3 scale = scaleDoubleReward;
+            s.InsertCallback(times.tutorialButton, [rb, scale] {
+                if (!rb) return;
+                rb->GetObject().SetActive(true);
+                rb->GetObject().GetTransform().SetLocalScale(Vec3(0));
+                Tweens::Scale(rb->GetObject(), scale, 0.25f);
+            });
+        }
+        if (RectTransform* h = iconHand.Get()) {
+            h->GetObject().SetActive(false);
+            Ref<RectTransform> rh(h);
+            s.InsertCallback(times.hand, [rh] {
+                if (!rh) return;
+                Object& o = rh->GetObject();
+                o.SetActive(true);
+                o.GetTransform().SetLocalScale(Vec3(0));
+                Ref<RectTransform> r2 = rh;
+                Tweens::Scale(o, 1.f, 0.25f).SetEase(Ease::Linear).OnComplete([r2] {
+                    if (r2)
+                        Tweens::Scale(r2->GetObject(), 0.75f, 0.4f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+                });
+            });
+        }
+    } else if (overlayTutorial) {
+        overlayTutorial->GetObject().SetActive(false);
+    }
+    ShowExit(s, times.exit);
+}
+
+void ResultClassicController::ShowExit(Sequence& s, float t) {
+    float d = animationDuration;
+    screen::ExitButtons exit =
+        screen::ExitChoice(RemoteVars::GetInt("result_change_scene_type", "scene_type"), Quillory::Connected(), false);
+    if (exit.playAgain && buttonPlayAgain) screen::ScaleIn(s, t, buttonPlayAgain->GetObject(), scalePlayAgain, d);
+    if (exit.proceed && buttonContinue) screen::ScaleIn(s, t, buttonContinue->GetObject(), scaleContinue, d);
+}
+
+void ResultClassicController::SpawnCoins() {
+    if (rewardAlreadyPaid) return;
+    screen::PayCoins(coinGain, rewardCoins ? rewardCoins->ScreenPosition() : Vec2(0));
+}
+
+void ResultClassicController::SpawnExperience() {
+    if (rewardAlreadyPaid) return;
+    screen::PayExperience(experienceGain, rewardExperience ? rewardExperience->ScreenPosition() : Vec2(0));
+}
+
+void ResultClassicController::HideDoubleReward() {
+    if (buttonDoubleReward) buttonDoubleReward->GetObject().GetTransform().SetLocalScale(Vec3(0));
+    if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().GetTransform().SetLocalScale(Vec3(0));
+}
+
+void ResultClassicController::DoubleReward() {
+    MobileController* shell = MobileController::Shell();
+    if (!shell || rewardAlreadyPaid) return;
+    Ref<ResultClassicController> self(this);
+    shell->ShowRewardedAd(
+        [self](bool earned) {
+            if (!self || !earned) return;
+            if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
+            SecurePrefs::SetBool(FirstGacha, false);
+            Save();
+            self->SpawnCoins();
+            self->SpawnExperience();
+            self->HideDoubleReward();
+        },
+        "Game");
+}
+
+void ResultClassicController::TutorialDoubleReward() {
+    SecurePrefs::SetBool(FirstGacha, false);
+    Save();
+    MobileController* shell = MobileController::Shell();
+    if (overlayTutorial) overlayTutorial->GetObject().SetActive(false);
+    if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().SetActive(false);
+    if (iconHand) iconHand->GetObject().SetActive(false);
+    if (!shell) return;
+    Ref<ResultClassicController> self(this);
+    shell->ShowRewardedAd(
+        [self](bool earned) {
+            if (!self) return;
+            if (!earned) {
+                if (self->buttonDoubleReward)
+                    self->buttonDoubleReward->GetObject().GetTransform().SetLocalScale(self->scaleDoubleReward);
+                return;
+            }
+            if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
+            self->SpawnCoins();
+            self->SpawnExperience();
+            self->HideDoubleReward();
+        },
+        "Game");
+}
+
+void ResultClassicController::Continue() {
+    if (leaving) return;
+    Ref<ResultClassicController> self(this);
+    AdController::ShowInterstitialAd([self] {
+        if (self) self->LoadMenu();
+    });
+}
+
+void ResultClassicController::PlayAgain() {
+    if (leaving) return;
+    Ref<ResultClassicController> self(this);
+    AdController::ShowRewardAd(std::function<void(bool)>([self](bool earned) {
+        if (!self) return;
+        if (earned) {
+            self->ReloadGame();
+            return;
+        }
+        // no ad: the way back to the menu must still be there
+        if (self->buttonContinue) {
+            Object& o = self->buttonContinue->GetObject();
+            o.SetActive(true);
+            Tweens::Scale(o, self->scaleContinue, self->animationDuration);
+        }
+    }));
+}
+
+void ResultClassicController::FreeSpin() {
+    MobileController* shell = MobileController::Shell();
+    if (!shell || leaving) return;
+    Ref<ResultClassicController> self(this);
+    shell->ShowRewardedAd(
+        [self](bool earned) {
+            if (!self || !earned) return;
+            if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
+            MenuController::loadGacha = true;
+            SecurePrefs::SetBool(FirstGacha, false);
+            Save();
+            self->LoadMenu();
+        },
+        "Game");
+}
+
+void ResultClassicController::TutorialFreeSpin() {
+    if (leaving) return;
+    MenuController::loadGacha = true;
+    SecurePrefs::SetBool(FirstGacha, false);
+    Save();
+    LoadMenu();
+}
+
+void ResultClassicController::DestroyAllObject() {
+    for (auto& o : instantiated)
+        if (o) Object::Destroy(*o);
+    instantiated.clear();
+}
+
+void ResultClassicController::UnloadMatchScenes() {
+    std::string map = GameController::gameMap.empty()
+                          ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
+                          : GameController::gameMap;
+    for (const std::string& name : {map, std::string("Game"), std::string("ResultClassic")})
+        if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
+}
+
+void ResultClassicController::LoadMenu() {
+    if (leaving) return;
+    leaving = true;
+    screen::BlockInput();
+    Ref<ResultClassicController> self(this);
+    screen::CoverShow([self] {
+        screen::UnblockInput();
+        if (self) self->DestroyAllObject();
+        if (self) self->UnloadMatchScenes();
+        if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
+    });
+}
+
+void ResultClassicController::ReloadGame() {
+    if (leaving) return;
+    leaving = true;
+    screen::BlockInput();
+    Ref<ResultClassicController> self(this);
+    screen::CoverShow([self] {
+        screen::UnblockInput();
+        if (self) self->DestroyAllObject();
+        if (self) self->UnloadMatchScenes();
+        SceneManager::Load("Game", LoadMode::Additive);
+    });
+}
 
 } // namespace bm

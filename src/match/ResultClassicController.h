@@ -1,9 +1,13 @@
 #pragma once
 // The Classic result screen, scene "ResultClassic": staged hidden when a
-// Classic match starts, filled and shown when it ends. It pays the reward
-// into the player's wallet and leads back to the menu.
+// Classic match starts, filled with the reward and the final ranking and shown
+// when it ends. Each reward is paid once, when its icon has grown in (unless
+// the flow has paid it already); a rewarded ad pays it once more. It leads
+// back to the menu, or straight into a new match.
 #include "arena/avatar/Player.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "foundation/core/Singleton.h"
 
@@ -11,31 +15,98 @@
 
 namespace bm {
 
+/// One row of the final ranking.
+class RankResultUI : public Component {
+public:
+    Ref<Image> background;
+    Ref<Text> numberValue, nameValue, scoreValue;
+    Ref<Object> statusWin, statusDead;
+    Vec3 originalScale{1};
+    bool initialized = false;
+
+    /// For a row template without this component: binds the children
+    /// "Number", "Name", "Score", "Win" and "Dead" and the root's image.
+    static RankResultUI& BindByNames(Object& row);
+    void Initialize(int place, int score, const std::string& name, bool dead, Color back, Color text);
+
+    static void Describe(Fields<RankResultUI>& f) {
+        f.Inherit<Component>();
+        f("background", &RankResultUI::background)("numberValue", &RankResultUI::numberValue);
+        f("nameValue", &RankResultUI::nameValue)("scoreValue", &RankResultUI::scoreValue);
+        f("statusWin", &RankResultUI::statusWin)("statusDead", &RankResultUI::statusDead);
+    }
+};
+
 class ResultClassicController : public SceneSingleton<ResultClassicController> {
 public:
-    Ref<CanvasGroup> panel;
-    Ref<Text> textStatus, textPlace, textKills, textCoins, textExperience;
+    float animationDuration = 0.25f;
+    Ref<Image> background;
+    Ref<RectTransform> topBar;
+    // layout one: status, place, kills, rewards
+    Ref<RectTransform> typeOne, status, itemRank, itemKill, rewardCoins, rewardExperience;
+    Ref<Object> statusWin, statusLose, particleWin;
+    Ref<Text> statusLoseBy, itemRankValue, itemKillValue, rewardCoinsAmount, rewardExperienceAmount;
+    // layout two: place title, the whole ranking, kills, rewards
+    Ref<RectTransform> typeTwo, textRankRect, rowContainer, killCountTwo, rewardCoinsTwo, rewardExperienceTwo;
+    Ref<Text> textRank, killCountTwoValue, rewardCoinsTwoAmount, rewardExperienceTwoAmount;
+    Ref<Object> particleWinTwo;
+    std::string rankResultUIPrefab;
+    Color colorBackgroundPlayer{0, 0, 1, 1}, colorBackgroundOther{0, 0, 0, 1};
+    Color colorTextPlayer{1, 1, 1, 1}, colorTextOtherDead{0.5f, 0.5f, 0.5f, 1};
+    // buttons and the first-result tutorial
+    Ref<RectTransform> buttonDoubleReward, buttonContinue, buttonPlayAgain;
+    Ref<Object> tutorial;
+    Ref<CanvasGroup> overlayTutorial;
+    Ref<RectTransform> buttonDoubleRewardTutorial, iconHand;
+
+    bool isUsingNewResult = false;
+
+    void Awake() override;
 
     /// Staging: the screen is hidden until the match ends.
     void InitializeUserInterface();
     void InitializeUserInterface(int experience, int coins, const std::vector<Ref<Player>>& finalRanking,
                                  const std::vector<Ref<Object>>& instantiated, bool showRewardedAds);
+    /// The flow has credited the reward itself: the screen shows it and pays nothing.
+    void MarkRewardPaid() { rewardAlreadyPaid = true; }
     void ShowUserInterface();
-    /// Back to the menu: everything the match made is destroyed and its scenes unloaded.
-    void Continue();
 
-    static void Describe(Fields<ResultClassicController>& f) {
-        f.Inherit<Component>();
-        f("panel", &ResultClassicController::panel)("textStatus", &ResultClassicController::textStatus);
-        f("textPlace", &ResultClassicController::textPlace)("textKills", &ResultClassicController::textKills);
-        f("textCoins", &ResultClassicController::textCoins)("textExperience", &ResultClassicController::textExperience);
-        f.Op("Continue", &ResultClassicController::Continue);
-    }
+    void DoubleReward();
+    void TutorialDoubleReward();
+    void Continue();
+    void PlayAgain();
+    void FreeSpin();
+    void TutorialFreeSpin();
+
+    int ExperienceGain() const { return experienceGain; }
+    int CoinGain() const { return coinGain; }
+    int Rank() const { return rank; }
+
+    static void Describe(Fields<ResultClassicController>& f);
 
 private:
-    int experience = 0, coins = 0;
-    bool paid = false;
+    void Show();
+    void SpawnCoins();
+    void SpawnExperience();
+    void HideDoubleReward();
+    void ShowExit(Sequence& s, float t);
+    void LoadMenu();
+    void ReloadGame();
+    void DestroyAllObject();
+    void UnloadMatchScenes();
+    Routine ShowNextFrame();
+
+    int type = 1, experienceGain = 1, coinGain = 2, rank = 0, killCount = 0;
+    bool isWinning = false, rewardAlreadyPaid = false, staged = false, leaving = false;
+    std::string killedBy;
+    std::vector<Ref<Player>> allPlayers;
+    std::vector<Ref<RankResultUI>> rows;
     std::vector<Ref<Object>> instantiated;
+    Color originalColorBackground{0, 0, 0, 0.8f};
+    Vec2 originalPositionTopBar{0};
+    Vec3 scaleStatus{1}, scaleItemRank{1}, scaleItemKill{1}, scaleRewardCoins{1}, scaleRewardExperience{1};
+    Vec3 scaleTextRank{1}, scaleKillTwo{1}, scaleCoinsTwo{1}, scaleExperienceTwo{1};
+    Vec3 scaleContinue{1}, scalePlayAgain{1}, scaleDoubleReward{1};
 };
 
 } // namespace bm

@@ -207,7 +207,7 @@ void StayFlowController::EndGame() {
     OnGameEndedEvent.Raise(place);
     SecurePrefs::AddLong("tk_coin", reward.coins);
     if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
-    StartRoutine(ShowResult());
+    StartRoutine(ShowResult(reward.experience, reward.coins, finalRanking));
     if (Tracker* tracker = Tracker::Existing()) {
         tracker->Log("player.endGame",
                      {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward.coins, place, human->killCount)});
@@ -217,15 +217,16 @@ void StayFlowController::EndGame() {
     }
 }
 
-Routine StayFlowController::ShowResult() {
+Routine StayFlowController::ShowResult(int experience, int coins, std::vector<Ref<Player>> finalRanking) {
     MatchStats::DimMusic();
     SceneManager::Load("ResultClassic", LoadMode::Additive);
     while (!ResultClassicController::Instance()) co_await Wait::NextFrame();
-    // The reward is already paid: the screen shows the ranking and leads back
-    // with the match's objects, paying nothing again.
+    // The reward is already paid: the screen shows it and the ranking it was
+    // paid for, and leads back with the match's objects, paying nothing again.
     ResultClassicController& result = *ResultClassicController::Instance();
     result.InitializeUserInterface();
-    result.InitializeUserInterface(0, 0, ranking.sorted, allInstantiatedObject, false);
+    result.InitializeUserInterface(experience, coins, finalRanking, allInstantiatedObject, false);
+    result.MarkRewardPaid();
     result.ShowUserInterface();
 }
 

@@ -63,7 +63,7 @@ public:
 
 private:
     Routine WarmUp();
-    Routine ShowResult();
+    Routine ShowResult(int experience, int coins, std::vector<Ref<Player>> finalRanking);
     void EndGame();
 
     LiveRanking ranking;

@@ -1,0 +1,87 @@
+#include "match/screens/ScreenKit.h"
+
+#include "engine/scene/Input.h"
+#include "engine/widgets/WidgetTweens.h"
+#include "foundation/app/UserData.h"
+#include "foundation/shell/MobileController.h"
+
+#include <algorithm>
+
+namespace bm::screen {
+
+Vec2 ScreenPixels() {
+    Vec2 s = Input::ScreenSize();
+    return {std::max(s.x, 1242.f), std::max(s.y, 2208.f)};
+}
+
+Vec3 SetToZeroScale(Object& o) {
+    Vec3 s = o.GetTransform().LocalScale();
+    o.GetTransform().SetLocalScale(Vec3(0));
+    return s;
+}
+
+Color SetToTransparent(Graphic& g) {
+    Color c = g.color;
+    g.color.a = 0;
+    g.GetObject().SetActive(false);
+    return c;
+}
+
+Vec2 SetOffAnchored(RectTransform& r, Vec2 dir) {
+    Vec2 p = r.anchoredPosition;
+    r.SetAnchoredPosition(p + dir * ScreenPixels() * 3.f);
+    return p;
+}
+
+Vec3 SetOffLocal(Object& o, Vec2 dir) {
+    Vec3 p = o.GetTransform().LocalPosition();
+    Vec2 by = dir * ScreenPixels() * 3.f;
+    o.GetTransform().SetLocalPosition(p + Vec3(by.x, by.y, 0));
+    return p;
+}
+
+ValueTween<Vec3>& ScaleIn(Sequence& s, float t, Object& o, Vec3 scale, float d) {
+    o.SetActive(true);
+    auto& tw = Tweens::Scale(o, scale, d);
+    tw.From(Vec3(0));
+    s.Insert(t, tw);
+    return tw;
+}
+
+ValueTween<float>& FadeIn(Sequence& s, float t, Graphic& g, float alpha, float d) {
+    g.GetObject().SetActive(true);
+    auto& tw = WidgetTweens::Fade(g, alpha, d);
+    s.Insert(t, tw);
+    return tw;
+}
+
+ValueTween<Vec2>& MoveAnchored(Sequence& s, float t, RectTransform& r, Vec2 anchored, float d) {
+    r.GetObject().SetActive(true);
+    auto& tw = WidgetTweens::AnchorPos(r, anchored, d);
+    s.Insert(t, tw);
+    return tw;
+}
+
+void BlockInput() {
+    if (MobileController* shell = MobileController::Shell()) shell->DisableInput();
+}
+
+void UnblockInput() {
+    if (MobileController* shell = MobileController::Shell()) shell->EnableInput();
+}
+
+// Until the shell has its fade cover the scene changes are not hidden; the
+// continuations run at once, which keeps every caller's order intact.
+void CoverShow(std::function<void()> whenCovered) {
+    if (whenCovered) whenCovered();
+}
+
+void CoverHide(std::function<void()> whenClear) {
+    if (whenClear) whenClear();
+}
+
+void PayCoins(int coins, Vec2) { UserData::AddCoins(coins); }
+
+void PayExperience(int experience, Vec2) { UserData::AddExperience(experience); }
+
+} // namespace bm::screen

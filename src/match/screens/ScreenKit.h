@@ -1,0 +1,52 @@
+#pragma once
+// Staging and showing for the screens around a match: elements are moved out
+// of sight once with their shown state kept, then brought back on one tween
+// timeline. The cover and the input blocker are reached through here too, so
+// that the screens depend on one small seam.
+#include "engine/core/Math.h"
+#include "engine/scene/Object.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
+
+#include <functional>
+
+namespace bm::screen {
+
+/// Screen size in pixels, never smaller than the reference shape, so that
+/// "three screens away" is off screen also in a run without a window.
+Vec2 ScreenPixels();
+
+/// Returns the local scale and sets it to zero.
+Vec3 SetToZeroScale(Object& o);
+/// Returns the colour, sets its alpha to 0 and switches the object off.
+Color SetToTransparent(Graphic& g);
+/// Returns the anchored position and moves it by three screens along `dir`
+/// ((0, 1) up, (-1, 0) left ...).
+Vec2 SetOffAnchored(RectTransform& r, Vec2 dir);
+/// Returns the local position and moves it by three screens along `dir`.
+Vec3 SetOffLocal(Object& o, Vec2 dir);
+
+/// Adds a grow-in from zero to `scale` at `t` over `d`; the object is switched
+/// on now, as the timeline is built.
+ValueTween<Vec3>& ScaleIn(Sequence& s, float t, Object& o, Vec3 scale, float d);
+/// Fades the graphic's alpha to `alpha` at `t`; switches it on now.
+ValueTween<float>& FadeIn(Sequence& s, float t, Graphic& g, float alpha, float d);
+/// Moves the rect back to `anchored` at `t`.
+ValueTween<Vec2>& MoveAnchored(Sequence& s, float t, RectTransform& r, Vec2 anchored, float d);
+
+/// The input blocker of the shell (a flag, not a counter).
+void BlockInput();
+void UnblockInput();
+
+/// The full-screen cover: `whenCovered` runs once the screen is hidden.
+void CoverShow(std::function<void()> whenCovered);
+/// Lets the cover go; `whenClear` runs once it is gone.
+void CoverHide(std::function<void()> whenClear = {});
+
+/// The player's wallet and level moved by a reward, with its fly-in.
+void PayCoins(int coins, Vec2 from);
+void PayExperience(int experience, Vec2 from);
+
+} // namespace bm::screen

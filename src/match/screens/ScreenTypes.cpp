@@ -1,0 +1,23 @@
+#include "match/screens/ScreenTypes.h"
+
+#include "engine/core/Fields.h"
+#include "match/ResultClassicController.h"
+#include "match/screens/GameModeSelectorController.h"
+#include "match/screens/LoadingController.h"
+#include "match/screens/MapSelectorController.h"
+#include "meta/menu/MenuController.h"
+
+namespace bm {
+
+void RegisterScreenTypes() {
+    TypeRegistry::Get()
+        .Add<MenuController>("MenuController")
+        .Add<LoadingController>("LoadingController")
+        .Add<GameModeUI>("GameModeUI")
+        .Add<GameModeUIController>("GameModeUIController")
+        .Add<GameModeSelectorController>("GameModeSelectorController")
+        .Add<MapSelectorController>("MapSelectorController")
+        .Add<RankResultUI>("RankResultUI");
+}
+
+} // namespace bm

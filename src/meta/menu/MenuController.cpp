@@ -1,0 +1,265 @@
+#include "meta/menu/MenuController.h"
+
+#include "engine/core/Clock.h"
+#include "engine/scene/Scene.h"
+#include "engine/widgets/WidgetTweens.h"
+#include "foundation/analytics/Tracker.h"
+#include "foundation/app/AppController.h"
+#include "foundation/app/UserData.h"
+#include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/shell/MobileController.h"
+#include "foundation/store/RemoteVars.h"
+#include "foundation/store/SecurePrefs.h"
+#include "match/FlowHud.h"
+#include "match/MatchRules.h"
+#include "match/screens/ScreenKit.h"
+#include "match/screens/ScreenRules.h"
+
+namespace bm {
+
+namespace {
+void Save() {
+    if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
+}
+
+Vec3 Stage(const Ref<RectTransform>& r) { return r ? screen::SetToZeroScale(r->GetObject()) : Vec3(1); }
+Vec2 Off(const Ref<RectTransform>& r, Vec2 dir) { return r ? screen::SetOffAnchored(*r, dir) : Vec2(0); }
+} // namespace
+
+void MenuController::Describe(Fields<MenuController>& f) {
+    using C = MenuController;
+    f.Inherit<Component>();
+    f("animationDuration", &C::animationDuration)("topBar", &C::topBar)("title", &C::title);
+    f("welcomeText", &C::welcomeText)("playerTag", &C::playerTag)("tagValue", &C::tagValue);
+    f("playButton", &C::playButton)("highScoreValue", &C::highScoreValue)("leftBar", &C::leftBar);
+    f("rightBar", &C::rightBar)("bottomBar", &C::bottomBar)("panelGDPR", &C::panelGDPR);
+    f("levelValue", &C::levelValue)("levelProgress", &C::levelProgress)("levelBar", &C::levelBar);
+    f("coinsValue", &C::coinsValue)("maps", &C::maps);
+    f.Op("LoadLoadingScene", &C::LoadLoadingScene).Op("LoadGameScene", &C::LoadGameScene);
+    f.Op("Settings", &C::Settings).Op("GameModeSelector", &C::GameModeSelector);
+    f.Op("CosmeticSelector", &C::CosmeticSelector).Op("MapsSelector", &C::MapsSelector).Op("Shop", &C::Shop);
+}
+
+void MenuController::OnEnable() {
+    playerName = screen::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
+    SecurePrefs::SetString("player_name", playerName);
+    Save();
+}
+
+void MenuController::Start() {
+    if (isFirstLaunch) {
+        isFirstLaunch = false;
+        if (Tracker* tracker = Tracker::Existing()) {
+            tracker->FlushLogQueue();
+            tracker->Log("ui.gameplayReady", {Tracker::PayloadBasic()});
+        }
+    }
+    if (tagValue)
+        tagValue->onEndEdit.Subscribe(this, [](const std::string& text) {
+            if (text.empty()) return;
+            SecurePrefs::SetString("player_name", text);
+            Save();
+        });
+    Ref<MenuController> self(this);
+    screen::CoverHide([self] {
+        if (!self) return;
+        self->ShowUserInterface();
+        self->actions = std::make_unique<ActionQueue>();
+        if (RemoteVars::GetInt("popup_buff", "is_enable") > 0 && isFirstBuff &&
+            SecurePrefs::GetInt("session_id") >= 2) {
+            isFirstBuff = false;
+            int64_t start = SecurePrefs::GetLong("user_buff_start");
+            Log::Info("User buff start: " + std::to_string(start));
+            bool running = start > 0 && match::BuffRunning(start, WallClock::UtcTicks());
+            if (start > 0 && !running) {
+                SecurePrefs::SetLong("user_buff_start", 0);
+                Save();
+            }
+            if (!running && SceneManager::CanLoad("Buff")) {
+                auto a = std::make_shared<ActionQueue::Action>();
+                a->start = [] { SceneManager::Load("Buff", LoadMode::Additive); };
+                a->completed = [] { return true; };
+                self->actions->Enqueue(a);
+            }
+        }
+        if (loadGacha) {
+            loadGacha = false;
+            if (SceneManager::CanLoad("Gacha")) {
+                auto a = std::make_shared<ActionQueue::Action>();
+                a->start = [] { SceneManager::Load("Gacha", LoadMode::Additive); };
+                // an unloaded wheel counts as done
+                a->completed = [] { return !SceneManager::IsLoaded("Gacha") && !SceneManager::HasPendingRequests(); };
+                self->actions->Enqueue(a);
+            }
+        }
+    });
+}
+
+void MenuController::Update() {
+    if (actions) actions->Update();
+    if (panelGDPR) panelGDPR->GetObject().SetActive(false);
+}
+
+void MenuController::ShowUserInterface() {
+    SetMapMenu();
+    Show();
+}
+
+void MenuController::SetMapMenu() {
+    int n = screen::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
+    if (n == 0 || static_cast<int>(maps.size()) < n) {
+        if (!maps.empty() && maps[0]) maps[0]->SetActive(true);
+        return;
+    }
+    for (int i = 0; i < static_cast<int>(maps.size()); i++)
+        if (maps[i]) maps[i]->SetActive(i == n - 1);
+}
+
+void MenuController::RefreshTexts() {
+    if (tagValue) tagValue->text = SecurePrefs::GetString("player_name");
+    int mode = SecurePrefs::GetInt("user_game_mode");
+    if (highScoreValue) {
+        if (mode == 1)
+            highScoreValue->text =
+                "SOLO MODE - BEST : " +
+                Grouped(static_cast<int64_t>(std::lround(SecurePrefs::GetFloat("user_best_solo_score"))));
+        else if (mode == 0)
+            highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
+    }
+    int64_t e = UserData::Experience();
+    int64_t need = std::max<int64_t>(1, UserData::UsingNewLevelUpData() ? UserData::ExperienceRequired() : 200);
+    int64_t within = UserData::UsingNewLevelUpData() ? e : e % 200;
+    if (levelValue) levelValue->text = Grouped(static_cast<int64_t>(UserData::Level()) + 1);
+    if (levelProgress) levelProgress->text = Grouped(within) + "/" + Grouped(need);
+    if (levelBar) levelBar->SetValue(static_cast<float>(within) / static_cast<float>(need), false);
+    if (coinsValue) coinsValue->text = Grouped(UserData::Coins());
+}
+
+void MenuController::Initialize() {
+    if (bottomBar) {
+        bottomBar->GetObject().SetActive(false);
+        bottomBar->GetObject().SetActive(true);
+    }
+    RefreshTexts();
+    if (isInitialized) return;
+    originalPositionTopBar = Off(topBar, {0, 1});
+    originalPositionLeftBar = Off(leftBar, {-1, 0});
+    originalPositionRightBar = Off(rightBar, {1, 0});
+    originalPositionBottomBar = Off(bottomBar, {0, -1});
+    if (title) {
+        originalScaleTitle = Stage(title);
+        title->SetRotationZ(0);
+    }
+    if (Text* w = welcomeText.Get()) originalColorWelcomeText = screen::SetToTransparent(*w);
+    originalScalePlayerTag = Stage(playerTag);
+    originalScalePlayButton = Stage(playButton);
+    if (topBar) topBar->SetAnchoredPosition(topBar->anchoredPosition + Vec2(0, 3 * screen::ScreenPixels().y));
+    isInitialized = true;
+}
+
+float MenuController::Show() {
+    float d = animationDuration;
+    screen::BlockInput();
+    Initialize();
+    leaving = false;
+    Sequence& s = Tweens::NewSequence();
+    s.SetTarget(this);
+    if (title) {
+        Object& o = title->GetObject();
+        o.SetActive(true);
+        s.Insert(0, Tweens::Scale(o, originalScaleTitle * 1.15f, d));
+        s.Insert(d, Tweens::Scale(o, originalScaleTitle, 0.1f));
+    }
+    if (topBar) screen::MoveAnchored(s, d, *topBar, originalPositionTopBar, d);
+    if (Text* w = welcomeText.Get()) screen::FadeIn(s, d + 0.05f, *w, originalColorWelcomeText.a, 0.5f * d);
+    if (leftBar) screen::MoveAnchored(s, d + 0.05f, *leftBar, originalPositionLeftBar, d);
+    if (rightBar) screen::MoveAnchored(s, d + 0.05f, *rightBar, originalPositionRightBar, d);
+    if (playerTag) {
+        playerTag->GetObject().SetActive(true);
+        s.Insert(d + 0.15f, Tweens::Scale(playerTag->GetObject(), originalScalePlayerTag, d));
+    }
+    if (playButton) {
+        playButton->GetObject().SetActive(true);
+        s.Insert(d + 0.15f + 0.5f * d, Tweens::Scale(playButton->GetObject(), originalScalePlayButton, d));
+    }
+    if (bottomBar)
+        screen::MoveAnchored(s, d + 0.15f + d, *bottomBar, originalPositionBottomBar, d).OnComplete([] {
+            screen::UnblockInput();
+        });
+    else
+        s.InsertCallback(d + 0.15f + 2 * d, [] { screen::UnblockInput(); });
+    return d + 0.15f + 1.5f * d;
+}
+
+float MenuController::Hide() {
+    float d = animationDuration;
+    Vec2 screenSize = screen::ScreenPixels();
+    auto hideAfter = [](Tween& t, Object& o) {
+        Ref<Object> r(&o);
+        t.OnComplete([r] {
+            if (r) r->SetActive(false);
+        });
+    };
+    if (topBar)
+        hideAfter(WidgetTweens::AnchorPos(*topBar, originalPositionTopBar + Vec2(0, screenSize.y), 4 * d),
+                  topBar->GetObject());
+    for (RectTransform* r : {title.Get(), playerTag.Get(), playButton.Get()})
+        if (r) hideAfter(Tweens::Scale(r->GetObject(), 0.f, d), r->GetObject());
+    if (Text* w = welcomeText.Get()) hideAfter(WidgetTweens::Fade(*w, 0, d), w->GetObject());
+    if (leftBar)
+        hideAfter(WidgetTweens::AnchorPos(*leftBar, originalPositionLeftBar - Vec2(screenSize.x, 0), 2 * d),
+                  leftBar->GetObject());
+    if (rightBar)
+        hideAfter(WidgetTweens::AnchorPos(*rightBar, originalPositionRightBar + Vec2(screenSize.x, 0), 2 * d),
+                  rightBar->GetObject());
+    if (bottomBar)
+        hideAfter(WidgetTweens::AnchorPos(*bottomBar, originalPositionBottomBar - Vec2(0, screenSize.y), 2 * d),
+                  bottomBar->GetObject());
+    return d;
+}
+
+Routine MenuController::HideThen(std::function<void()> then) {
+    Hide();
+    co_await Wait::For(animationDuration);
+    if (then) then();
+}
+
+void MenuController::Navigate(const std::string& scene) {
+    if (leaving) return;
+    screen::BlockInput();
+    StartRoutine(HideThen([scene] {
+        screen::UnblockInput();
+        if (!SceneManager::CanLoad(scene)) {
+            if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
+            return;
+        }
+        AdditiveSceneManager::Instance().ShowScene(scene);
+    }));
+}
+
+void MenuController::Shop() {
+    if (AppController* app = AppController::Existing()) app->OpenShop();
+}
+
+void MenuController::LoadLoadingScene() {
+    if (leaving) return;
+    leaving = true;
+    StartRoutine(HideThen({}));
+    screen::CoverShow([] { SceneManager::Load("Loading", LoadMode::Additive); });
+}
+
+std::string MenuController::PlayerTagValue() const { return tagValue ? tagValue->text : std::string(); }
+
+void MenuController::LoadGameScene() {
+    std::string name = PlayerTagValue();
+    if (name.empty()) name = playerName;
+    SecurePrefs::SetString("player_name", name);
+    Save();
+    screen::CoverShow([] {
+        if (!SceneManager::IsLoaded("Game")) SceneManager::Load("Game", LoadMode::Additive);
+        SceneManager::Unload("Loading");
+        SceneManager::Unload("Menu");
+    });
+}
+
+} // namespace bm

@@ -1,0 +1,70 @@
+#pragma once
+// The main menu, scene "Menu": the name tag, the chosen mode's best score, the
+// experience, the chosen map's backdrop, and the way into a match through the
+// loading screen. Screens opened from here call ShowUserInterface when they
+// close; the loading screen calls LoadGameScene when its bar is full.
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/InputField.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Slider.h"
+#include "engine/widgets/Text.h"
+#include "foundation/core/ActionQueue.h"
+#include "foundation/core/Singleton.h"
+
+#include <memory>
+#include <vector>
+
+namespace bm {
+
+class MenuController : public SceneSingleton<MenuController> {
+public:
+    /// Open the coin wheel at the next menu start (set by the result screens).
+    static inline bool loadGacha = false;
+    static inline bool isFirstLaunch = true;
+    static inline bool isFirstBuff = true;
+
+    float animationDuration = 0.25f;
+    Ref<RectTransform> topBar, title, playerTag, playButton, leftBar, rightBar, bottomBar, panelGDPR;
+    Ref<Text> welcomeText, highScoreValue, levelValue, levelProgress, coinsValue;
+    Ref<Slider> levelBar;
+    Ref<InputField> tagValue;
+    std::vector<Ref<Object>> maps;
+    std::string playerName;
+
+    void OnEnable() override;
+    void Start() override;
+    void Update() override;
+
+    void ShowUserInterface();
+    void SetMapMenu();
+    void LoadLoadingScene();
+    void LoadGameScene();
+    void Settings() { Navigate("Settings"); }
+    void GameModeSelector() { Navigate("GameModeSelector"); }
+    void CosmeticSelector() { Navigate("Cosmetics"); }
+    void MapsSelector() { Navigate("MapSelector"); }
+    void Shop();
+
+    /// The name tag's current text.
+    std::string PlayerTagValue() const;
+
+    static void Describe(Fields<MenuController>& f);
+
+private:
+    void Initialize();
+    float Show();
+    float Hide();
+    void Navigate(const std::string& scene);
+    Routine HideThen(std::function<void()> then);
+    void RefreshTexts();
+
+    bool isInitialized = false, leaving = false;
+    std::unique_ptr<ActionQueue> actions;
+    Vec2 originalPositionTopBar{0}, originalPositionLeftBar{0}, originalPositionRightBar{0},
+        originalPositionBottomBar{0};
+    Vec3 originalScaleTitle{1}, originalScalePlayerTag{1}, originalScalePlayButton{1};
+    Color originalColorWelcomeText{1, 1, 1, 1};
+};
+
+} // namespace bm
