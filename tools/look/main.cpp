@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
     std::string what, out, size = "540x960";
     int frames = 30;
     bool windowed = false;
-    cli.add_option("WHAT", what, "a scene name or a template's resources path")->required();
+    cli.add_option("WHAT", what, "a scene name or a template's resources path; A+B loads B over A")->required();
     cli.add_option("OUT", out, "the PNG to write")->required();
     cli.add_option("--size", size, "picture size WxH (default 540x960)");
     cli.add_option("--frames", frames, "frames to run before drawing (default 30)");
@@ -45,8 +45,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
         return 1;
     }
-    if (bm::SceneManager::CanLoad(what)) {
-        bm::SceneManager::LoadNow(what, bm::LoadMode::Single);
+    std::vector<std::string> scenes;
+    for (size_t start = 0; start <= what.size();) {
+        size_t plus = what.find('+', start);
+        scenes.push_back(what.substr(start, plus == std::string::npos ? std::string::npos : plus - start));
+        if (plus == std::string::npos) break;
+        start = plus + 1;
+    }
+    if (bm::SceneManager::CanLoad(scenes.front())) {
+        bm::SceneManager::LoadNow(scenes.front(), bm::LoadMode::Single);
+        for (size_t i = 1; i < scenes.size(); i++) {
+            for (int f = 0; f < 3; f++) bm::Engine::Frame(1.0 / 60); // let the first scene start
+            bm::SceneManager::LoadNow(scenes[i], bm::LoadMode::Additive);
+        }
     } else {
         bm::SceneManager::SetActive(&bm::SceneManager::CreateEmpty("Look"));
         if (!bm::Resources::Instantiate(what)) {

@@ -65,7 +65,7 @@ std::string Node::ToText() const {
     }
 }
 
-const Node& Node::operator[](size_t index) const {
+const Node& Node::operator[](size_t index) const& {
     static const Node null;
     return kind == Kind::List && index < items.size() ? items[index] : null;
 }
@@ -86,7 +86,7 @@ const Node* Node::Find(std::string_view key) const {
 
 Node* Node::Find(std::string_view key) { return const_cast<Node*>(static_cast<const Node*>(this)->Find(key)); }
 
-const Node& Node::operator[](std::string_view key) const {
+const Node& Node::operator[](std::string_view key) const& {
     static const Node null;
     const Node* n = Find(key);
     return n ? *n : null;

@@ -60,7 +60,10 @@ public:
 
     // Lists
     size_t Size() const { return kind == Kind::List ? items.size() : kind == Kind::Map ? members.size() : 0; }
-    const Node& operator[](size_t index) const;
+    const Node& operator[](size_t index) const&;
+    /// On a temporary the element comes back as a copy, so a reference bound
+    /// to it cannot outlive the node it came from.
+    Node operator[](size_t index) && { return static_cast<const Node&>(*this)[index]; }
     Node& Push(Node n);
     const std::vector<Node>& Items() const { return items; }
     std::vector<Node>& Items() { return items; }
@@ -69,7 +72,8 @@ public:
     const Node* Find(std::string_view key) const;
     Node* Find(std::string_view key);
     bool Has(std::string_view key) const { return Find(key) != nullptr; }
-    const Node& operator[](std::string_view key) const; // Null node when missing
+    const Node& operator[](std::string_view key) const&; // Null node when missing
+    Node operator[](std::string_view key) && { return static_cast<const Node&>(*this)[key]; }
     Node& Set(std::string key, Node value);
     bool Remove(std::string_view key);
     const std::vector<std::pair<std::string, Node>>& Members() const { return members; }

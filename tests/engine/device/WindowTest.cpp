@@ -106,3 +106,33 @@ TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {
 
 } // namespace
 } // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+TEST_F(WindowLoop, ReopenedWindowUploadsPicturesAgain) {
+    Texture picture;
+    picture.Resize(1, 1);
+    picture.pixels = {0, 255, 0, 255};
+    Material& m = Flat(Color::White());
+    m.texture = &picture;
+    Model face;
+    face.parts.push_back({});
+    face.parts[0].textured = true;
+    MakeCamera({0, 0, -5}, Color::Black());
+    Place({0, 0, 0}, &m, &face);
+    Frames(1);
+    EXPECT_NE(picture.gpuHandle, 0u);
+    Window::Close();
+    EXPECT_EQ(picture.gpuHandle, 0u);
+    SetUpTestSuite();
+    Graphics::SetScreenSize(90, 160);
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    const uint8_t* centre = Pixel(px, 90, 45, 80);
+    EXPECT_EQ(centre[0], 0);
+    EXPECT_EQ(centre[1], 255); // the picture came back with the new context
+}
+
+} // namespace
+} // namespace bm::test

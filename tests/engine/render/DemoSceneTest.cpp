@@ -1,4 +1,6 @@
 #include "RenderFixture.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Visibility.h"
 #include "engine/scene/Resources.h"
 
 #include <cstdlib>
@@ -11,11 +13,16 @@ namespace {
 class DemoScene : public RenderFixture {};
 
 TEST_F(DemoScene, ThousandFiguresDrawInAFewCallsAndLookRight) {
+    RegisterPhysicsTypes();
     Resources::SetRoot(Resources::FindRoot(nullptr));
     Graphics::SetScreenSize(540, 960);
     Scene* scene = SceneManager::LoadNow("EngineDemo");
     ASSERT_NE(scene, nullptr);
+    Object* crate = Object::Find("Crate");
+    ASSERT_NE(crate, nullptr);
+    float tilt = AngleBetween(crate->GetTransform().Up(), {0, 1, 0});
     Frames(30);
+    EXPECT_GT(AngleBetween(crate->GetTransform().Up(), {0, 1, 0}), tilt + 5) << "the crate topples";
     const RenderStats& stats = Graphics::LastFrame();
     // Bodies and heads: two instanced groups, whatever the crowd's size.
     EXPECT_LE(stats.drawCalls, 14);
