@@ -3,6 +3,7 @@
 #include "engine/core/Fields.h"
 #include "framework/modules/Module.h"
 #include "rewards/ProgressTracker.h"
+#include "rewards/QuilloryOfferWall.h"
 
 namespace bm {
 
@@ -11,7 +12,9 @@ void RegisterRewardsTypes() {
         .Add<ProgressTrackerConfig>("Rewards.ProgressTrackerConfig")
         .Add<ProgressData>("Rewards.ProgressData")
         .Add<ProgressChecksum>("Rewards.ProgressChecksum");
-    ModuleRegistry::Get().AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker");
+    ModuleRegistry::Get()
+        .AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker")
+        .AddModule<QuilloryOfferWall, ICustomOfferWall>("Rewards.QuilloryOfferWall");
 }
 
 } // namespace bm
