@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "framework/modules/Module.h"
+#include "rewards/Lottery.h"
 #include "rewards/ProgressTracker.h"
 #include "rewards/QuilloryOfferWall.h"
 
@@ -11,7 +12,8 @@ void RegisterRewardsTypes() {
     TypeRegistry::Get()
         .Add<ProgressTrackerConfig>("Rewards.ProgressTrackerConfig")
         .Add<ProgressData>("Rewards.ProgressData")
-        .Add<ProgressChecksum>("Rewards.ProgressChecksum");
+        .Add<ProgressChecksum>("Rewards.ProgressChecksum")
+        .Add<LotteryConfig>("Rewards.LotteryConfig");
     ModuleRegistry::Get()
         .AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker")
         .AddModule<QuilloryOfferWall, ICustomOfferWall>("Rewards.QuilloryOfferWall");
