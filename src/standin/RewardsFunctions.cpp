@@ -1,10 +1,15 @@
-#include "standin/ServerFunctions.h"
+#include "standin/BackendContent.h"
+#include "standin/RewardsCommon.h"
+
+#include "engine/core/Crypto.h"
+#include "engine/core/Encoding.h"
+
+#include <random>
+#include <stdexcept>
 
 namespace bm {
 
-namespace {
-
-Node Answer(int code, const std::string& error, CallContext& c) {
+Node RewardsAnswer(CallContext& c, int code, const std::string& error) {
     Node answer = Node::MakeMap();
     answer.Set("code", code);
     answer.Set("error", error);
@@ -12,28 +17,69 @@ Node Answer(int code, const std::string& error, CallContext& c) {
     return answer;
 }
 
+Node TitleRecord(CallContext& c, std::string_view key) {
+    auto data = c.content.TitleData();
+    auto it = data.find(std::string(key));
+    if (it == data.end()) return Node::MakeMap();
+    Node parsed = Node::ParseJson(it->second, std::string(key));
+    return parsed.IsMap() ? parsed : Node::MakeMap();
+}
+
+int64_t IntOf(const Node& node, std::string_view key, int64_t fallback) {
+    const Node* value = node.IsMap() ? node.Find(key) : nullptr;
+    return value && value->GetKind() == Node::Kind::Int ? value->AsInt() : fallback;
+}
+
+std::string TextOf(const Node& node, std::string_view key) {
+    const Node* value = node.IsMap() ? node.Find(key) : nullptr;
+    return value && value->GetKind() == Node::Kind::String ? value->AsString() : std::string();
+}
+
+const Node* FindById(const Node& list, std::string_view id) {
+    if (!list.IsList()) return nullptr;
+    for (const Node& item : list.Items())
+        if (TextOf(item, "id") == id) return &item;
+    return nullptr;
+}
+
+Node* FindById(Node& list, std::string_view id) {
+    if (!list.IsList()) return nullptr;
+    for (Node& item : list.Items())
+        if (TextOf(item, "id") == id) return &item;
+    return nullptr;
+}
+
+void Credit(CallContext& c, int64_t amount) {
+    if (amount < 0 || amount > INT32_MAX) throw std::runtime_error("reward out of range");
+    WriteCredits(c, ReadCredits(c) + amount);
+}
+
+int64_t RandomBetween(int64_t min, int64_t max) {
+    thread_local std::mt19937_64 engine{std::random_device{}()};
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int64_t>(min, max)(engine);
+}
+
+namespace {
+
 // The client checks neither sign nor balance, so the server does.
 Node SpendGlimmets(CallContext& c, const Node& parameter) {
-    const Node params = ParameterObject(parameter); // a copy: its members are read below
-    const Node& amount = params["amount"];
+    Node amount = ParameterObject(parameter)["amount"];
     int64_t balance = ReadCredits(c);
     if (amount.GetKind() != Node::Kind::Int || amount.AsInt() <= 0)
-        return Answer(400, "The amount must be a whole number above 0", c);
-    if (amount.AsInt() > balance) return Answer(400, "Not enough Glimmets", c);
+        return RewardsAnswer(c, 400, "The amount must be a whole number above 0");
+    if (amount.AsInt() > balance) return RewardsAnswer(c, 400, "Not enough Glimmets");
     WriteCredits(c, balance - amount.AsInt());
-    return Answer(200, "", c);
+    return RewardsAnswer(c, 200, "");
 }
 
 } // namespace
 
-// The rewards client's functions, each keeping its per-player state with
-// ReadFunctionState / WriteFunctionState and answering every success with its
-// full record and the wallet. Still to come here: quests and achievements
-// (GetProgressSummary, GetProgress, UploadProgress, ClaimQuestReward,
-// ClaimAchievementReward), lotteries (GetInstantLotteries, EnrollInstantLottery,
-// GetDailyLotteryData, RegisterDailyLottery, ClaimDailyLotteryReward,
-// RollSlotMachine) and offers (GetOfferWalls, AcceptOffer, DeleteOffer,
-// ClaimOfferReward, CompleteOfferWallAction).
-void AddRewardsFunctions(FunctionTable& t) { t["SpendGlimmets"] = &SpendGlimmets; }
+void AddRewardsFunctions(FunctionTable& t) {
+    t["SpendGlimmets"] = &SpendGlimmets;
+    AddProgressFunctions(t);
+    AddLotteryFunctions(t);
+    AddOfferFunctions(t);
+}
 
 } // namespace bm

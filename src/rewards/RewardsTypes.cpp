@@ -1,0 +1,22 @@
+#include "rewards/RewardsTypes.h"
+
+#include "engine/core/Fields.h"
+#include "framework/modules/Module.h"
+#include "rewards/Lottery.h"
+#include "rewards/ProgressTracker.h"
+#include "rewards/QuilloryOfferWall.h"
+
+namespace bm {
+
+void RegisterRewardsTypes() {
+    TypeRegistry::Get()
+        .Add<ProgressTrackerConfig>("Rewards.ProgressTrackerConfig")
+        .Add<ProgressData>("Rewards.ProgressData")
+        .Add<ProgressChecksum>("Rewards.ProgressChecksum")
+        .Add<LotteryConfig>("Rewards.LotteryConfig");
+    ModuleRegistry::Get()
+        .AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker")
+        .AddModule<QuilloryOfferWall, ICustomOfferWall>("Rewards.QuilloryOfferWall");
+}
+
+} // namespace bm
