@@ -31,7 +31,7 @@ void RegisterUiTypes() {
         .Add<HyperLink>("UI.HyperLink")
         .Add<DownloadabeRawImage>("UI.DownloadabeRawImage")
         .Add<ClickReminder>("UI.ClickReminder")
-        .Add<ui::LocalizedText>("UI.Toolkit.LocalizedText")
+        .Add<ui::LocalizedText>("UI.ToolkitLocalizedText") // the game has a LocalizedText of its own
         .Add<WalletView>("UI.WalletView")
         .Add<Rotator>("UI.Rotator")
         .Add<EnterTextWindow>("UI.EnterTextWindow")
