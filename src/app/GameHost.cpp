@@ -21,10 +21,12 @@
 #include "foundation/FoundationTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "match/MatchTypes.h"
+#include "match/screens/ScreenTypes.h"
 #include "meta/MetaTypes.h"
 #include "platform/BackendClient.h"
 #include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
+#include "rewards/RewardsTypes.h"
 #include "services/ServicesTypes.h"
 #include "standin/LocalBackend.h"
 #include "ui/UiTypes.h"
@@ -65,10 +67,12 @@ void GameHost::RegisterTypes() {
     RegisterFrameworkTypes();
     RegisterUiTypes();
     RegisterServicesTypes();
+    RegisterRewardsTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();
     RegisterMatchTypes();
+    RegisterScreenTypes();
 }
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
