@@ -21,6 +21,7 @@
 #include "foundation/FoundationTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "match/MatchTypes.h"
+#include "match/screens/ScreenTypes.h"
 #include "meta/MetaTypes.h"
 #include "platform/BackendClient.h"
 #include "platform/BackendSettings.h"
@@ -69,6 +70,7 @@ void GameHost::RegisterTypes() {
     RegisterArenaTypes();
     RegisterMetaTypes();
     RegisterMatchTypes();
+    RegisterScreenTypes();
 }
 
 std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* argv0) {
