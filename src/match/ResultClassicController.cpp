@@ -423,6 +423,7 @@ void ResultClassicController::LoadMenu() {
     screen::BlockInput();
     Ref<ResultClassicController> self(this);
     screen::CoverShow([self] {
+        screen::RestoreMusic();
         screen::UnblockInput();
         if (self) self->DestroyAllObject();
         if (self) self->UnloadMatchScenes();

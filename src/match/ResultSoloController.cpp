@@ -242,6 +242,7 @@ void ResultSoloController::LoadMenu() {
     screen::BlockInput();
     Ref<ResultSoloController> self(this);
     screen::CoverShow([self] {
+        screen::RestoreMusic();
         screen::UnblockInput();
         if (self) self->DestroyAllObject();
         if (self) self->UnloadMatchScenes();

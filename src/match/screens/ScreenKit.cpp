@@ -3,6 +3,7 @@
 #include "engine/scene/Input.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 
 #include <algorithm>
@@ -78,6 +79,14 @@ void CoverShow(std::function<void()> whenCovered) {
 
 void CoverHide(std::function<void()> whenClear) {
     if (whenClear) whenClear();
+}
+
+void DimMusic() {
+    if (MainController* main = MainController::Instance()) main->DimBackgroundMusic(false);
+}
+
+void RestoreMusic() {
+    if (MainController* main = MainController::Instance()) main->OriginalBackgroundMusic(false);
 }
 
 void PayCoins(int coins, Vec2) { UserData::AddCoins(coins); }

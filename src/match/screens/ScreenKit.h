@@ -45,6 +45,11 @@ void CoverShow(std::function<void()> whenCovered);
 /// Lets the cover go; `whenClear` runs once it is gone.
 void CoverHide(std::function<void()> whenClear = {});
 
+/// The music's low-pass filter, dimmed while a match is being entered or
+/// its result shown, and back to normal over 0.25 s.
+void DimMusic();
+void RestoreMusic();
+
 /// The player's wallet and level moved by a reward, with its fly-in.
 void PayCoins(int coins, Vec2 from);
 void PayExperience(int experience, Vec2 from);

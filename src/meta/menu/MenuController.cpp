@@ -245,6 +245,7 @@ void MenuController::LoadLoadingScene() {
     if (leaving) return;
     leaving = true;
     StartRoutine(HideThen({}));
+    screen::DimMusic();
     screen::CoverShow([] { SceneManager::Load("Loading", LoadMode::Additive); });
 }
 
