@@ -88,18 +88,9 @@ void ClassicFlowController::InitializeAfterPlayerSpawned(Player* human, std::vec
 
 Routine ClassicFlowController::WarmUp() {
     std::vector<Ref<Player>>& all = *allPlayers;
-    Object* markerParent = panelPlayerNavigation ? &panelPlayerNavigation->GetObject() : nullptr;
-    markers.Create(all, navigationPrefab, markerParent,
-                   [this](Object& marker) { OnInstantiatedGameObjectEvent.Raise(Ref<Object>(&marker)); });
-    for (auto& ref : all) {
-        Player* p = ref.Get();
-        if (!p) continue;
-        if (!p->isBot) sizeIcons.Bind(*p, this);
-        p->OnKilled.Subscribe(this, [this](Player* victim) {
-            if (allPlayers && victim) markers.Remove(*allPlayers, *victim);
-        });
-        p->DisableAllFunctionality();
-    }
+    WatchAvatars(markers, navigationPrefab, panelPlayerNavigation.Get());
+    for (auto& ref : all)
+        if (Player* p = ref.Get()) p->DisableAllFunctionality();
     ranking.Begin(all, true);
     co_await CountDown();
 }

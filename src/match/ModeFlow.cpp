@@ -67,6 +67,20 @@ bool ModeFlow::TickClock(float dt) {
     return gameTimer <= 0;
 }
 
+void ModeFlow::WatchAvatars(OffscreenMarkers& markers, const std::string& markerTemplate, RectTransform* markerParent) {
+    std::vector<Ref<Player>>& all = *allPlayers;
+    markers.Create(all, markerTemplate, markerParent ? &markerParent->GetObject() : nullptr,
+                   [this](Object& marker) { OnInstantiatedGameObjectEvent.Raise(Ref<Object>(&marker)); });
+    for (auto& ref : all) {
+        Player* p = ref.Get();
+        if (!p) continue;
+        if (!p->isBot) sizeIcons.Bind(*p, this);
+        p->OnKilled.Subscribe(this, [this, &markers](Player* victim) {
+            if (allPlayers && victim) markers.Remove(*allPlayers, *victim);
+        });
+    }
+}
+
 Routine ModeFlow::AfterEnd(float wait) {
     GameController* game = GameController::Instance();
     co_await Wait::For(wait);

@@ -49,6 +49,9 @@ protected:
     /// One frame of the clock; true on the frame it runs out.
     bool TickClock(float dt);
     void ShowClock();
+    /// Markers for the bots, size icons on the human, and marker removal on
+    /// every elimination: the warm-up's first step in Classic and Stay.
+    void WatchAvatars(OffscreenMarkers& markers, const std::string& markerTemplate, RectTransform* markerParent);
     /// The pause after the end: `wait` seconds, or, when a gift box was
     /// touched, the gift-box screen after that wait and then none.
     Routine AfterEnd(float wait);

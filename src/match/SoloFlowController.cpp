@@ -141,17 +141,7 @@ void StayFlowController::InitializeAfterPlayerSpawned(Player* human, std::vector
 
 Routine StayFlowController::WarmUp() {
     std::vector<Ref<Player>>& all = *allPlayers;
-    Object* markerParent = panelPlayerNavigation ? &panelPlayerNavigation->GetObject() : nullptr;
-    markers.Create(all, navigationPrefab, markerParent,
-                   [this](Object& marker) { OnInstantiatedGameObjectEvent.Raise(Ref<Object>(&marker)); });
-    for (auto& ref : all) {
-        Player* p = ref.Get();
-        if (!p) continue;
-        if (!p->isBot) sizeIcons.Bind(*p, this);
-        p->OnKilled.Subscribe(this, [this](Player* victim) {
-            if (allPlayers && victim) markers.Remove(*allPlayers, *victim);
-        });
-    }
+    WatchAvatars(markers, navigationPrefab, panelPlayerNavigation.Get());
     ranking.Begin(all, false);
     co_await CountDown();
 }
