@@ -403,45 +403,16 @@ void ResultClassicController::TutorialFreeSpin() {
     LoadMenu();
 }
 
-void ResultClassicController::DestroyAllObject() {
-    for (auto& o : instantiated)
-        if (o) Object::Destroy(*o);
-    instantiated.clear();
-}
-
-void ResultClassicController::UnloadMatchScenes() {
-    std::string map = GameController::gameMap.empty()
-                          ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
-                          : GameController::gameMap;
-    for (const std::string& name : {map, std::string("Game"), std::string("ResultClassic")})
-        if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
-}
-
 void ResultClassicController::LoadMenu() {
     if (leaving) return;
     leaving = true;
-    screen::BlockInput();
-    Ref<ResultClassicController> self(this);
-    screen::CoverShow([self] {
-        screen::RestoreMusic();
-        screen::UnblockInput();
-        if (self) self->DestroyAllObject();
-        if (self) self->UnloadMatchScenes();
-        if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
-    });
+    screen::LeaveMatch(std::move(instantiated), "ResultClassic", false);
 }
 
 void ResultClassicController::ReloadGame() {
     if (leaving) return;
     leaving = true;
-    screen::BlockInput();
-    Ref<ResultClassicController> self(this);
-    screen::CoverShow([self] {
-        screen::UnblockInput();
-        if (self) self->DestroyAllObject();
-        if (self) self->UnloadMatchScenes();
-        SceneManager::Load("Game", LoadMode::Additive);
-    });
+    screen::LeaveMatch(std::move(instantiated), "ResultClassic", true);
 }
 
 } // namespace bm

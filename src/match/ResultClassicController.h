@@ -92,8 +92,6 @@ private:
     void ShowExit(Sequence& s, float t);
     void LoadMenu();
     void ReloadGame();
-    void DestroyAllObject();
-    void UnloadMatchScenes();
     Routine ShowNextFrame();
 
     int type = 1, experienceGain = 1, coinGain = 2, rank = 0, killCount = 0;

@@ -222,45 +222,16 @@ void ResultSoloController::FreeSpin() {
         "Game");
 }
 
-void ResultSoloController::DestroyAllObject() {
-    for (auto& o : instantiated)
-        if (o) Object::Destroy(*o);
-    instantiated.clear();
-}
-
-void ResultSoloController::UnloadMatchScenes() {
-    std::string map = GameController::gameMap.empty()
-                          ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
-                          : GameController::gameMap;
-    for (const std::string& name : {map, std::string("Game"), std::string("ResultSolo")})
-        if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
-}
-
 void ResultSoloController::LoadMenu() {
     if (leaving) return;
     leaving = true;
-    screen::BlockInput();
-    Ref<ResultSoloController> self(this);
-    screen::CoverShow([self] {
-        screen::RestoreMusic();
-        screen::UnblockInput();
-        if (self) self->DestroyAllObject();
-        if (self) self->UnloadMatchScenes();
-        if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
-    });
+    screen::LeaveMatch(std::move(instantiated), "ResultSolo", false);
 }
 
 void ResultSoloController::Reload() {
     if (leaving) return;
     leaving = true;
-    screen::BlockInput();
-    Ref<ResultSoloController> self(this);
-    screen::CoverShow([self] {
-        screen::UnblockInput();
-        if (self) self->DestroyAllObject();
-        if (self) self->UnloadMatchScenes();
-        SceneManager::Load("Game", LoadMode::Additive);
-    });
+    screen::LeaveMatch(std::move(instantiated), "ResultSolo", true);
 }
 
 } // namespace bm

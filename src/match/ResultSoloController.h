@@ -54,8 +54,6 @@ private:
     void SpawnExperience();
     void LoadMenu();
     void Reload();
-    void DestroyAllObject();
-    void UnloadMatchScenes();
 
     bool isInitialized = false, leaving = false;
     int followerCount = 0, experienceGain = 2, coinGain = 2;

@@ -1,5 +1,13 @@
 #include "match/screens/ScreenKit.h"
 
+#include "engine/scene/Scene.h"
+
+#include "foundation/store/SecurePrefs.h"
+
+#include "meta/catalogues/Map.h"
+
+#include "arena/GameController.h"
+
 #include "engine/scene/Input.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
@@ -87,6 +95,25 @@ void DimMusic() {
 
 void RestoreMusic() {
     if (MainController* main = MainController::Instance()) main->OriginalBackgroundMusic(false);
+}
+
+void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain) {
+    BlockInput();
+    CoverShow([instantiated = std::move(instantiated), resultScene, playAgain] {
+        if (!playAgain) RestoreMusic();
+        UnblockInput();
+        for (auto& o : instantiated)
+            if (o) Object::Destroy(*o);
+        std::string map = GameController::gameMap.empty()
+                              ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
+                              : GameController::gameMap;
+        for (const std::string& name : {map, std::string("Game"), resultScene})
+            if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
+        if (playAgain)
+            SceneManager::Load("Game", LoadMode::Additive);
+        else if (SceneManager::CanLoad("Menu"))
+            SceneManager::Load("Menu", LoadMode::Additive);
+    });
 }
 
 void PayCoins(int coins, Vec2) { UserData::AddCoins(coins); }

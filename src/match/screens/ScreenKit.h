@@ -12,6 +12,9 @@
 
 #include <functional>
 
+#include <string>
+#include <vector>
+
 namespace bm::screen {
 
 /// Screen size in pixels, never smaller than the reference shape, so that
@@ -51,6 +54,11 @@ void DimMusic();
 void RestoreMusic();
 
 /// The player's wallet and level moved by a reward, with its fly-in.
+/// Leaves a match from its result screen under the cover: destroys what the
+/// match made, unloads the map, "Game" and the result scene, then loads the
+/// menu, or with playAgain a new match.
+void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain);
+
 void PayCoins(int coins, Vec2 from);
 void PayExperience(int experience, Vec2 from);
 
