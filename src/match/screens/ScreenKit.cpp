@@ -1,18 +1,14 @@
 #include "match/screens/ScreenKit.h"
 
-#include "engine/scene/Scene.h"
-
-#include "foundation/store/SecurePrefs.h"
-
-#include "meta/catalogues/Map.h"
-
 #include "arena/GameController.h"
-
 #include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/store/SecurePrefs.h"
+#include "meta/catalogues/Map.h"
 
 #include <algorithm>
 
