@@ -30,7 +30,7 @@ endfunction()
 # Tests of one layer: every .cpp under tests/<dir> joins one binary. ONLY
 # takes just the given files or folders instead; EXCLUDE leaves some out.
 function(brindle_tests name dir)
-  cmake_parse_arguments(T "" "" "LIBS;ONLY;EXCLUDE;ENV" ${ARGN})
+  cmake_parse_arguments(T "" "" "LIBS;ONLY;EXCLUDE" ${ARGN})
   if(T_ONLY)
     set(srcs "")
     foreach(item ${T_ONLY})
@@ -54,6 +54,6 @@ function(brindle_tests name dir)
   target_compile_options(${name} PRIVATE ${BRINDLE_WARNINGS})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "BRINDLE_ASSETS=${PROJECT_SOURCE_DIR}/assets;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;${T_ENV}")
+  # The test presets set the display and audio drivers for every test.
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} DISCOVERY_TIMEOUT 60)
 endfunction()
