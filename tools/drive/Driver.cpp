@@ -10,6 +10,7 @@
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "services/ads/StandInAds.h"
 
 #include <chrono>
 #include <cstdio>
@@ -192,6 +193,12 @@ int RunDrive(const DriveOptions& options, const std::vector<DriveStep>& steps, c
     GameOptions game = options.game;
     game.headless = true;
     UrlOpener::SetRecording(true); // a script never opens a browser
+    // Every ad ends by itself, as --ads says.
+    StandInAdMode mode = game.ads == "early"    ? StandInAdMode::Early
+                         : game.ads == "nofill" ? StandInAdMode::NoFill
+                         : game.ads == "fail"   ? StandInAdMode::Fail
+                                                : StandInAdMode::Reward;
+    StandInAds::Configure({mode, true});
     if (!game.seed) game.seed = 1;
 
     Runner runner(options);
