@@ -1,5 +1,8 @@
 #include "app/DriverProbe.h"
 
+#include "arena/GameController.h"
+#include "arena/avatar/Player.h"
+#include "arena/crowd/Follower.h"
 #include "engine/core/Log.h"
 #include "engine/device/Window.h"
 #include "engine/render/Graphics.h"
@@ -9,6 +12,7 @@
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectable.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace bm {
@@ -89,7 +93,35 @@ std::string DriverProbe::Consent(const std::function<bool(double, const std::fun
 }
 
 void DriverProbe::SetAutoplay(bool on) { autoplay = on; }
-std::optional<Node> DriverProbe::MatchState() const { return std::nullopt; }
+std::optional<Node> DriverProbe::MatchState() const {
+    GameController* game = GameController::Instance();
+    if (!game) return std::nullopt;
+    Node state = Node::MakeMap();
+    state.Set("started", game->GameStarted());
+    state.Set("ended", game->GameEnded());
+    int free = 0;
+    for (auto& f : game->AllFollowers())
+        if (f && !f->currentLeader) free++;
+    state.Set("free", free);
+    Node players = Node::MakeList();
+    for (auto& ref : game->AllPlayers()) { // the human comes first
+        Player* p = ref.Get();
+        if (!p) continue;
+        Node one = Node::MakeMap();
+        one.Set("name", p->playerName);
+        one.Set("bot", p->isBot);
+        one.Set("alive", p->GetObject().ActiveSelf());
+        one.Set("followers", p->FollowersCount());
+        one.Set("level", p->currentLevelUpDataIndex);
+        one.Set("kills", p->killCount);
+        Vec3 at = p->GetTransform().Position();
+        one.Set("x", std::round(static_cast<double>(at.x) * 100) / 100.0);
+        one.Set("z", std::round(static_cast<double>(at.z) * 100) / 100.0);
+        players.Push(std::move(one));
+    }
+    state.Set("players", std::move(players));
+    return state;
+}
 
 std::string DriverProbe::Shot(const std::string& file) {
     if (!Graphics::Ready()) return "drawing is not available on this machine";
