@@ -114,18 +114,10 @@ void ClassicFlowController::LateUpdate() {
     if (!allPlayers) return;
     std::vector<Ref<Player>>& all = *allPlayers;
     Player* human = player.Get();
-    if (gameStarted) {
-        ranking.Update(all, human, true);
-        ranking.UpdateMarks(human);
-        markers.Update(all);
-    }
-    if (human && textKillCount) textKillCount->text = "ELIMINATIONS : " + Grouped(human->killCount);
+    UpdateRivals(ranking, markers, textKillCount.Get(), true);
     if (!gameEnded && !gameStopped && !all.empty()) {
         bool alive = human && human->GetObject().ActiveSelf();
-        int out = 0;
-        for (auto& ref : all)
-            if (!ref || !ref->GetObject().ActiveSelf()) out++;
-        if (totalPlayers == out + 1 || !alive) {
+        if (totalPlayers == EliminatedCount() + 1 || !alive) {
             EndGame(alive);
             return;
         }

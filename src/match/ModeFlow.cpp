@@ -81,6 +81,25 @@ void ModeFlow::WatchAvatars(OffscreenMarkers& markers, const std::string& marker
     }
 }
 
+void ModeFlow::UpdateRivals(LiveRanking& ranking, OffscreenMarkers& markers, Text* killCount, bool slide) {
+    std::vector<Ref<Player>>& all = *allPlayers;
+    Player* human = player.Get();
+    if (gameStarted) {
+        ranking.Update(all, human, slide);
+        ranking.UpdateMarks(human);
+        markers.Update(all);
+    }
+    if (human && killCount) killCount->text = "ELIMINATIONS : " + Grouped(human->killCount);
+}
+
+int ModeFlow::EliminatedCount() const {
+    int out = 0;
+    if (allPlayers)
+        for (auto& ref : *allPlayers)
+            if (!ref || !ref->GetObject().ActiveSelf()) out++;
+    return out;
+}
+
 Routine ModeFlow::AfterEnd(float wait) {
     GameController* game = GameController::Instance();
     co_await Wait::For(wait);

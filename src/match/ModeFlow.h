@@ -52,6 +52,11 @@ protected:
     /// Markers for the bots, size icons on the human, and marker removal on
     /// every elimination: the warm-up's first step in Classic and Stay.
     void WatchAvatars(OffscreenMarkers& markers, const std::string& markerTemplate, RectTransform* markerParent);
+    /// A late update's rival views: the live ranking, the leader and threat
+    /// marks, the off-screen markers (after the start) and the kill count.
+    void UpdateRivals(LiveRanking& ranking, OffscreenMarkers& markers, Text* killCount, bool slide);
+    /// Avatars out of play; only one left means the match is over.
+    int EliminatedCount() const;
     /// The pause after the end: `wait` seconds, or, when a gift box was
     /// touched, the gift-box screen after that wait and then none.
     Routine AfterEnd(float wait);

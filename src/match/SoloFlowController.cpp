@@ -160,17 +160,9 @@ void StayFlowController::LateUpdate() {
     if (!allPlayers) return;
     std::vector<Ref<Player>>& all = *allPlayers;
     Player* human = player.Get();
-    if (gameStarted) {
-        ranking.Update(all, human, false);
-        ranking.UpdateMarks(human);
-        markers.Update(all);
-    }
-    if (human && textKillCount) textKillCount->text = "ELIMINATIONS : " + Grouped(human->killCount);
+    UpdateRivals(ranking, markers, textKillCount.Get(), false);
     if (!gameEnded && !all.empty()) {
-        int out = 0;
-        for (auto& ref : all)
-            if (!ref || !ref->GetObject().ActiveSelf()) out++;
-        if (totalPlayers == out + 1 || !human || !human->GetObject().ActiveSelf()) EndGame();
+        if (totalPlayers == EliminatedCount() + 1 || !human || !human->GetObject().ActiveSelf()) EndGame();
     }
 }
 
