@@ -5,6 +5,7 @@
 #include "rewards/Lottery.h"
 #include "rewards/ProgressTracker.h"
 #include "rewards/QuilloryOfferWall.h"
+#include "rewards/windows/RewardsWindowTypes.h"
 
 namespace bm {
 
@@ -17,6 +18,7 @@ void RegisterRewardsTypes() {
     ModuleRegistry::Get()
         .AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker")
         .AddModule<QuilloryOfferWall, ICustomOfferWall>("Rewards.QuilloryOfferWall");
+    RegisterRewardsWindowTypes();
 }
 
 } // namespace bm
