@@ -4,6 +4,9 @@
 // set by the test, a wallet, a clock, a timer, ads and a boot whose pause
 // and resume the test raises.
 #include "RewardsDoubles.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/widgets/SoftRaster.h"
+#include "engine/widgets/UiSystem.h"
 #include "framework/app/App.h"
 #include "framework/app/AppBoot.h"
 #include "rewards/RewardsTypes.h"
@@ -11,7 +14,7 @@
 #include "rewards/windows/ProgressTrackerWindow.h"
 #include "rewards/windows/TrackerNotices.h"
 #include "services/core/CoroutineTimer.h"
-#include "ui/StockFixture.h"
+#include "ui/UiFixture.h"
 #include "ui/stock/PopUpWindow.h"
 
 namespace bm::test {
@@ -125,8 +128,8 @@ public:
     StatefulEvent<bool> live{true};
 };
 
-/// The rewarded ad and the interstitial of a spin; each waits until the test answers.
-class WheelAds : public FakeAds {
+/// The rewarded ad and the interstitial of a spin; the rewarded one waits until the test answers.
+class WheelAds : public Module, public IAdsManager {
 public:
     PromisePtr<bool> rewarded;
     int interstitials = 0;
@@ -138,6 +141,25 @@ public:
         interstitials++;
         return Promise<>::Resolved();
     }
+    IStatefulEvent<bool>& BannerShown() override { return banner; }
+    Event<const std::string&>& OnRewardedShowStarted() override { return named; }
+    Event<>& OnRewardedAdLoaded() override { return plain; }
+    Event<const std::string&>& OnRewardedSuccessfully() override { return named; }
+    Event<const std::string&>& OnRewardedClosed() override { return named; }
+    Event<const std::string&>& OnRewardedAttemptToShow() override { return named; }
+    Event<>& OnRewardedAdRequested() override { return plain; }
+    Event<>& OnRewardedAdLoadingFailed() override { return plain; }
+    Event<const RewardedAdErrorArgs&>& OnRewardedError() override { return error; }
+    Event<>& OnInterstitialWatched() override { return plain; }
+    bool IsRewardedReady() override { return true; }
+    void SetBannerShown(bool) override {}
+    IPromisePtr<RewardedShowResult> ShowRewarded(const std::string&) override { return nullptr; }
+    bool IsInterstitialReady() override { return true; }
+    bool IsBannerEnabled() const override { return false; }
+    StatefulEvent<bool> banner;
+    Event<const std::string&> named;
+    Event<> plain;
+    Event<const RewardedAdErrorArgs&> error;
 };
 
 class NotificationsProbe : public Module, public INotificationsManager {
@@ -187,7 +209,7 @@ public:
     void ReportMissingModule(const std::string&) override {}
 };
 
-class RewardsWindowsFixture : public StockFixture {
+class RewardsWindowsFixture : public UiFixture {
 protected:
     FakeTracker tracker;
     FakeWallet wallet;
@@ -198,22 +220,28 @@ protected:
     WindowsManager* manager = nullptr;
 
     void SetUp() override {
-        StockFixture::SetUp();
+        UiFixture::SetUp();
+        RegisterRenderTypes();
+        const char* assets = std::getenv("BRINDLE_ASSETS");
+        Resources::SetRoot(assets ? assets : "assets");
         RegisterRewardsTypes();
+        FortuneWheelWindow::UseLottery({}); // the tests give their own lotteries
         Object& t = Object::Create("Timer");
         core.timer = t.Add<CoroutineTimer>();
         core.clock = &clock;
         core.boot = &boot;
         core.modules = {&tracker, &wallet, &clock, &ads, core.timer};
         core.Install();
-        manager = &Game();
+        Object* o = Resources::Instantiate("Windows/WindowsManager");
+        manager = o->Get<WindowsManager>();
+        manager->SetUpWindows();
         core.windows = manager;
         core.modules.push_back(manager);
     }
     void TearDown() override {
         FortuneWheelWindow::UseLottery({});
         TestCore::Uninstall();
-        StockFixture::TearDown();
+        UiFixture::TearDown();
     }
     /// The modules are up: windows and views finish their set-up.
     void ModulesUp() {
@@ -225,6 +253,23 @@ protected:
     template <typename T>
     T& Win() {
         return *manager->GetWindow<T>();
+    }
+    /// Draws the frame; with BRINDLE_SHOTS set, also writes it there.
+    void Shot(const std::string& name, Vec2 size = {540, 960}) {
+        Input::SetScreenSize(size);
+        Frames(2);
+        auto pic = Rasterise(UiOverlay::Current(), static_cast<int>(size.x), static_cast<int>(size.y),
+                             Color(0.35f, 0.55f, 0.4f, 1)); // a stand-in for the game behind
+        if (const char* dir = std::getenv("BRINDLE_SHOTS")) pic.WritePng(std::string(dir) + "/" + name + ".png");
+        Input::SetScreenSize({540, 960});
+    }
+    /// Presses and releases at the centre of a button, through the pointer path.
+    void Tap(Component& c) {
+        Vec2 p = c.Get<RectTransform>()->ScreenRect().Center();
+        Input::PressPointer(p);
+        Frames(1);
+        Input::ReleasePointer(p);
+        Frames(1);
     }
 };
 

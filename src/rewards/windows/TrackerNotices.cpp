@@ -28,20 +28,13 @@ void NotificationWindow::Init(WindowsManager& manager) {
 void NotificationWindow::Watch(IProgressTracker* tracker) {
     progressTracker = tracker;
     if (!tracker) return;
-    questToken = tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>& d) {
+    // Tied to the toast, as the badge's are to the badge: the events outlive both.
+    tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>& d) {
         if (d) OnQuestUpdated(*d);
     });
-    achievementToken =
-        tracker->OnAchievementUpdated().Subscribe(this, [this](const std::shared_ptr<AchievementData>& d) {
-            if (d) OnAchievementUpdated(*d);
-        });
-}
-
-void NotificationWindow::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
-    progressTracker = nullptr;
+    tracker->OnAchievementUpdated().Subscribe(this, [this](const std::shared_ptr<AchievementData>& d) {
+        if (d) OnAchievementUpdated(*d);
+    });
 }
 
 void NotificationWindow::OnQuestUpdated(const QuestData& data) {
@@ -97,19 +90,12 @@ void ProgressNotificator::Awake() {
         n->progressTracker = TrackerModule();
         IProgressTracker* tracker = n->progressTracker;
         if (!tracker) return;
-        n->questToken =
-            tracker->OnQuestUpdated().Subscribe(n, [n](const std::shared_ptr<QuestData>&) { n->CheckAvaialbility(); });
-        n->achievementToken = tracker->OnAchievementUpdated().Subscribe(
+        // The menu is unloaded at every match: these end with the badge.
+        tracker->OnQuestUpdated().Subscribe(n, [n](const std::shared_ptr<QuestData>&) { n->CheckAvaialbility(); });
+        tracker->OnAchievementUpdated().Subscribe(
             n, [n](const std::shared_ptr<AchievementData>&) { n->CheckAvaialbility(); });
         n->CheckAvaialbility();
     });
-}
-
-void ProgressNotificator::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
-    progressTracker = nullptr;
 }
 
 void ProgressNotificator::CheckAvaialbility() {
