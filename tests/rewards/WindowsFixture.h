@@ -10,6 +10,7 @@
 #include "framework/app/App.h"
 #include "framework/app/AppBoot.h"
 #include "rewards/RewardsTypes.h"
+#include "rewards/windows/CompleteQuestForAdButton.h"
 #include "rewards/windows/FortuneWheel.h"
 #include "rewards/windows/ProgressTrackerWindow.h"
 #include "rewards/windows/TrackerNotices.h"
@@ -84,7 +85,11 @@ public:
         return Promise<std::vector<Quest>>::Resolved(quests);
     }
     IPromisePtr<> IncrementAchievement(const std::string&, int32_t) override { return Promise<>::Resolved(); }
-    IPromisePtr<> IncrementQuest(const std::string&, int32_t) override { return Promise<>::Resolved(); }
+    std::function<void(const std::string&, int32_t)> onIncrement;
+    IPromisePtr<> IncrementQuest(const std::string& id, int32_t amount) override {
+        if (onIncrement) onIncrement(id, amount);
+        return Promise<>::Resolved();
+    }
     IPromisePtr<> ClaimAchievementReward(const std::string&) override { return Promise<>::Resolved(); }
     IPromisePtr<> ClaimQuestReward(const std::string&) override { return Promise<>::Resolved(); }
     ProgressItemStatus GetQuestStatus(const std::string& id) override {
@@ -120,7 +125,11 @@ public:
         return false;
     }
     IStatefulEvent<bool>& IsAppLive() override { return live; }
-    std::shared_ptr<QuestData> FindQuestData(const std::string&) override { return nullptr; }
+    std::shared_ptr<QuestData> FindQuestData(const std::string& id) override {
+        for (auto& q : quests)
+            if (std::get<0>(q)->id == id) return std::get<1>(q);
+        return nullptr;
+    }
 
     Event<const Exception&> claimError;
     Event<const std::shared_ptr<AchievementData>&> achievementUpdated;

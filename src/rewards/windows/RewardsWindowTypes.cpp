@@ -3,6 +3,7 @@
 #include "rewards/Lottery.h"
 #include "rewards/Quillory.h"
 
+#include "rewards/windows/CompleteQuestForAdButton.h"
 #include "rewards/windows/FortuneWheel.h"
 #include "rewards/windows/OfferView.h"
 #include "rewards/windows/ProgressTrackerWindow.h"
@@ -14,6 +15,7 @@ void RegisterRewardsWindowTypes() {
     TypeRegistry::Get()
         .Add<TabPanel>("Rewards.TabPanel")
         .Add<QuestView>("Rewards.QuestView")
+        .Add<CompleteQuestForAdButton>("Rewards.CompleteQuestForAdButton")
         .Add<AchievementView>("Rewards.AchievementView")
         .Add<ProgressTrackerWindow>("Rewards.ProgressTrackerWindow")
         .Add<NotificationWindow>("Rewards.NotificationWindow")
