@@ -29,12 +29,14 @@ struct DriveStep {
         Scenes,
         Buttons,
         Match,
-        Shot
+        Shot,
+        Monkey,
+        Home
     };
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file
     double seconds = 0;  // wait time or limit
-    double x = 0, y = 0; // pixels or drag offset
+    double x = 0, y = 0; // pixels, drag offset, or the monkey's action count
     bool on = false;     // autoplay
     int line = 0;
     std::string source; // the line as written

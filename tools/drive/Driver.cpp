@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include "app/DriverProbe.h"
+#include "app/Monkey.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -30,8 +31,9 @@ struct Runner {
     DriverProbe probe;
     Vec2 dragStart{0};
     bool dragging = false;
+    Monkey monkey;
 
-    explicit Runner(const DriveOptions& o) : options(o) {}
+    explicit Runner(const DriveOptions& o) : options(o), monkey(o.game.seed.value_or(1)) {}
 
     void Frame() {
         // Game time does not run ahead of a web request in flight: the local
@@ -73,6 +75,79 @@ struct Runner {
         Frame();
         Input::ReleasePointer(at);
         Frame();
+    }
+
+    std::string RunMonkey(int count) {
+        if (dragging) Execute(DriveStep{DriveStep::Kind::Release});
+        MonkeyHands hands;
+        hands.buttons = [&] { return probe.TouchableButtons(); };
+        hands.buttonAt = [&](const std::string& name) { return probe.ButtonByName(name); };
+        hands.tap = [&](Vec2 at) { Tap(at); };
+        hands.press = [&](Vec2 at) {
+            Input::PressPointer(at);
+            Frame();
+        };
+        hands.move = [&](Vec2 at) { Input::MovePointer(at); };
+        hands.release = [&](Vec2 at) {
+            Input::ReleasePointer(at);
+            Frame();
+        };
+        hands.back = [&] {
+            Input::PressKey(Key::Back);
+            Frame();
+        };
+        hands.pause = [&](bool on) {
+            Engine::NotifyPause(on);
+            Frame();
+        };
+        hands.frames = [&](int n) {
+            for (int i = 0; i < n && !Engine::QuitRequested(); i++) Frame();
+        };
+        hands.stopped = [] { return Engine::QuitRequested(); };
+        hands.note = [](const std::string& line) { Log::Info(line); };
+        hands.screen = {static_cast<float>(options.game.width), static_cast<float>(options.game.height)};
+        MonkeyTally t = monkey.Run(count, hands);
+        Node out = Node::MakeMap();
+        out.Set("actions", t.actions);
+        out.Set("buttons", t.buttonTaps);
+        out.Set("taps", t.taps);
+        out.Set("drags", t.drags);
+        out.Set("backs", t.backs);
+        out.Set("pauses", t.pauses);
+        Print(out);
+        return {};
+    }
+
+    /// Finds the way back to the menu from wherever the game is, as a player
+    /// would: a way off the screen when one shows, else the back key, else
+    /// waiting for the match to end.
+    std::string GoHome(double limit) {
+        auto atMenu = [&] { return SceneManager::IsLoaded("Menu") && probe.ButtonByName("LoadLoadingScene"); };
+        double waited = 0, sinceBack = 0;
+        while (!atMenu()) {
+            if (Engine::QuitRequested()) return "the game quit on the way to the menu";
+            if (waited > limit) return "the menu could not be reached again";
+            std::string best;
+            int bestRank = -1;
+            for (auto& name : probe.TouchableButtons()) {
+                int rank = WayBackRank(name);
+                if (rank >= 0 && (bestRank < 0 || rank < bestRank)) {
+                    best = name;
+                    bestRank = rank;
+                }
+            }
+            if (auto at = bestRank >= 0 ? probe.ButtonByName(best) : std::nullopt) {
+                Tap(*at);
+            } else if (sinceBack >= 3) {
+                Input::PressKey(Key::Back);
+                Frame();
+                sinceBack = 0;
+            }
+            RunUntil(0.5, atMenu);
+            waited += 0.5;
+            sinceBack += 0.5;
+        }
+        return {};
     }
 
     /// Returns an empty text on success, else why the step failed.
@@ -166,6 +241,10 @@ struct Runner {
         }
         case K::Shot:
             return probe.Shot(s.text);
+        case K::Monkey:
+            return RunMonkey(static_cast<int>(s.x));
+        case K::Home:
+            return GoHome(s.seconds);
         }
         return "unknown step";
     }

@@ -101,6 +101,7 @@ void MenuController::Update() {
 }
 
 void MenuController::ShowUserInterface() {
+    navigating = false;
     SetMapMenu();
     Show();
 }
@@ -225,7 +226,8 @@ Routine MenuController::HideThen(std::function<void()> then) {
 }
 
 void MenuController::Navigate(const std::string& scene) {
-    if (leaving) return;
+    if (leaving || navigating) return;
+    navigating = true;
     screen::BlockInput();
     StartRoutine(HideThen([scene] {
         screen::UnblockInput();

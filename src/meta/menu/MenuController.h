@@ -60,6 +60,9 @@ private:
     void RefreshTexts();
 
     bool isInitialized = false, leaving = false;
+    // A screen opened from the menu has not come back yet: a second tap on
+    // another button while the bars slide away opens nothing.
+    bool navigating = false;
     std::unique_ptr<ActionQueue> actions;
     Vec2 originalPositionTopBar{0}, originalPositionLeftBar{0}, originalPositionRightBar{0},
         originalPositionBottomBar{0};
