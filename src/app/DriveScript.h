@@ -29,6 +29,7 @@ struct DriveStep {
         Scenes,
         Buttons,
         Match,
+        Counts,
         Shot
     };
     Kind kind = Kind::Wait;
