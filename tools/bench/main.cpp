@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     out.Set("followers", followers);
     out.Set("frame_ms_p50", round2(Percentile(fig.frames, 0.5)));
     out.Set("frame_ms_p99", round2(Percentile(fig.frames, 0.99)));
-    out.Set("heavy_frame_ms_p50", round2(Percentile(fig.heavy, 0.5)));
+    // Null when no frame of the match had every follower in a crowd.
+    out.Set("heavy_frame_ms_p50", fig.heavy.empty() ? Node() : Node(round2(Percentile(fig.heavy, 0.5))));
     out.Set("bullet_ms_p50", round2(Percentile(bullet, 0.5)));
     out.Set("draw_calls_max", fig.drawCallsMax);
     out.Set("triangles_max", fig.trianglesMax);
