@@ -11,12 +11,6 @@
 
 namespace bm {
 namespace {
-std::optional<Vec2> CentreOf(Component& c) {
-    auto* rect = c.GetObject().Get<RectTransform>();
-    if (!rect) return std::nullopt;
-    return rect->ScreenRect().Center();
-}
-
 /// The privacy window while it waits for an answer.
 PrivacyPolicyWindow* ShownPrivacyWindow() {
     for (PrivacyPolicyWindow* w : World::FindAll<PrivacyPolicyWindow>())

@@ -25,11 +25,6 @@
 
 namespace bm {
 namespace {
-std::optional<Vec2> CentreOf(Component& c) {
-    auto* rect = c.GetObject().Get<RectTransform>();
-    if (!rect) return std::nullopt;
-    return rect->ScreenRect().Center();
-}
 
 /// The next corner of a walkable path, or none when the ground knows no path.
 std::optional<Vec3> NextCorner(Vec3 from, Vec3 to) {
@@ -41,6 +36,12 @@ std::optional<Vec3> NextCorner(Vec3 from, Vec3 to) {
     return path.corners[1];
 }
 } // namespace
+
+std::optional<Vec2> DriverProbe::CentreOf(Component& c) {
+    auto* rect = c.GetObject().Get<RectTransform>();
+    if (!rect) return std::nullopt;
+    return rect->ScreenRect().Center();
+}
 
 void DriverProbe::Attach(const GameOptions& o) {
     options = o;

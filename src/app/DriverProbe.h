@@ -15,8 +15,12 @@
 
 namespace bm {
 
+class Component;
+
 class DriverProbe {
 public:
+    /// The screen point (pixels, y up) at the middle of a widget's rectangle.
+    static std::optional<Vec2> CentreOf(Component& widget);
     void Attach(const GameOptions& options);
     /// Feeds autoplay's drag, when it is on, before the frame runs.
     void BeforeFrame();
