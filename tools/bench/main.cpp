@@ -1,6 +1,8 @@
 // brindlemoor-bench: plays one seeded Classic match on autoplay in a temporary
 // data folder and reports the frame, drawing, set-up and memory figures of
 // that one run, beside a plain physics world of the same number of spheres.
+// Ten seconds into the match every follower still free joins a crowd, so that
+// the rest of the match is the heavy case: all followers in crowds.
 #include "app/DriverSession.h"
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
@@ -109,6 +111,25 @@ struct Figures {
 
 enum class Phase { Start, Menu, Setup, Match, Done };
 
+/// Hands every free follower to the avatars still in play, in turn, as a
+/// capture would: the heavy part of the match has all of them in crowds.
+void GatherEveryone(GameController& game) {
+    std::vector<Player*> leaders;
+    for (auto& p : game.AllPlayers())
+        if (p && p->GetObject().ActiveInHierarchy()) leaders.push_back(p.Get());
+    if (leaders.empty()) return;
+    size_t next = 0;
+    for (auto& ref : game.AllFollowers()) {
+        FollowerComponent* f = ref.Get();
+        if (!f || f->currentLeader) continue;
+        Player& leader = *leaders[next++ % leaders.size()];
+        leader.AddFollower(*f, false);
+        if (Rigidbody* rb = f->rb.Get()) rb->isKinematic = false;
+        if (Collider* c = f->col.Get()) c->isTrigger = false;
+        f->currentLeader = Ref<Player>(&leader);
+    }
+}
+
 int FreeFollowers(const GameController& game) {
     int free = 0;
     for (auto& f : game.AllFollowers())
@@ -174,6 +195,8 @@ int main(int argc, char** argv) {
                 }
                 fig.frames.push_back(ms);
                 if (FreeFollowers(*game) == 0) fig.heavy.push_back(ms);
+                // Ten seconds in, the crowds take in every follower left.
+                if (fig.frames.size() == 600) GatherEveryone(*game);
                 // Every 30th frame is drawn at the screen's size.
                 if (fig.frames.size() % 30 == 0 && Graphics::Ready()) {
                     Graphics::DrawFrame();
