@@ -153,6 +153,8 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             noArgs(DriveStep::Kind::Buttons);
         else if (verb == "match")
             noArgs(DriveStep::Kind::Match);
+        else if (verb == "counts")
+            noArgs(DriveStep::Kind::Counts);
         else
             fail("unknown step '" + verb + "'");
         steps.push_back(std::move(s));

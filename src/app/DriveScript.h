@@ -29,6 +29,7 @@ struct DriveStep {
         Scenes,
         Buttons,
         Match,
+        Counts,
         Shot,
         Monkey,
         Home
@@ -36,7 +37,7 @@ struct DriveStep {
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file
     double seconds = 0;  // wait time or limit
-    double x = 0, y = 0; // pixels, drag offset, or the monkey's action count
+    double x = 0, y = 0; // pixels or drag offset
     bool on = false;     // autoplay
     int line = 0;
     std::string source; // the line as written
