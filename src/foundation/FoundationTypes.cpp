@@ -35,6 +35,7 @@ void RegisterFoundationTypes() {
     r.Add<StoreConfig>("MobileGame.StoreConfig");
     r.Add<Spawner>("Vorn.Spawner");
     r.Add<ParticleDestroyer>("ParticleDestroyer");
+    r.Add<UnscaledTimeParticleSystem>("UnscaledTimeParticleSystem");
     r.Add<AdditiveSceneManager>("Vorn.AdditiveSceneManager");
     r.Add<MobileGameSettings>("MobileGame.MobileGameSettings");
     r.Add<MobileController>("MobileGame.MobileController");
