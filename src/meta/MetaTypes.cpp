@@ -6,8 +6,11 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Map.h"
+#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
+#include "meta/settings/GDPRController.h"
+#include "meta/settings/SettingsController.h"
 
 namespace bm {
 
@@ -57,6 +60,14 @@ void InstallHooks() {
         Cosmetics::Init();
     };
     h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };
+    h.updateMenuConsent = [] {
+        if (MenuController* menu = MenuController::Instance()) menu->UpdateGDPRUI();
+    };
+    h.showConsentIntro = [] {
+        GDPRController* consent = GDPRController::Instance();
+        if (consent) consent->ShowIntro();
+        return consent != nullptr;
+    };
 }
 
 } // namespace
@@ -67,7 +78,11 @@ void RegisterMetaTypes() {
         .Add<Mission>("Meta.Mission")
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
-        .Add<EventBase>("Meta.EventBase");
+        .Add<EventBase>("Meta.EventBase")
+        .Add<SettingsController>("SettingsController")
+        .Add<GDPRController>("GDPRController")
+        .Add<ToggleSetting>("ToggleSetting")
+        .Add<RichTextLink>("RichTextLink");
     InstallHooks();
 }
 
