@@ -14,6 +14,7 @@
 #include "match/MatchRules.h"
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
+#include "meta/event/EventRewardController.h"
 
 namespace bm {
 
@@ -224,17 +225,23 @@ Routine MenuController::HideThen(std::function<void()> then) {
     if (then) then();
 }
 
-void MenuController::Navigate(const std::string& scene) {
+void MenuController::Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded) {
     if (leaving) return;
     screen::BlockInput();
-    StartRoutine(HideThen([scene] {
+    StartRoutine(HideThen([scene, loaded] {
         screen::UnblockInput();
         if (!SceneManager::CanLoad(scene)) {
             if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
             return;
         }
-        AdditiveSceneManager::Instance().ShowScene(scene);
+        AdditiveSceneManager::Instance().ShowScene(scene, loaded);
     }));
+}
+
+void MenuController::ShowEventReward(const std::string& id) {
+    Navigate("EventReward", [id](bool success, Scene*) {
+        if (EventRewardController* screen = EventRewardController::Instance(); success && screen) screen->Show(id);
+    });
 }
 
 void MenuController::Shop() {

@@ -45,6 +45,8 @@ public:
     void CosmeticSelector() { Navigate("Cosmetics"); }
     void MapsSelector() { Navigate("MapSelector"); }
     void Shop();
+    /// Opens the event screen on the event `id` (the event badge).
+    void ShowEventReward(const std::string& id);
 
     /// The name tag's current text.
     std::string PlayerTagValue() const;
@@ -55,7 +57,7 @@ private:
     void Initialize();
     float Show();
     float Hide();
-    void Navigate(const std::string& scene);
+    void Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded = {});
     Routine HideThen(std::function<void()> then);
     void RefreshTexts();
 
