@@ -90,8 +90,8 @@ void EventRewardController::UpdateEventUI(bool animated) {
     }
     const EventController::SubEventData& sub = allSubEvents[eventIndex];
     bool owned = Cosmetics::IsUnlocked(sub.rewardId);
-    if (Image* i = icon.Get()) i->color = owned ? Color{1, 1, 1, 1} : Color{0.13f, 0.19f, 0.35f, 1};
     preview.Dress(sub.rewardId);
+    if (Image* i = icon.Get()) i->color = owned ? Color{1, 1, 1, 1} : Color{0.13f, 0.19f, 0.35f, 1};
     if (panelBubble) panelBubble->GetObject().SetActive(true);
     MissionSet* set = MissionSet::Current();
     Mission::Data* data = set ? set->GetData(sub.rewardId) : nullptr;
