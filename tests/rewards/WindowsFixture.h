@@ -1,9 +1,9 @@
 #pragma once
 // The rewards windows made by the real window manager from the game's own
 // templates, over an application of stand-in modules: a tracker with items
-// set by the test, a wallet, a clock, a timer, ads and a boot whose pause
+// set by the test, a wallet, a clock, a timer, held ads and a boot whose pause
 // and resume the test raises.
-#include "RewardsDoubles.h"
+#include "QuilloryFixture.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/widgets/SoftRaster.h"
 #include "engine/widgets/UiSystem.h"
@@ -137,40 +137,6 @@ public:
     StatefulEvent<bool> live{true};
 };
 
-/// The rewarded ad and the interstitial of a spin; the rewarded one waits until the test answers.
-class WheelAds : public Module, public IAdsManager {
-public:
-    PromisePtr<bool> rewarded;
-    int interstitials = 0;
-    IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string&) override {
-        rewarded = Promise<bool>::Create();
-        return rewarded;
-    }
-    IPromisePtr<> ShowInterstitial(const std::string&) override {
-        interstitials++;
-        return Promise<>::Resolved();
-    }
-    IStatefulEvent<bool>& BannerShown() override { return banner; }
-    Event<const std::string&>& OnRewardedShowStarted() override { return named; }
-    Event<>& OnRewardedAdLoaded() override { return plain; }
-    Event<const std::string&>& OnRewardedSuccessfully() override { return named; }
-    Event<const std::string&>& OnRewardedClosed() override { return named; }
-    Event<const std::string&>& OnRewardedAttemptToShow() override { return named; }
-    Event<>& OnRewardedAdRequested() override { return plain; }
-    Event<>& OnRewardedAdLoadingFailed() override { return plain; }
-    Event<const RewardedAdErrorArgs&>& OnRewardedError() override { return error; }
-    Event<>& OnInterstitialWatched() override { return plain; }
-    bool IsRewardedReady() override { return true; }
-    void SetBannerShown(bool) override {}
-    IPromisePtr<RewardedShowResult> ShowRewarded(const std::string&) override { return nullptr; }
-    bool IsInterstitialReady() override { return true; }
-    bool IsBannerEnabled() const override { return false; }
-    StatefulEvent<bool> banner;
-    Event<const std::string&> named;
-    Event<> plain;
-    Event<const RewardedAdErrorArgs&> error;
-};
-
 class NotificationsProbe : public Module, public INotificationsManager {
 public:
     std::vector<std::pair<std::string, int64_t>> scheduled;
@@ -224,7 +190,7 @@ protected:
     FakeWallet wallet;
     FakeClock clock;
     FakeBoot boot;
-    WheelAds ads;
+    ModuleAds ads;
     TestCore core;
     WindowsManager* manager = nullptr;
 
