@@ -4,9 +4,6 @@
 // set by the test, a wallet, a clock, a timer, held ads and a boot whose pause
 // and resume the test raises.
 #include "QuilloryFixture.h"
-#include "engine/render/RenderTypes.h"
-#include "engine/widgets/SoftRaster.h"
-#include "engine/widgets/UiSystem.h"
 #include "framework/app/App.h"
 #include "framework/app/AppBoot.h"
 #include "rewards/RewardsTypes.h"
@@ -15,7 +12,7 @@
 #include "rewards/windows/ProgressTrackerWindow.h"
 #include "rewards/windows/TrackerNotices.h"
 #include "services/core/CoroutineTimer.h"
-#include "ui/UiFixture.h"
+#include "ui/StockFixture.h"
 #include "ui/stock/PopUpWindow.h"
 
 namespace bm::test {
@@ -184,7 +181,7 @@ public:
     void ReportMissingModule(const std::string&) override {}
 };
 
-class RewardsWindowsFixture : public UiFixture {
+class RewardsWindowsFixture : public StockFixture {
 protected:
     FakeTracker tracker;
     FakeWallet wallet;
@@ -195,10 +192,7 @@ protected:
     WindowsManager* manager = nullptr;
 
     void SetUp() override {
-        UiFixture::SetUp();
-        RegisterRenderTypes();
-        const char* assets = std::getenv("BRINDLE_ASSETS");
-        Resources::SetRoot(assets ? assets : "assets");
+        StockFixture::SetUp();
         RegisterRewardsTypes();
         FortuneWheelWindow::UseLottery({}); // the tests give their own lotteries
         Object& t = Object::Create("Timer");
@@ -207,16 +201,14 @@ protected:
         core.boot = &boot;
         core.modules = {&tracker, &wallet, &clock, &ads, core.timer};
         core.Install();
-        Object* o = Resources::Instantiate("Windows/WindowsManager");
-        manager = o->Get<WindowsManager>();
-        manager->SetUpWindows();
+        manager = &Game();
         core.windows = manager;
         core.modules.push_back(manager);
     }
     void TearDown() override {
         FortuneWheelWindow::UseLottery({});
         TestCore::Uninstall();
-        UiFixture::TearDown();
+        StockFixture::TearDown();
     }
     /// The modules are up: windows and views finish their set-up.
     void ModulesUp() {
@@ -228,23 +220,6 @@ protected:
     template <typename T>
     T& Win() {
         return *manager->GetWindow<T>();
-    }
-    /// Draws the frame; with BRINDLE_SHOTS set, also writes it there.
-    void Shot(const std::string& name, Vec2 size = {540, 960}) {
-        Input::SetScreenSize(size);
-        Frames(2);
-        auto pic = Rasterise(UiOverlay::Current(), static_cast<int>(size.x), static_cast<int>(size.y),
-                             Color(0.35f, 0.55f, 0.4f, 1)); // a stand-in for the game behind
-        if (const char* dir = std::getenv("BRINDLE_SHOTS")) pic.WritePng(std::string(dir) + "/" + name + ".png");
-        Input::SetScreenSize({540, 960});
-    }
-    /// Presses and releases at the centre of a button, through the pointer path.
-    void Tap(Component& c) {
-        Vec2 p = c.Get<RectTransform>()->ScreenRect().Center();
-        Input::PressPointer(p);
-        Frames(1);
-        Input::ReleasePointer(p);
-        Frames(1);
     }
 };
 

@@ -6,13 +6,6 @@
 
 namespace bm {
 
-namespace {
-IProgressTracker* Tracker() {
-    IApp* app = App<>::Core();
-    return app ? app->GetModule<IProgressTracker>() : nullptr;
-}
-} // namespace
-
 std::function<IPromisePtr<bool>()>& CompleteQuestForAdButton::ShowAd() {
     static std::function<IPromisePtr<bool>()> show = [] { return Quillory::ShowRewardedAd("quests_window", true); };
     return show;
@@ -33,7 +26,7 @@ void CompleteQuestForAdButton::Start() {
 
 void CompleteQuestForAdButton::QuestViewOnOnQuestSetup(const std::shared_ptr<QuestData>& data) {
     if (!data) return;
-    IProgressTracker* tracker = Tracker();
+    IProgressTracker* tracker = TrackerModule();
     if (Button* b = watchAdButton.Get())
         b->GetObject().SetActive(tracker && tracker->GetQuestStatus(data->id) == ProgressItemStatus::Active);
 }
@@ -49,13 +42,13 @@ void CompleteQuestForAdButton::OnWatchAdClick() {
         if (!b) return;
         b->isWatchingAd = false;
         QuestView* view = b->questView.Get();
-        IProgressTracker* tracker = Tracker();
+        IProgressTracker* tracker = TrackerModule();
         if (!earned || !view || !view->HasValue() || !tracker) return;
         auto [config, data, claim] = view->Value();
         Ref<QuestView> row = view;
         tracker->IncrementQuest(data->id, 1)->Done([row, config = config, claim = claim] {
             QuestView* v = row.Get();
-            IProgressTracker* t = Tracker();
+            IProgressTracker* t = TrackerModule();
             if (!v || !t) return;
             v->SetUp({config, t->FindQuestData(config->id), claim});
         });

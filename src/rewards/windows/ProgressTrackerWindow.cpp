@@ -17,7 +17,7 @@ constexpr double creditsRefreshSeconds = 5;
 void ProgressTrackerWindow::Open(IProgressTracker* tracker) {
     IApp* app = App<>::Core();
     if (!app) return;
-    if (!tracker) tracker = app->GetModule<IProgressTracker>();
+    if (!tracker) tracker = TrackerModule();
     IWindowsManager* windows = app->WindowsManager();
     if (!tracker || !windows) return;
     windows->Show<ProgressTrackerWindow>(tracker);

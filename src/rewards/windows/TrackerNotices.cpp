@@ -7,13 +7,6 @@
 
 namespace bm {
 
-namespace {
-IProgressTracker* TrackerModule() {
-    IApp* app = App<>::Core();
-    return app ? app->GetModule<IProgressTracker>() : nullptr;
-}
-} // namespace
-
 // ---- toast --------------------------------------------------------------------
 
 void NotificationWindow::Init(WindowsManager& manager) {

@@ -6,6 +6,11 @@
 
 namespace bm {
 
+IProgressTracker* TrackerModule() {
+    IApp* app = App<>::Core();
+    return app ? app->GetModule<IProgressTracker>() : nullptr;
+}
+
 void ApplyStatus(const std::vector<StatusElement>& elements, ProgressItemStatus status) {
     for (const StatusElement& e : elements)
         for (const Ref<Object>& o : e.elements)

@@ -31,6 +31,9 @@ struct StatusElement {
     }
 };
 
+/// The application's tracker module; none before the application exists or without one.
+IProgressTracker* TrackerModule();
+
 /// Shows only the objects listed for this status; several entries may share one.
 void ApplyStatus(const std::vector<StatusElement>& elements, ProgressItemStatus status);
 
