@@ -1,6 +1,7 @@
 #include "match/MatchStats.h"
 
 #include "arena/GameController.h"
+#include "arena/flow/ChestController.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "foundation/shell/MobileController.h"
@@ -76,7 +77,7 @@ void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player&) {
 void MatchStats::ReportLoseToDailyChallenge(const Player&) {
     if (HolidayEventController* daily = Daily()) daily->MissionLose();
 }
-void MatchStats::ShowChest(std::function<void()> done) { done(); }
+void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAndShow(std::move(done)); }
 void MatchStats::DimMusic() {}
 
 void MatchStats::LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene) {

@@ -11,8 +11,11 @@
 #include "meta/event/EventRewardController.h"
 #include "meta/event/EventSnowmanController.h"
 #include "meta/menu/MenuBadges.h"
+#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
+#include "meta/settings/GDPRController.h"
+#include "meta/settings/SettingsController.h"
 #include "meta/wheel/BuffController.h"
 #include "meta/wheel/GachaController.h"
 
@@ -65,6 +68,14 @@ void InstallHooks() {
     };
     h.holidayMissionStatus = [] { return HolidayEventController::MissionStatus(); };
     h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };
+    h.updateMenuConsent = [] {
+        if (MenuController* menu = MenuController::Instance()) menu->UpdateGDPRUI();
+    };
+    h.showConsentIntro = [] {
+        GDPRController* consent = GDPRController::Instance();
+        if (consent) consent->ShowIntro();
+        return consent != nullptr;
+    };
 }
 
 } // namespace
@@ -87,7 +98,12 @@ void RegisterMetaTypes() {
         .Add<EventSnowmanController>("EventSnowmanController")
         .Add<BuffController::UserInterface>("Meta.BuffUserInterface")
         .Add<BuffController>("BuffController")
-        .Add<GachaController>("GachaController");
+        .Add<GachaController>("GachaController")
+
+        .Add<SettingsController>("SettingsController")
+        .Add<GDPRController>("GDPRController")
+        .Add<ToggleSetting>("ToggleSetting")
+        .Add<RichTextLink>("RichTextLink");
     InstallHooks();
 }
 
