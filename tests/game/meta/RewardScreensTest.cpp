@@ -10,6 +10,7 @@
 #include "meta/event/EventRewardController.h"
 #include "meta/event/EventSnowmanController.h"
 #include "meta/menu/MenuBadges.h"
+#include "meta/missions/MissionSet.h"
 #include "meta/wheel/GachaController.h"
 
 #include <set>
@@ -152,4 +153,30 @@ TEST(DailyGift, ACostumeOnlyWithinTheChanceAndWhileOneIsLeft) {
     EXPECT_EQ(DailyChallengeController::PickCostume(0.01f, 0.01f, unowned, 1), "cosmetic_7");
     EXPECT_EQ(DailyChallengeController::PickCostume(0.0101f, 0.01f, unowned, 0), "");
     EXPECT_EQ(DailyChallengeController::PickCostume(0.f, 0.01f, {}, 0), "");
+}
+
+TEST_F(Badges, EventScreenWithoutTheRewardsMissionOpensEmptyAndStillCloses) {
+    MissionSet::Reset();
+    MissionSet::LoadFrom(MissionSet{});
+    Texture palette;
+    palette.Resize(8, 8);
+    Cosmetics::Init(&palette);
+    EventController::Init();
+    Object& o = Object::Create("UI");
+    o.Add<RectTransform>();
+    EventRewardController& screen = *o.Add<EventRewardController>();
+    Object& bubble = Object::Create("Bubble", &o);
+    screen.panelBubble = Ref<RectTransform>(bubble.Add<RectTransform>());
+    screen.textMission = Ref<Text>(Object::Create("Mission", &bubble).Add<Text>());
+    screen.textPercentage = Ref<Text>(Object::Create("Status", &bubble).Add<Text>());
+    screen.textMission->text = screen.textPercentage->text = "stale";
+    Frames(1);
+    screen.Show(EventController::WinterEvent);
+    Frames(60);
+    EXPECT_EQ(screen.textMission->text, "");
+    EXPECT_EQ(screen.textPercentage->text, "");
+    screen.Back();
+    Frames(60);
+    EXPECT_EQ(screen.eventIndex, 0);
+    MissionSet::Reset();
 }
