@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Types.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
@@ -27,6 +26,7 @@
 #include "foundation/store/StoreConfig.h"
 #include "foundation/util/NamedSettings.h"
 #include "foundation/web/WebRequest.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -71,7 +71,7 @@ void ResetFoundationState() {
     MobileController::ResetState();
     UserData::Reset();
     MetaHooks::Reset();
-    Quillory::Reset();
+    Quillory::ResetState();
     EzLauncher::OnProgress().Clear();
     DisconnectMetaGame();
     PanelCoin::ResetState();

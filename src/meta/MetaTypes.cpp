@@ -87,6 +87,10 @@ void RegisterMetaTypes() {
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
         .Add<EventBase>("Meta.EventBase")
+        .Add<SettingsController>("SettingsController")
+        .Add<GDPRController>("GDPRController")
+        .Add<ToggleSetting>("ToggleSetting")
+        .Add<RichTextLink>("RichTextLink")
         .Add<HolidayEventController>("Meta.HolidayEventController")
         .Add<reward::Preview>("Meta.RewardPreview")
         .Add<DailyChallengeController>("DailyChallengeController")
@@ -98,12 +102,7 @@ void RegisterMetaTypes() {
         .Add<EventSnowmanController>("EventSnowmanController")
         .Add<BuffController::UserInterface>("Meta.BuffUserInterface")
         .Add<BuffController>("BuffController")
-        .Add<GachaController>("GachaController")
-
-        .Add<SettingsController>("SettingsController")
-        .Add<GDPRController>("GDPRController")
-        .Add<ToggleSetting>("ToggleSetting")
-        .Add<RichTextLink>("RichTextLink");
+        .Add<GachaController>("GachaController");
     InstallHooks();
 }
 

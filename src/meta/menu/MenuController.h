@@ -78,14 +78,14 @@ public:
     void CosmeticSelector() { Navigate("Cosmetics"); }
     void MapsSelector() { Navigate("MapSelector"); }
     void Shop();
-    /// Opens the event screen on the event `id` (the event badge).
-    void ShowEventReward(const std::string& id);
     /// The consent reminder: shown only while a consent is missing, no consent
     /// screen is open and consent applies to the player.
     void UpdateGDPRUI();
     /// Refreshes the reminder once the consent screen has gone.
     void UpdateGDPRUIWait();
     void ShowGDPR();
+    /// Opens the event screen on the event `id` (the event badge).
+    void ShowEventReward(const std::string& id);
 
     /// The name tag's current text.
     std::string PlayerTagValue() const;
