@@ -44,10 +44,7 @@ void EventSnowmanController::Initialize() {
     GameController* game = GameController::Instance();
     if (!isActive || !game || GameController::CurrentGameMode() != GameMode::Classic) return;
     if (snowmanTemplate.empty()) return;
-    // A generator of their own: where the snowmen stand must not change what
-    // the match's other random draws give.
-    Random random(static_cast<uint64_t>(WallClock::UtcTicks()));
-    for (Vec3 at : Places(snowmanSpawnpoint, totalSpawn, random)) {
+    for (Vec3 at : Places(snowmanSpawnpoint, totalSpawn, Random::Shared())) {
         Object* snowman = Resources::Instantiate(snowmanTemplate, nullptr, GetObject().GetScene());
         if (!snowman) return;
         snowman->GetTransform().SetPosition(at);

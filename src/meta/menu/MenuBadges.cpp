@@ -40,7 +40,7 @@ void BadgeUI::OnTap(std::function<void()> fn) {
 void BadgeUI::BadgeUpdate() {
     shakeTimer -= Time::Delta();
     if (shakeTimer > 0) return;
-    shakeTimer = wobble.Range(minShakeStart, maxShakeStart);
+    shakeTimer = Random::Shared().Range(minShakeStart, maxShakeStart);
     if (Tween* old = shakeSequence.Get()) old->Complete();
     if (GetObject().ChildCount() == 0) return;
     Object& first = GetObject().Child(0);

@@ -4,7 +4,6 @@
 // counts down to the next day and lights a dot while a gift waits; the buff
 // badge shows the time left of a running reward buff; the event badge leads
 // to the event screen while its event is on.
-#include "engine/core/Clock.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/LayoutGroup.h"
 #include "engine/widgets/Selectable.h"
@@ -36,9 +35,6 @@ protected:
 
 private:
     Ref<Tween> shakeSequence;
-    // The wobble draws from a generator of its own, so that how long the menu
-    // was open never changes what a seeded match does.
-    Random wobble{0x5EED};
 };
 
 /// Shows and hides a badge's content and its place in the row.
