@@ -192,23 +192,24 @@ const Node& InfoRequest(const Node& r) {
 
 Node SessionFor(CallContext& c, const std::string& player, bool created, const Node& wanted);
 
-Node LoginWithCustomID(CallContext& c, const Node& r) {
-    std::string customId = RequireText(r, "CustomId", 100);
+// A login by an identity of that kind: its account, or a new one when asked.
+Node LoginWithIdentity(CallContext& c, const Node& r, std::string_view kind, const std::string& key) {
     RequireText(r, "TitleId", 64);
     bool create = OptionalBool(r, "CreateAccount", false);
     const Node& wanted = InfoRequest(r);
-
-    std::string player = PlayerOfIdentity(c, "custom", customId);
+    std::string player = PlayerOfIdentity(c, kind, key);
     bool created = false;
     if (player.empty()) {
         if (!create) throw BackendFault::AccountNotFound("User not found");
         player = NewPlayer(c);
-        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES ('custom', ?1, ?2)")
-            .Bind(customId, player)
-            .Run();
+        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)").Bind(kind, key, player).Run();
         created = true;
     }
     return SessionFor(c, player, created, wanted);
+}
+
+Node LoginWithCustomID(CallContext& c, const Node& r) {
+    return LoginWithIdentity(c, r, "custom", RequireText(r, "CustomId", 100));
 }
 
 // A new session for the player, with the login answer's payload.
@@ -247,23 +248,9 @@ Node SessionFor(CallContext& c, const std::string& player, bool created, const N
     return data;
 }
 
-// An account found by its linked social identity; a new one only when asked.
+// The account that the social identity is linked to.
 Node LoginWithFacebook(CallContext& c, const Node& r) {
-    RequireText(r, "TitleId", 64);
-    bool create = OptionalBool(r, "CreateAccount", false);
-    const Node& wanted = InfoRequest(r);
-    std::string social = SocialAccountOfToken(c, r);
-    std::string player = PlayerOfIdentity(c, "social", social);
-    bool created = false;
-    if (player.empty()) {
-        if (!create) throw BackendFault::AccountNotFound("User not found");
-        player = NewPlayer(c);
-        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES ('social', ?1, ?2)")
-            .Bind(social, player)
-            .Run();
-        created = true;
-    }
-    return SessionFor(c, player, created, wanted);
+    return LoginWithIdentity(c, r, "social", SocialAccountOfToken(c, r));
 }
 
 Node LinkFacebookAccount(CallContext& c, const Node& r) {
