@@ -160,6 +160,8 @@ void CloudManagerWindow::FillProfileInfo() {
     SetActive(connectButton, !online);
     SetActive(linkFacebookButton, online);
     SetActive(downloadCloudSaveButton, online);
+    // The account may have changed since the link button last looked.
+    if (online && linkFacebookButton && !linkFacebookButton->Loading()) linkFacebookButton->Refresh();
 }
 
 void CloudManagerWindow::OnPlayNowClick() {
