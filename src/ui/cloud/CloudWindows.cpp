@@ -37,7 +37,8 @@ void ConnectionPanel::SetUpWithModules() {
     }
     Ref<ConnectionPanel> self = this;
     // Every word on the connection ends a wait, also of a login begun elsewhere.
-    connectedToken = cloud->Connected().OnValueChanged().Subscribe(this, [self](const bool& connected) {
+    // The subscriptions end with this panel: the module may be gone first at exit.
+    cloud->Connected().OnValueChanged().Subscribe(this, [self](const bool& connected) {
         if (auto* p = self.Get()) {
             p->SetConnected(connected);
             p->SetConnecting(false);
@@ -48,17 +49,11 @@ void ConnectionPanel::SetUpWithModules() {
             if (auto* p = self.Get()) p->OnReconnectClick();
         });
     SetConnected(cloud->Connected().Value());
-    attemptToken = cloud->OnLoginAttempt().Subscribe(this, [self] {
+    cloud->OnLoginAttempt().Subscribe(this, [self] {
         if (auto* p = self.Get(); p && p->GetObject().ActiveInHierarchy()) p->SetConnecting(true);
     });
     if (statusText) statusText->SetText(LocalizedText("connection_lost"));
     SetConnecting(false);
-}
-
-void ConnectionPanel::OnDestroy() {
-    if (!cloud) return;
-    cloud->Connected().OnValueChanged().Unsubscribe(connectedToken);
-    cloud->OnLoginAttempt().Unsubscribe(attemptToken);
 }
 
 void ConnectionPanel::SetConnected(bool connected) {

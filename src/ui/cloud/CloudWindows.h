@@ -30,7 +30,6 @@ public:
         f("statusText", &ConnectionPanel::statusText);
     }
     void Awake() override;
-    void OnDestroy() override;
 
     void SetConnected(bool connected);
     void SetConnecting(bool isConnecting);
@@ -40,7 +39,6 @@ public:
 private:
     void SetUpWithModules();
     ICloudAuthentication* cloud = nullptr;
-    EventToken connectedToken, attemptToken;
     bool connecting = false;
 };
 

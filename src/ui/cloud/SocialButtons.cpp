@@ -46,7 +46,7 @@ void FacebookLoginButton::OnEnable() {
         if (!b || !app || b->facebook) return;
         b->facebook = app->GetModule<IFacebookProfile>();
         if (!b->facebook) return;
-        b->loginToken = b->facebook->OnLogin().Subscribe(b, [self](const FacebookProfilePtr& p) {
+        b->facebook->OnLogin().Subscribe(b, [self](const FacebookProfilePtr& p) {
             if (auto* x = self.Get()) x->ShowSignedIn(p);
         });
         if (auto profile = b->facebook->Profile())
@@ -54,10 +54,6 @@ void FacebookLoginButton::OnEnable() {
         else
             b->ShowSignedOut();
     }));
-}
-
-void FacebookLoginButton::OnDestroy() {
-    if (facebook) facebook->OnLogin().Unsubscribe(loginToken);
 }
 
 void FacebookLoginButton::ShowSignedIn(const FacebookProfilePtr& profile) {
@@ -104,15 +100,11 @@ void LinkFacebookButton::OnEnable() {
             b->GetObject().SetActive(false);
             return;
         }
-        b->loginToken = b->facebook->OnLogin().Subscribe(b, [self] {
+        b->facebook->OnLogin().Subscribe(b, [self] {
             if (auto* x = self.Get()) x->Refresh();
         });
         b->Refresh();
     }));
-}
-
-void LinkFacebookButton::OnDestroy() {
-    if (facebook) facebook->OnLogin().Unsubscribe(loginToken);
 }
 
 void LinkFacebookButton::Refresh() {

@@ -4,7 +4,7 @@
 // or unlinking it from the back-end account (LinkFacebookButton, over the
 // linking module). Each looks its module up once the application has started;
 // a missing sign-in module leaves its button inert, a missing linking module
-// hides its button.
+// hides its button. Their subscriptions end with them.
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Text.h"
 #include "framework/contracts/ServiceModules.h"
@@ -35,7 +35,6 @@ public:
         f("nameText", &FacebookLoginButton::nameText);
     }
     void OnEnable() override;
-    void OnDestroy() override;
     void OnPointerClick(PointerEventData&) override;
 
     void ShowSignedIn(const FacebookProfilePtr& profile);
@@ -43,7 +42,6 @@ public:
 
 private:
     IFacebookProfile* facebook = nullptr;
-    EventToken loginToken;
     SocialNameLabel name;
 };
 
@@ -61,7 +59,6 @@ public:
         f("nameText", &LinkFacebookButton::nameText);
     }
     void OnEnable() override;
-    void OnDestroy() override;
     void OnPointerClick(PointerEventData&) override;
 
     void Refresh();
@@ -73,7 +70,6 @@ public:
 private:
     void Failed(const Exception& e);
     IFacebookCloudAuthentication* facebook = nullptr;
-    EventToken loginToken;
     SocialNameLabel name;
     bool loading = false;
 };
