@@ -210,6 +210,12 @@ TEST_F(CloudWindows, RenameAndCloudSaveRunThroughTheirWindows) {
     Settle(m);
     EXPECT_FALSE(pop.IsShown());
 
+    // The rewards-site button opens the web interface through the login module.
+    auto* site = w.GetObject().GetInChildren<CloudAuthButton>();
+    ASSERT_NE(site, nullptr);
+    Tap(*site);
+    EXPECT_EQ(cloud.webOpens, 1);
+
     // A failed download is an error, and the buttons come back.
     Tap(*w.downloadCloudSaveButton);
     cloud.download->Reject(MakeException("Cannot get data with key save_data"));
