@@ -5,6 +5,7 @@
 // the player would see them.
 #include "../framework/FrameworkFixture.h"
 #include "StockFixture.h"
+#include "TestCore.h"
 
 #include "framework/app/App.h"
 #include "ui/cloud/CloudWindows.h"
@@ -219,46 +220,6 @@ public:
     Event<> updated;
 };
 
-/// The application of the host: its modules are the doubles above.
-class HostApp : public App<>, public IApp {
-public:
-    std::vector<IModule*> modules;
-    ITimer* timer = nullptr;
-    ILocalizationManager* texts = nullptr;
-    IServerTime* clock = nullptr;
-    IWindowsManager* windows = nullptr;
-
-    /// Makes this the application and lets every waiting component start.
-    void Start() {
-        SetCore(this);
-        SetState(AppState::ModulesInitialized);
-        GlobalInitPromise()->Resolve();
-    }
-    static void Stop() { SetCore(nullptr); }
-
-    IPromisePtr<> Ready() override { return InitPromise(); }
-    IBoot* Boot() override { return nullptr; }
-    ISerializator* Serializator() override { return nullptr; }
-    IResourcesManager* ResourcesManager() override { return nullptr; }
-    ILocalizationManager* Local() override { return texts; }
-    IServerTime* ServerTime() override { return clock; }
-    INetworkManager* Net() override { return nullptr; }
-    ICoroutineManager* Coroutine() override { return nullptr; }
-    ITimer* Timer() override { return timer; }
-    IWindowsManager* WindowsManager() override { return windows; }
-    IPromisePtr<IModule*> CreateModule(const ModuleLink&) override {
-        return Promise<IModule*>::Rejected(MakeException("the host makes no modules"));
-    }
-    IModule* GetModuleForLink(const ModuleLink&) override { return nullptr; }
-    IModule* FindModule(const std::function<bool(IModule*)>& isA) override {
-        for (IModule* m : modules)
-            if (m && isA(m)) return m;
-        return nullptr;
-    }
-    ModuleLink GetModuleLink(std::type_index) override { return {}; }
-    void ReportMissingModule(const std::string&) override {}
-};
-
 class CloudFixture : public StockFixture {
 protected:
     void SetUp() override {
@@ -270,7 +231,7 @@ protected:
         app.modules = {&timer, texts.get(), &clock, &cloud, &linking};
     }
     void TearDown() override {
-        HostApp::Stop();
+        TestCore::Uninstall();
         StockFixture::TearDown();
     }
     /// The host's manager with every cloud window, the application started.
@@ -280,7 +241,9 @@ protected:
         m->SetUpWindows();
         app.windows = m;
         app.modules.push_back(m);
-        app.Start();
+        app.Install();
+        TestCore::Reach(AppState::ModulesInitialized);
+        TestCore::Started();
         Frames(1);
         return *m;
     }
@@ -300,7 +263,7 @@ protected:
         return pop && pop->IsShown() ? pop->messageText->text : std::string("(no pop-up)");
     }
 
-    HostApp app;
+    TestCore app;
     HandTimer timer;
     std::unique_ptr<SheetTexts> texts;
     TestServerTime clock;
