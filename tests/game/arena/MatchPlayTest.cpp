@@ -129,7 +129,13 @@ protected:
                 Player* p = ref.Get();
                 if (!p || !p->GetObject().ActiveSelf()) continue;
                 Vec3 at = p->GetTransform().Position();
-                if (std::abs(at.x) > 50.5f || std::abs(at.z) > 50.5f) out.outside++;
+                if (std::abs(at.x) > 50.5f || std::abs(at.z) > 50.5f) {
+                    if (getenv("PLAYDEBUG") && out.outside < 3)
+                        printf("outside seed %d t %.1f bot %d at %.2f %.2f followers %d scale %.2f kin %d\n", (int)seed,
+                               t, p->isBot, at.x, at.z, p->FollowersCount(), p->GetTransform().LocalScale().x,
+                               p->rb ? (int)p->rb->isKinematic : -1);
+                    out.outside++;
+                }
                 if (!p->isBot) continue;
                 out.bestBot = std::max(out.bestBot, p->FollowersCount());
                 auto& [where, since] = still[p];
@@ -189,6 +195,26 @@ TEST_F(MatchPlay, WholeMatchesKeepTheirPaceAt30And60And90FramesASecond) {
     }
 }
 
+TEST_F(MatchPlay, AnAvatarPushedPastTheBorderIsPutBackInside) {
+    Play("Level2", 3, 60, 0.5f, false);
+    GameController* game = GameController::Instance();
+    ASSERT_NE(game, nullptr);
+    const Vec3 outside[] = {{56, 0, 3}, {-53, 0, -10}, {4, 0, 51.2f}, {60, 0, -60}};
+    size_t k = 0;
+    for (auto& ref : game->AllPlayers()) {
+        if (!ref->isBot || k == std::size(outside)) continue;
+        ref->GetTransform().SetPosition(outside[k]);
+        if (ref->rb) ref->rb->Teleport(outside[k]);
+        k++;
+    }
+    Frames(2);
+    for (auto& ref : game->AllPlayers()) {
+        Vec3 at = ref->GetTransform().Position();
+        EXPECT_LE(std::abs(at.x), 49.5f) << ref->PlayerName();
+        EXPECT_LE(std::abs(at.z), 49.5f) << ref->PlayerName();
+    }
+}
+
 // The bots' play over ten seeded two-minute matches on each map, the human
 // standing by: long, so run on demand with --gtest_also_run_disabled_tests.
 TEST_F(MatchPlay, DISABLED_BotsPlayTenSeededMatchesOnEachMap) {
@@ -196,6 +222,7 @@ TEST_F(MatchPlay, DISABLED_BotsPlayTenSeededMatchesOnEachMap) {
         int past100 = 0, withEliminations = 0, outside = 0;
         float stuck = 0;
         std::vector<int> best;
+        if (getenv("PLAYMAP") && std::string(getenv("PLAYMAP")) != map) continue;
         for (uint64_t seed = 1; seed <= 10; seed++) {
             Figures f = Play(map, seed, 60, 120, false);
             best.push_back(f.bestBot);
