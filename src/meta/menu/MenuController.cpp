@@ -243,6 +243,7 @@ float MenuController::Hide() {
     if (bottomBar)
         hideAfter(WidgetTweens::AnchorPos(*bottomBar, originalPositionBottomBar - Vec2(0, screenSize.y), 2 * d),
                   bottomBar->GetObject());
+    preview.HidePlayers();
     return d;
 }
 
