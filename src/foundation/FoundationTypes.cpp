@@ -14,6 +14,7 @@
 #include "foundation/kit/CurrencyEffectController.h"
 #include "foundation/kit/Panels.h"
 #include "foundation/kit/RewardBannerView.h"
+#include "foundation/kit/SafeArea.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -60,6 +61,7 @@ void RegisterFoundationTypes() {
     r.Add<SpinButtonUI>("SpinButtonUI");
     r.Add<CurrencyEffectController>("CurrencyEffectController");
     r.Add<RewardBannerView>("RewardBannerView");
+    r.Add<SafeArea>("SafeArea");
 }
 
 void ResetFoundationState() {
@@ -75,6 +77,7 @@ void ResetFoundationState() {
     DisconnectMetaGame();
     PanelCoin::ResetState();
     PanelExperience::ResetState();
+    SafeArea::globalSafeAreaPadding = {};
 }
 
 } // namespace bm
