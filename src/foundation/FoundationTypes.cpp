@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Types.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
@@ -28,6 +27,7 @@
 #include "foundation/store/StoreConfig.h"
 #include "foundation/util/NamedSettings.h"
 #include "foundation/web/WebRequest.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -39,6 +39,7 @@ void RegisterFoundationTypes() {
     r.Add<StoreConfig>("MobileGame.StoreConfig");
     r.Add<Spawner>("Vorn.Spawner");
     r.Add<ParticleDestroyer>("ParticleDestroyer");
+    r.Add<UnscaledTimeParticleSystem>("UnscaledTimeParticleSystem");
     r.Add<AdditiveSceneManager>("Vorn.AdditiveSceneManager");
     r.Add<MobileGameSettings>("MobileGame.MobileGameSettings");
     r.Add<MobileController>("MobileGame.MobileController");
@@ -72,7 +73,7 @@ void ResetFoundationState() {
     MobileController::ResetState();
     UserData::Reset();
     MetaHooks::Reset();
-    Quillory::Reset();
+    Quillory::ResetState();
     EzLauncher::OnProgress().Clear();
     DisconnectMetaGame();
     PanelCoin::ResetState();

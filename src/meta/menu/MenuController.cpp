@@ -18,6 +18,7 @@
 #include "match/screens/ScreenRules.h"
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/settings/GDPRController.h"
+#include "meta/event/EventRewardController.h"
 
 namespace bm {
 
@@ -128,6 +129,7 @@ void MenuController::ShowGDPR() {
 }
 
 void MenuController::ShowUserInterface() {
+    navigating = false;
     SetMapMenu();
     Show();
 }
@@ -256,17 +258,24 @@ Routine MenuController::HideThen(std::function<void()> then) {
     if (then) then();
 }
 
-void MenuController::Navigate(const std::string& scene) {
-    if (leaving) return;
+void MenuController::Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded) {
+    if (leaving || navigating) return;
+    navigating = true;
     screen::BlockInput();
-    StartRoutine(HideThen([scene] {
+    StartRoutine(HideThen([scene, loaded] {
         screen::UnblockInput();
         if (!SceneManager::CanLoad(scene)) {
             if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
             return;
         }
-        AdditiveSceneManager::Instance().ShowScene(scene);
+        AdditiveSceneManager::Instance().ShowScene(scene, loaded);
     }));
+}
+
+void MenuController::ShowEventReward(const std::string& id) {
+    Navigate("EventReward", [id](bool success, Scene*) {
+        if (EventRewardController* screen = EventRewardController::Instance(); success && screen) screen->Show(id);
+    });
 }
 
 void MenuController::Shop() {

@@ -84,6 +84,8 @@ public:
     /// Refreshes the reminder once the consent screen has gone.
     void UpdateGDPRUIWait();
     void ShowGDPR();
+    /// Opens the event screen on the event `id` (the event badge).
+    void ShowEventReward(const std::string& id);
 
     /// The name tag's current text.
     std::string PlayerTagValue() const;
@@ -94,12 +96,15 @@ private:
     void Initialize();
     float Show();
     float Hide();
-    void Navigate(const std::string& scene);
+    void Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded = {});
     Routine HideThen(std::function<void()> then);
     Routine WaitForConsentScreen();
     void RefreshTexts();
 
     bool isInitialized = false, leaving = false;
+    // A screen opened from the menu has not come back yet: a second tap on
+    // another button while the bars slide away opens nothing.
+    bool navigating = false;
     std::unique_ptr<ActionQueue> actions;
     Vec2 originalPositionTopBar{0}, originalPositionLeftBar{0}, originalPositionRightBar{0},
         originalPositionBottomBar{0};
