@@ -5,6 +5,9 @@
 #include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
+#include "framework/FrameworkTypes.h"
+#include "rewards/QuilloryApp.h"
+#include "rewards/RewardsTypes.h"
 
 namespace bm::test {
 namespace {
@@ -111,10 +114,20 @@ objects:
     children:
       - name: Panel
 )");
+    // A rewards client without modules: its boot settles within the frames below.
+    WriteAsset("Configs/BootConfig.yaml", "asset: Framework.BootConfig\nmodulesManifest: {Path: ModuleManifest}\n");
+    WriteAsset("ModuleManifest.yaml", "asset: Rewards.ModuleManifest\n");
+    RegisterFrameworkTypes();
+    RegisterRewardsTypes();
+    App<>::ResetClassState();
+    StartFramework();
     SceneManager::LoadNow("Root", LoadMode::Additive);
+    EXPECT_TRUE(Object::Find("Panel")) << "the splash stays while the client boots";
     Frames(3);
     EXPECT_TRUE(SceneManager::IsLoaded("Menu"));
-    EXPECT_FALSE(Object::Find("Panel")) << "the placeholder client starts at once";
+    EXPECT_FALSE(Object::Find("Panel")) << "the splash leaves once the client is up";
+    QuilloryApp::Unload();
+    App<>::ResetClassState();
 
     SceneManager::UnloadNow("Menu");
     SceneManager::UnloadNow("Root");
