@@ -8,6 +8,7 @@
 #include "rewards/QuilloryApp.h"
 #include "rewards/QuilloryBootstrap.h"
 #include "rewards/QuilloryOfferWall.h"
+#include "rewards/windows/RewardsWindowTypes.h"
 
 namespace bm {
 
@@ -24,6 +25,7 @@ void RegisterRewardsTypes() {
     ModuleRegistry::Get()
         .AddModule<ProgressTracker, IProgressTracker>("Rewards.ProgressTracker")
         .AddModule<QuilloryOfferWall, ICustomOfferWall>("Rewards.QuilloryOfferWall");
+    RegisterRewardsWindowTypes();
 }
 
 } // namespace bm
