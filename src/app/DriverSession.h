@@ -4,8 +4,8 @@
 // script file through it; the bench runs its own steps and times the frames.
 #include "app/DriveScript.h"
 #include "app/DriverProbe.h"
-#include "app/Monkey.h"
 #include "app/GameHost.h"
+#include "app/Monkey.h"
 
 #include <cstdint>
 #include <functional>

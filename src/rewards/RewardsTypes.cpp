@@ -2,6 +2,7 @@
 
 #include "engine/core/Fields.h"
 #include "framework/modules/Module.h"
+#include "rewards/CompleteQuestForAdButton.h"
 #include "rewards/Lottery.h"
 #include "rewards/ProgressTracker.h"
 #include "rewards/Quillory.h"
@@ -18,6 +19,7 @@ void RegisterRewardsTypes() {
         .Add<ModuleManifest>("Rewards.ModuleManifest")
         .Add<QuilloryAppBoot>("Rewards.QuilloryAppBoot")
         .Add<QuilloryBootstrap>("Rewards.QuilloryBootstrap")
+        .Add<CompleteQuestForAdButton>("Rewards.CompleteQuestForAdButton")
         .Add<ProgressTrackerConfig>("Rewards.ProgressTrackerConfig")
         .Add<ProgressData>("Rewards.ProgressData")
         .Add<ProgressChecksum>("Rewards.ProgressChecksum")

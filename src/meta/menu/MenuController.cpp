@@ -17,8 +17,8 @@
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
 #include "meta/catalogues/Cosmetics.h"
-#include "meta/settings/GDPRController.h"
 #include "meta/event/EventRewardController.h"
+#include "meta/settings/GDPRController.h"
 
 namespace bm {
 

@@ -38,9 +38,9 @@ void NotificationWindow::Watch(IProgressTracker* tracker) {
 }
 
 void NotificationWindow::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    // Both subscriptions are tied to this window and fall silent with it. The
+    // tracker is not called here: when everything ends together it may be
+    // gone already.
     progressTracker = nullptr;
 }
 
@@ -106,9 +106,7 @@ void ProgressNotificator::Awake() {
 }
 
 void ProgressNotificator::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    // As the toast's: the subscriptions fall silent with the badge.
     progressTracker = nullptr;
 }
 

@@ -85,7 +85,9 @@ public:
     void Now_OnValueChanged(int64_t now);
     bool WatchesClock() const { return clock != nullptr; }
 
-    void OnDestroy() override { StopWatchingClock(); }
+    /// The clock subscription is tied to the row and falls silent with it; the
+    /// clock may be gone first when everything ends together.
+    void OnDestroy() override { clock = nullptr; }
 
 protected:
     void OnSetUp(const Bound& v) override;
