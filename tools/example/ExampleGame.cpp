@@ -112,28 +112,25 @@ void ExampleGame::Connected_OnValueChanged(bool connected) {
         if (Text* t = errorText.Get()) t->SetText("Disconnected");
 }
 
-void ExampleGame::IncrementTestQuests() {
-    Button* button = incrementQuestButton.Get();
-    if (button) button->SetInteractable(false);
-    Ref<Button> held(button);
-    auto done = Quillory::IncrementQuest("test_quest", 1);
-    done->Done([] { Log::Info("Quest incremented!"); });
+namespace {
+/// One increment at a time: the button takes no click until it settles.
+void CountOnce(const Ref<Button>& button, const IPromisePtr<>& done, const char* counted) {
+    if (Button* b = button.Get()) b->SetInteractable(false);
+    done->Done([counted] { Log::Info(counted); });
     done->Catch([](const Exception& e) { Log::Exception(ExceptionMessage(e)); });
-    done->Always([held] {
-        if (Button* b = held.Get()) b->SetInteractable(true);
+    done->Always([button] {
+        if (Button* b = button.Get()) b->SetInteractable(true);
     });
+}
+} // namespace
+
+void ExampleGame::IncrementTestQuests() {
+    CountOnce(incrementQuestButton, Quillory::IncrementQuest("test_quest", 1), "Quest incremented!");
 }
 
 void ExampleGame::IncrementTestAchievement() {
-    Button* button = incrementAchievementButton.Get();
-    if (button) button->SetInteractable(false);
-    Ref<Button> held(button);
-    auto done = Quillory::IncrementAchievement("test_achievement", 1);
-    done->Done([] { Log::Info("Achievement incremented!"); });
-    done->Catch([](const Exception& e) { Log::Exception(ExceptionMessage(e)); });
-    done->Always([held] {
-        if (Button* b = held.Get()) b->SetInteractable(true);
-    });
+    CountOnce(incrementAchievementButton, Quillory::IncrementAchievement("test_achievement", 1),
+              "Achievement incremented!");
 }
 
 void ExampleGame::ShowRewarded() {
