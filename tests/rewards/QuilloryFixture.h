@@ -15,7 +15,7 @@
 
 namespace bm::test {
 
-class ClientAds : public Module, public IAdsManager {
+class ModuleAds : public Module, public IAdsManager {
 public:
     std::vector<PromisePtr<bool>> rewarded;
     std::vector<PromisePtr<>> interstitials;
@@ -56,7 +56,7 @@ private:
     Event<const RewardedAdErrorArgs&> error;
 };
 
-class ClientAuth : public Module, public ICloudAuthentication {
+class FakeAuth : public Module, public ICloudAuthentication {
 public:
     StatefulEvent<bool> connected{true};
     CloudActionResult nextLogin = CloudActionResult::Success;
@@ -110,8 +110,8 @@ protected:
         FrameworkFixture::SetUp();
         RegisterRewardsTypes();
         ModuleRegistry::Get()
-            .AddModule<ClientAds, IAdsManager>("Tests.ClientAds")
-            .AddModule<ClientAuth, ICloudAuthentication>("Tests.ClientAuth")
+            .AddModule<ModuleAds, IAdsManager>("Tests.ModuleAds")
+            .AddModule<FakeAuth, ICloudAuthentication>("Tests.FakeAuth")
             .AddModule<FakeWallet, IWalletManager>("Tests.FakeWallet")
             .AddModule<FakeCloudScript, ICloudScriptManager>("Tests.FakeCloudScript")
             .AddModule<FakeCloudConfig, ICloudConfigManager>("Tests.FakeCloudConfig");
@@ -127,11 +127,11 @@ checkLiveVersion: true
 )");
         WriteAsset("ModuleManifest.yaml", R"(asset: Rewards.ModuleManifest
 progress: {implementationType: Rewards.ProgressTracker, interfaceType: IProgressTracker, configLink: {Path: Configs/Tracker}}
-auth: {implementationType: Tests.ClientAuth, interfaceType: ICloudAuthentication}
+auth: {implementationType: Tests.FakeAuth, interfaceType: ICloudAuthentication}
 wallet: {implementationType: Tests.FakeWallet, interfaceType: IWalletManager}
 script: {implementationType: Tests.FakeCloudScript, interfaceType: ICloudScriptManager}
 cloudConfig: {implementationType: Tests.FakeCloudConfig, interfaceType: ICloudConfigManager}
-ads: {implementationType: Tests.ClientAds, interfaceType: IAdsManager}
+ads: {implementationType: Tests.ModuleAds, interfaceType: IAdsManager}
 notifications: {interfaceType: INotificationsManager}
 serializator: {implementationType: Tests.TestSerializator, interfaceType: ISerializator}
 local: {implementationType: Tests.TestLocalization, interfaceType: ILocalizationManager}
@@ -155,8 +155,8 @@ timer: {implementationType: Tests.TestTimer, interfaceType: ITimer}
                                "adFrequencyAfterRewardedAd: {}}}\n",
                                countries, afterRefused, afterRewarded));
     }
-    ClientAds& Ads() { return *dynamic_cast<ClientAds*>(App<>::Core()->GetModule<IAdsManager>()); }
-    ClientAuth& Auth() { return *dynamic_cast<ClientAuth*>(App<>::Core()->GetModule<ICloudAuthentication>()); }
+    ModuleAds& Ads() { return *dynamic_cast<ModuleAds*>(App<>::Core()->GetModule<IAdsManager>()); }
+    FakeAuth& Auth() { return *dynamic_cast<FakeAuth*>(App<>::Core()->GetModule<ICloudAuthentication>()); }
     FakeWallet& Wallet() { return *dynamic_cast<FakeWallet*>(App<>::Core()->GetModule<IWalletManager>()); }
     FakeCloudScript& Script() {
         return *dynamic_cast<FakeCloudScript*>(App<>::Core()->GetModule<ICloudScriptManager>());

@@ -38,9 +38,8 @@ void NotificationWindow::Watch(IProgressTracker* tracker) {
 }
 
 void NotificationWindow::OnDestroy() {
-    // Both subscriptions are tied to this window and fall silent with it. The
-    // tracker is not called here: when everything ends together it may be
-    // gone already.
+    // The subscriptions are tied to this window and fall silent with it; the
+    // tracker itself may already be gone when the program ends.
     progressTracker = nullptr;
 }
 
@@ -106,7 +105,7 @@ void ProgressNotificator::Awake() {
 }
 
 void ProgressNotificator::OnDestroy() {
-    // As the toast's: the subscriptions fall silent with the badge.
+    // As for the toast: the subscriptions end with this badge.
     progressTracker = nullptr;
 }
 

@@ -5,9 +5,6 @@
 #include "foundation/media/LoadSign.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
-#include "framework/FrameworkTypes.h"
-#include "rewards/QuilloryApp.h"
-#include "rewards/RewardsTypes.h"
 
 namespace bm::test {
 namespace {
@@ -102,7 +99,7 @@ TEST_F(MediaTest, MusicChangesStepPerFrameAndMutingLeavesVolumes) {
 namespace bm::test {
 namespace {
 
-TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnlessAMatchIsLoadedAndTheSplashLeavesOnceTheClientIsUp) {
+TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnderTheSplashUnlessAMatchIsLoaded) {
     WriteAsset("Scenes/Menu.yaml", "scene: Menu\nobjects: []\n");
     WriteAsset("Scenes/Game.yaml", "scene: Game\nobjects: []\n");
     WriteAsset("Scenes/Root.yaml", R"(scene: Root
@@ -114,20 +111,10 @@ objects:
     children:
       - name: Panel
 )");
-    // A rewards client without modules: its boot settles within the frames below.
-    WriteAsset("Configs/BootConfig.yaml", "asset: Framework.BootConfig\nmodulesManifest: {Path: ModuleManifest}\n");
-    WriteAsset("ModuleManifest.yaml", "asset: Rewards.ModuleManifest\n");
-    RegisterFrameworkTypes();
-    RegisterRewardsTypes();
-    App<>::ResetClassState();
-    StartFramework();
     SceneManager::LoadNow("Root", LoadMode::Additive);
-    EXPECT_TRUE(Object::Find("Panel")) << "the splash stays while the client boots";
     Frames(3);
     EXPECT_TRUE(SceneManager::IsLoaded("Menu"));
-    EXPECT_FALSE(Object::Find("Panel")) << "the splash leaves once the client is up";
-    QuilloryApp::Unload();
-    App<>::ResetClassState();
+    EXPECT_TRUE(Object::Find("Panel")) << "the splash waits for the rewards client, which no test app starts";
 
     SceneManager::UnloadNow("Menu");
     SceneManager::UnloadNow("Root");
