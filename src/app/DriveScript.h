@@ -30,7 +30,9 @@ struct DriveStep {
         Buttons,
         Match,
         Counts,
-        Shot
+        Shot,
+        Monkey,
+        Home
     };
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file

@@ -38,7 +38,7 @@ std::optional<int64_t> ParseLocalDateTime(const std::string& text) {
     return CivilTime{y, mo, d, h, mi, se}.ToTicks();
 }
 
-DriverSession::DriverSession(const DriveOptions& o) : options(o) {}
+DriverSession::DriverSession(const DriveOptions& o) : options(o), monkey(o.game.seed.value_or(1)) {}
 DriverSession::~DriverSession() { Stop(); }
 
 std::optional<std::string> DriverSession::Start(const char* argv0) {
@@ -207,8 +207,87 @@ std::string DriverSession::Execute(const DriveStep& s) {
         return {};
     case K::Shot:
         return probe.Shot(s.text);
+    case K::Monkey:
+        return RunMonkey(static_cast<int>(s.x));
+    case K::Home:
+        return GoHome(s.seconds);
     }
     return "unknown step";
+}
+
+std::string DriverSession::RunMonkey(int count) {
+    if (probe.Hand().Down()) {
+        probe.Hand().Release();
+        Frame();
+    }
+    MonkeyHands hands;
+    hands.buttons = [&] { return probe.TouchableButtons(); };
+    hands.buttonAt = [&](const std::string& name) { return probe.ButtonByName(name); };
+    hands.tap = [&](Vec2 at) { Tap(at); };
+    hands.press = [&](Vec2 at) {
+        Input::PressPointer(at);
+        Frame();
+    };
+    hands.move = [](Vec2 at) { Input::MovePointer(at); };
+    hands.release = [&](Vec2 at) {
+        Input::ReleasePointer(at);
+        Frame();
+    };
+    hands.back = [&] {
+        Input::PressKey(Key::Back);
+        Frame();
+    };
+    hands.pause = [&](bool on) {
+        Engine::NotifyPause(on);
+        Frame();
+    };
+    hands.frames = [&](int n) {
+        for (int i = 0; i < n && !Engine::QuitRequested(); i++) Frame();
+    };
+    hands.stopped = [] { return Engine::QuitRequested(); };
+    hands.note = [](const std::string& line) { Log::Info(line); };
+    hands.screen = {static_cast<float>(options.game.width), static_cast<float>(options.game.height)};
+    MonkeyTally t = monkey.Run(count, hands);
+    Node out = Node::MakeMap();
+    out.Set("actions", t.actions);
+    out.Set("buttons", t.buttonTaps);
+    out.Set("taps", t.taps);
+    out.Set("drags", t.drags);
+    out.Set("backs", t.backs);
+    out.Set("pauses", t.pauses);
+    Print(out);
+    return {};
+}
+
+std::string DriverSession::GoHome(double limit) {
+    // As a player would: a way off the screen when one shows, else the back
+    // key now and then, else waiting for the match to end.
+    auto atMenu = [&] { return SceneManager::IsLoaded("Menu") && probe.ButtonByName("LoadLoadingScene"); };
+    double waited = 0, sinceBack = 0;
+    while (!atMenu()) {
+        if (Engine::QuitRequested()) return "the game quit on the way to the menu";
+        if (waited > limit) return "the menu could not be reached again";
+        std::string best;
+        int bestRank = -1;
+        for (auto& name : probe.TouchableButtons()) {
+            int rank = WayBackRank(name);
+            if (rank >= 0 && (bestRank < 0 || rank < bestRank)) {
+                best = name;
+                bestRank = rank;
+            }
+        }
+        if (auto at = bestRank >= 0 ? probe.ButtonByName(best) : std::nullopt) {
+            Tap(*at);
+        } else if (sinceBack >= 3) {
+            Input::PressKey(Key::Back);
+            Frame();
+            sinceBack = 0;
+        }
+        RunUntil(0.5, atMenu);
+        waited += 0.5;
+        sinceBack += 0.5;
+    }
+    return {};
 }
 
 void DriverSession::ReportFailure(const DriveStep& s, const std::string& why) const {

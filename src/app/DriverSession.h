@@ -5,6 +5,7 @@
 #include "app/DriveScript.h"
 #include "app/DriverProbe.h"
 #include "app/GameHost.h"
+#include "app/Monkey.h"
 
 #include <cstdint>
 #include <functional>
@@ -48,11 +49,14 @@ public:
 
 private:
     void Tap(Vec2 at);
+    std::string RunMonkey(int count);
+    std::string GoHome(double limit);
     void Print(const Node& n) const;
     Vec2 Centre() const;
     DriveOptions options;
     GameHost host;
     DriverProbe probe;
+    Monkey monkey;
     bool started = false;
 };
 
