@@ -257,7 +257,20 @@ void ProgressTracker::SaveCache() {
     services.serializator->Serialize(*localData);
 }
 
-void ProgressTracker::OnPaused() { SaveCache(); }
+void ProgressTracker::OnPaused() {
+    INotificationsManager* notifications = services.notifications;
+    if (!notifications && App()) notifications = App()->GetModule<INotificationsManager>();
+    if (notifications && localData)
+        for (auto& q : localData->quests) {
+            auto c = GetQuestConfig(q->id);
+            if (!c || q->GetStatus(*c, Now()) != ProgressItemStatus::OnCooldown) continue;
+            int64_t left = q->unlockTimestamp - Now();
+            if (left > config.minDelayToShowQuestNotification)
+                notifications->ScheduleDefault(config.questNotificationMessageKey, config.questNotificationDescKey,
+                                               left);
+        }
+    SaveCache();
+}
 
 int32_t ProgressTracker::CalculateTotalProgress(const ProgressData& data) const {
     // Summed without signed overflow; wraps as the back end's 32-bit sum does.

@@ -139,6 +139,8 @@ public:
         ISerializator* serializator = nullptr;
         IServerTime* serverTime = nullptr;
         ITimer* timer = nullptr;
+        /// Asked at each pause when unset: the game has no such module.
+        INotificationsManager* notifications = nullptr;
         /// Resolves when every module of the boot has initialised.
         IPromisePtr<> frameworkReady;
         /// Real seconds since process start.

@@ -25,6 +25,8 @@ protected:
     double realTime = 10;
     ProgressTrackerConfig settings;
     ProgressTracker* tracker = nullptr;
+    IServerTime* serverTime = nullptr;
+    INotificationsManager* notifications = nullptr;
 
     void SetUp() override {
         test::SceneFixture::SetUp();
@@ -54,6 +56,8 @@ protected:
     IPromisePtr<> Start(const std::string& version = "1.4") {
         tracker = Object::Create("Tracker").Add<ProgressTracker>();
         ProgressTracker::Services s;
+        s.serverTime = serverTime;
+        s.notifications = notifications;
         s.cloudScript = &script;
         s.cloudConfig = &cloudConfig;
         s.wallet = &wallet;
@@ -216,6 +220,35 @@ TEST_F(ProgressTrackerTest, APauseSavesTheRecordAndItsChecksum) {
     EXPECT_NE(cache.records["ProgressChecksum"].find(tracker->LocalData()->CalculateChecksum()), std::string::npos);
     Start(); // the next run reads it back
     EXPECT_EQ(tracker->GetQuestProgress("watch_reward").first, 2);
+}
+
+class FakeNotifications : public Module, public INotificationsManager {
+public:
+    std::vector<std::tuple<std::string, std::string, int64_t>> scheduled;
+    void Schedule(const ILink&, int64_t, const std::string&) override {}
+    void ScheduleDefault(const std::string& title, const std::string& message, int64_t delay,
+                         const std::string&) override {
+        scheduled.emplace_back(title, message, delay);
+    }
+    void Cancel(const ILink&, const std::string&) override {}
+    bool Enabled() const override { return true; }
+    void SetEnabled(bool) override {}
+};
+
+TEST_F(ProgressTrackerTest, APauseRemindsOfQuestsWhoseCooldownRunsLongEnough) {
+    FakeClock clock;
+    FakeNotifications reminders;
+    serverTime = &clock;
+    notifications = &reminders;
+    for (int64_t left : {300, 301}) {
+        Start();
+        auto quest = tracker->FindQuestData("watch_reward");
+        quest->unlockTimestamp = clock.now.Value() + left;
+        tracker->OnPaused();
+    }
+    ASSERT_EQ(reminders.scheduled.size(), 1u); // more than the 300 s threshold only
+    EXPECT_EQ(reminders.scheduled[0], std::make_tuple(std::string("daily_quest_notification_msg"),
+                                                      std::string("daily_quest_notification_desc"), int64_t{301}));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The facade over a real boot of the rewards manifest.
 #include "QuilloryFixture.h"
+#include "rewards/windows/CompleteQuestForAdButton.h"
 
 #include <gtest/gtest.h>
 
@@ -172,6 +173,39 @@ TEST_F(QuilloryTest, LotteriesStartOnceAndRetryAFailedStart) {
     EXPECT_TRUE(Lottery::Initialized());
     EXPECT_EQ(Lottery::Instant().GetLotteries().size(), 1u);
     EXPECT_EQ(Lottery::Daily().Now(), 1'799'999'000);
+}
+
+TEST_F(QuilloryTest, AQuestRowOffersAStepForOneAdAtATimeWhileItsQuestIsActive) {
+    Boot();
+    IProgressTracker& tracker = *QuilloryApp::Main().Progress();
+    Object& row = Object::Create("Row");
+    auto* view = row.Add<QuestView>();
+    Object& watchAd = Object::Create("WatchAd", &row);
+    auto* button = watchAd.Add<Button>();
+    auto* offer = row.Add<CompleteQuestForAdButton>();
+    offer->watchAdButton = Ref<Button>(button);
+    auto config = tracker.GetQuestConfig("watch_reward");
+    view->SetUp({config, tracker.FindQuestData("watch_reward"), ClaimAction{}});
+    Frames(1);
+    EXPECT_TRUE(watchAd.ActiveSelf());
+
+    button->onClick.Raise();
+    button->onClick.Raise(); // while the first ad runs
+    ASSERT_EQ(Ads().rewarded.size(), 1u);
+    EXPECT_EQ(Ads().placements.back(), "quests_window");
+    Ads().rewarded[0]->Resolve(true);
+    EXPECT_FALSE(offer->WatchingAd());
+    EXPECT_EQ(tracker.GetQuestProgress("watch_reward").first, 1);
+    EXPECT_EQ(std::get<1>(view->Value()), tracker.FindQuestData("watch_reward")); // the row was set up again
+
+    button->onClick.Raise();
+    Ads().rewarded[1]->Resolve(false); // not earned: no step
+    EXPECT_EQ(tracker.GetQuestProgress("watch_reward").first, 1);
+
+    auto quest = tracker.FindQuestData("watch_reward");
+    quest->unlockTimestamp = 1'000'000; // the fixture's clock stands at 1000
+    view->SetUp({config, quest, ClaimAction{}});
+    EXPECT_FALSE(watchAd.ActiveSelf()); // cooling down
 }
 
 } // namespace

@@ -165,6 +165,12 @@ void Window::PumpEvents() {
             case SDLK_TAB:
                 Input::PressKey(Key::Tab);
                 break;
+            case SDLK_SPACE:
+                Input::PressKey(Key::Space);
+                break;
+            case SDLK_a:
+                Input::PressKey(Key::A);
+                break;
             default:
                 break;
             }

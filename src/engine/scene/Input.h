@@ -8,7 +8,7 @@
 
 namespace bm {
 
-enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End, Tab };
+enum class Key { Back, Enter, Backspace, Delete, Left, Right, Home, End, Tab, Space, A };
 
 class Input {
 public:

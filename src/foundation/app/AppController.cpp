@@ -81,7 +81,11 @@ void AppController::OnSecurePrefsInitialized() {
 
 void AppController::Update() { queue.Update(); }
 
-void AppController::OpenShop() { AdditiveSceneManager::Instance().ShowScene("Shop"); }
+void AppController::OpenShop() {
+    // The coin counters open the shop; a build without one leaves the tap unanswered.
+    if (!SceneManager::CanLoad("Shop")) return;
+    AdditiveSceneManager::Instance().ShowScene("Shop");
+}
 
 std::optional<std::string> AppController::GetRankName(int level) const { return RankName(level); }
 
