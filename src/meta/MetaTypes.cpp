@@ -6,6 +6,7 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Map.h"
+#include "meta/looks/LooksTypes.h"
 #include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
 
@@ -68,6 +69,7 @@ void RegisterMetaTypes() {
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
         .Add<EventBase>("Meta.EventBase");
+    RegisterLooksTypes();
     InstallHooks();
 }
 
