@@ -122,6 +122,15 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             if (argc != 1 || (arg(1) != "on" && arg(1) != "off")) fail("autoplay on|off");
             s.kind = DriveStep::Kind::Autoplay;
             s.on = arg(1) == "on";
+        } else if (verb == "monkey") {
+            if (argc != 1) fail("monkey COUNT");
+            s.kind = DriveStep::Kind::Monkey;
+            s.x = Number(arg(1), number, "the count");
+            if (s.x < 0) fail("monkey COUNT: the count must not be negative");
+        } else if (verb == "home") {
+            if (argc > 1) fail("home [SECONDS]");
+            s.kind = DriveStep::Kind::Home;
+            s.seconds = argc == 1 ? Number(arg(1), number, "the limit") : 240;
         } else if (verb == "shot") {
             if (argc != 1) fail("shot FILE.png");
             s.kind = DriveStep::Kind::Shot;
@@ -144,6 +153,8 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             noArgs(DriveStep::Kind::Buttons);
         else if (verb == "match")
             noArgs(DriveStep::Kind::Match);
+        else if (verb == "counts")
+            noArgs(DriveStep::Kind::Counts);
         else
             fail("unknown step '" + verb + "'");
         steps.push_back(std::move(s));

@@ -29,7 +29,10 @@ struct DriveStep {
         Scenes,
         Buttons,
         Match,
-        Shot
+        Counts,
+        Shot,
+        Monkey,
+        Home
     };
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file

@@ -3,10 +3,17 @@
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
 #include "arena/crowd/Follower.h"
+#include "arena/input/TouchController.h"
 #include "engine/core/Log.h"
 #include "engine/device/Window.h"
+#include "engine/navigation/NavMesh.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Routine.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
+#include "engine/tween/Tween.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
@@ -14,15 +21,27 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <unordered_map>
 
 namespace bm {
 namespace {
-std::optional<Vec2> CentreOf(Component& c) {
+
+/// The next corner of a walkable path, or none when the ground knows no path.
+std::optional<Vec3> NextCorner(Vec3 from, Vec3 to) {
+    if (!NavMesh::IsBuilt()) return std::nullopt;
+    Vec3 goal = to;
+    NavMesh::SamplePosition(to, 4, goal);
+    NavPath path;
+    if (NavMesh::CalculatePath(from, goal, path) == PathStatus::Invalid || path.corners.size() < 2) return std::nullopt;
+    return path.corners[1];
+}
+} // namespace
+
+std::optional<Vec2> DriverProbe::CentreOf(Component& c) {
     auto* rect = c.GetObject().Get<RectTransform>();
     if (!rect) return std::nullopt;
     return rect->ScreenRect().Center();
 }
-} // namespace
 
 void DriverProbe::Attach(const GameOptions& o) {
     options = o;
@@ -38,8 +57,75 @@ void DriverProbe::Attach(const GameOptions& o) {
     } catch (const std::exception& e) { Log::Warning(std::string("No drawing in this run: ") + e.what()); }
 }
 
-void DriverProbe::BeforeFrame() {}
+void DriverProbe::BeforeFrame() {
+    if (autoplay) SteerByAutoplay();
+}
 void DriverProbe::AfterFrame() {}
+
+bool DriverProbe::HumanInPlay() {
+    GameController* game = GameController::Instance();
+    if (!game || !game->GameStarted() || game->GameEnded()) return false;
+    Player* human = game->CurrentPlayer().Get();
+    return human && human->GetObject().ActiveInHierarchy() && TouchController::Instance();
+}
+
+void DriverProbe::SteerByAutoplay() {
+    if (!HumanInPlay()) {
+        // Out of play: let go, so that taps reach the screens that follow.
+        hand.Release();
+        pilot.Reset();
+        return;
+    }
+    GameController& game = *GameController::Instance();
+    Player& human = *game.CurrentPlayer().Get();
+    auto crowdOf = [](Player& p) {
+        AutoplayCrowd c;
+        c.at = p.GetTransform().Position();
+        c.level = p.CurrentLevel();
+        c.followers = p.FollowersCount();
+        c.radius = p.CurrentRadius();
+        c.alive = p.GetObject().ActiveInHierarchy();
+        return c;
+    };
+    AutoplayView view;
+    view.me = crowdOf(human);
+    view.anyoneSteals = GameController::CurrentGameMode() == GameMode::Stay;
+    std::unordered_map<const Player*, int> index;
+    for (auto& ref : game.AllPlayers()) {
+        Player* p = ref.Get();
+        if (!p || p == &human) continue;
+        index[p] = static_cast<int>(view.rivals.size());
+        view.rivals.push_back(crowdOf(*p));
+    }
+    view.followers.reserve(game.AllFollowers().size());
+    for (auto& ref : game.AllFollowers()) {
+        FollowerComponent* f = ref.Get();
+        if (!f) continue;
+        AutoplayFollower one;
+        one.at = f->GetTransform().Position();
+        const Player* leader = f->currentLeader.Get();
+        if (leader == &human) {
+            one.leader = AutoplayFollower::Mine;
+        } else if (leader) {
+            auto it = index.find(leader);
+            if (it == index.end()) continue;
+            one.leader = it->second;
+        }
+        view.followers.push_back(one);
+    }
+    Vec3 heading = pilot.Steer(view, Time::TimeSinceStart(), &NextCorner);
+    TouchController& touch = *TouchController::Instance();
+    Vec2 centre(options.width * 0.5f, options.height * 0.5f);
+    hand.Feed(centre, heading == Vec3(0) ? Vec2(0) : DragForHeading(heading, touch.pov, touch.dpi));
+}
+
+Node DriverProbe::LiveCounts() {
+    Node n = Node::MakeMap();
+    n.Set("objects", static_cast<int64_t>(World::ObjectCount()));
+    n.Set("tweens", static_cast<int64_t>(Tweens::Count()));
+    n.Set("routines", static_cast<int64_t>(Routines::Count()));
+    return n;
+}
 
 std::vector<std::string> DriverProbe::VisibleTexts() const {
     std::vector<std::string> out;
@@ -83,13 +169,6 @@ void DriverProbe::Type(const std::string& text) {
         field->SetText(text);
         field->EndEdit();
     }
-}
-
-std::string DriverProbe::Consent(const std::function<bool(double, const std::function<bool()>&)>& runUntil,
-                                 const std::function<void(Vec2)>&) {
-    // Until the privacy window exists, consent only waits for start-up to settle.
-    runUntil(1.0, [] { return false; });
-    return {};
 }
 
 void DriverProbe::SetAutoplay(bool on) { autoplay = on; }

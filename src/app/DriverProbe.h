@@ -3,6 +3,7 @@
 // would take a touch, the match state, screenshots, autoplay. It lives in the
 // app layer because it looks into every layer; the game itself carries no
 // test hooks.
+#include "app/DriverAutoplay.h"
 #include "app/GameHost.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
@@ -14,11 +15,19 @@
 
 namespace bm {
 
+class Component;
+
 class DriverProbe {
 public:
+    /// The screen point (pixels, y up) at the middle of a widget's rectangle.
+    static std::optional<Vec2> CentreOf(Component& widget);
     void Attach(const GameOptions& options);
+    /// Feeds autoplay's drag, when it is on, before the frame runs.
     void BeforeFrame();
     void AfterFrame();
+
+    /// The one pointer the driver has: script drags and autoplay share it.
+    DragHand& Hand() { return hand; }
 
     /// Labels as drawn (no tags), top to bottom.
     std::vector<std::string> VisibleTexts() const;
@@ -30,17 +39,28 @@ public:
     std::optional<Vec2> ButtonByText(const std::string& text) const;
     /// Replaces the focused field's text and ends editing.
     void Type(const std::string& text);
-    /// The privacy window, if it comes up during start-up: agree and accept.
-    std::string Consent(const std::function<bool(double, const std::function<bool()>&)>& runUntil,
-                        const std::function<void(Vec2)>& tap);
+    using RunUntilFn = std::function<bool(double, const std::function<bool()>&)>;
+    /// The privacy window, if it comes up during start-up: agree and accept by
+    /// taps; then wait until the splash is gone and the menu takes touches.
+    std::string Consent(const RunUntilFn& runUntil, const std::function<void(Vec2)>& tap);
+    /// The splash is gone and a button of the menu would take a touch.
+    static bool MenuTakesTouches();
     void SetAutoplay(bool on);
+    bool AutoplayOn() const { return autoplay; }
+    /// A match is under way and the human's avatar is in play.
+    static bool HumanInPlay();
     std::optional<Node> MatchState() const;
+    /// Live objects, tweens and routines: {"objects","tweens","routines"}.
+    static Node LiveCounts();
     /// Draws this frame to a PNG; returns an error text, or empty.
     std::string Shot(const std::string& file);
 
 private:
+    void SteerByAutoplay();
     GameOptions options;
     bool autoplay = false;
+    DragHand hand;
+    Autoplay pilot;
 };
 
 } // namespace bm

@@ -7,12 +7,15 @@
 #include "arena/bots/NPC.h"
 #include "arena/crowd/CrowdSystems.h"
 #include "arena/crowd/LevelTable.h"
+#include "arena/flow/ChestController.h"
 #include "arena/flow/GameFlowController.h"
 #include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
 #include "arena/props/ChestComponent.h"
+#include "arena/props/EffectMotion.h"
 #include "arena/props/PropSystems.h"
 #include "arena/props/Snowman.h"
+#include "arena/props/Wanderers.h"
 
 namespace bm {
 
@@ -26,6 +29,7 @@ void RegisterArenaTypes() {
         .Add<PlayerSpawnerPosition>("Arena.PlayerSpawnerPosition")
         .Add<ChestSpawnerPosition>("Arena.ChestSpawnerPosition")
         .Add<GameFlowController>("Arena.GameFlowController")
+        .Add<ChestController>("Arena.ChestController")
         .Add<GameController>("Arena.GameController")
         .Add<PlayerSpawnpoint>("Arena.PlayerSpawnpoint")
         .Add<FollowerSpawnpoint>("Arena.FollowerSpawnpoint")
@@ -42,6 +46,7 @@ void RegisterArenaTypes() {
         .Add<CameraController>("Arena.CameraController")
         .Add<PlayerFaceUpdater>("Arena.PlayerFaceUpdater")
         .Add<PlayerMeshUpdater>("Arena.PlayerMeshUpdater")
+        .Add<PlayerRadiusDrawer>("Arena.PlayerRadiusDrawer")
         .Add<ChestComponent>("Arena.ChestComponent")
         .Add<MissionItem>("Arena.MissionItem")
         .Add<Wall>("Arena.Wall")
@@ -49,6 +54,9 @@ void RegisterArenaTypes() {
         .Add<Tree>("Arena.Tree")
         .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
         .Add<SpawnedParticle>("Arena.SpawnedParticle")
+        .Add<EffectMotion>("Arena.EffectMotion")
+        .Add<Wanderer>("Arena.Wanderer")
+        .Add<WandererManager>("Arena.WandererManager")
         .Add<SnowmanComponent>("Arena.SnowmanComponent")
         .Add<NPC>("Arena.NPC")
         .Add<NPCManager>("Arena.NPCManager");

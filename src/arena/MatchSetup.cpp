@@ -14,6 +14,7 @@
 #include "engine/scene/Resources.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/media/FadeController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
@@ -218,6 +219,7 @@ Routine GameController::SetUp() {
 
     f.InitializeAfterPlayerSpawned(player.Get(), &allPlayers);
     SpawnFollowers(areas, f.StartsWithFollower(), f.TotalFollowers(), "1", "1", 0, "1", "face_default");
+    FadeController::Hide();
     Save();
     OnInitialized.Raise();
 }

@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Types.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
@@ -11,6 +10,9 @@
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/kit/CurrencyEffectController.h"
+#include "foundation/kit/Panels.h"
+#include "foundation/kit/RewardBannerView.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -24,6 +26,7 @@
 #include "foundation/store/StoreConfig.h"
 #include "foundation/util/NamedSettings.h"
 #include "foundation/web/WebRequest.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -35,6 +38,7 @@ void RegisterFoundationTypes() {
     r.Add<StoreConfig>("MobileGame.StoreConfig");
     r.Add<Spawner>("Vorn.Spawner");
     r.Add<ParticleDestroyer>("ParticleDestroyer");
+    r.Add<UnscaledTimeParticleSystem>("UnscaledTimeParticleSystem");
     r.Add<AdditiveSceneManager>("Vorn.AdditiveSceneManager");
     r.Add<MobileGameSettings>("MobileGame.MobileGameSettings");
     r.Add<MobileController>("MobileGame.MobileController");
@@ -51,6 +55,12 @@ void RegisterFoundationTypes() {
     r.Add<ShowProgressButton>("ShowProgressButton");
     r.Add<LoadSign>("LoadSign");
     r.Add<ButtonEx>("MobileGame.UI.ButtonEx");
+    r.Add<PanelCoin>("PanelCoin");
+    r.Add<PanelExperience>("PanelExperience");
+    r.Add<DoubleButtonUI>("DoubleButtonUI");
+    r.Add<SpinButtonUI>("SpinButtonUI");
+    r.Add<CurrencyEffectController>("CurrencyEffectController");
+    r.Add<RewardBannerView>("RewardBannerView");
 }
 
 void ResetFoundationState() {
@@ -61,9 +71,11 @@ void ResetFoundationState() {
     MobileController::ResetState();
     UserData::Reset();
     MetaHooks::Reset();
-    Quillory::Reset();
+    Quillory::ResetState();
     EzLauncher::OnProgress().Clear();
     DisconnectMetaGame();
+    PanelCoin::ResetState();
+    PanelExperience::ResetState();
 }
 
 } // namespace bm

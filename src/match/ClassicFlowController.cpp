@@ -259,7 +259,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     int place = p ? static_cast<int>(*p) + 1 : 0;
     if (p && *p == 0) {
         if (missions) missions->PlayerRankFirst();
-        MatchStats::ReportWinToDailyChallenge(static_cast<int>(match::ClockSeconds(gameTimer)), human);
+        MatchStats::ReportWinToDailyChallenge(gameTimer, human);
     } else if (p) {
         MatchStats::ReportLoseToDailyChallenge(human);
     }

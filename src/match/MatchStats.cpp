@@ -1,10 +1,12 @@
 #include "match/MatchStats.h"
 
 #include "arena/GameController.h"
+#include "arena/flow/ChestController.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
+#include "meta/daily/HolidayEventController.h"
 
 namespace bm {
 
@@ -52,13 +54,30 @@ void MatchStats::RecordSoloResult(int bestScore, float progress) {
     SecurePrefs::SetFloat("wr_solo_play", plays > 0 ? acc / static_cast<float>(plays) : 0.f);
 }
 
-// The daily challenge and the gift-box screen are parts of the meta-game and
-// the arena that report through these once they are present; without them
-// there is nothing to tell.
-void MatchStats::ReportPlayToDailyChallenge(int) {}
-void MatchStats::ReportWinToDailyChallenge(int, const Player&) {}
-void MatchStats::ReportLoseToDailyChallenge(const Player&) {}
-void MatchStats::ShowChest(std::function<void()> done) { done(); }
+namespace {
+HolidayEventController* Daily() {
+    HolidayEventController* daily = HolidayEventController::Existing();
+    return daily && daily->isActive ? daily : nullptr;
+}
+} // namespace
+
+// The match was played in the looks that are equipped now.
+void MatchStats::ReportPlayToDailyChallenge(int highestFollowers) {
+    HolidayEventController* daily = Daily();
+    if (!daily) return;
+    daily->MissionPlayGame(highestFollowers);
+    daily->MissionPlayGameDifferentSkin(SecurePrefs::GetString("user_equipped_cosmetic"));
+    daily->MissionPlayGameDifferentCircle(SecurePrefs::GetString("user_equipped_circle"));
+}
+
+void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player&) {
+    if (HolidayEventController* daily = Daily()) daily->MissionWin(secondsLeft);
+}
+
+void MatchStats::ReportLoseToDailyChallenge(const Player&) {
+    if (HolidayEventController* daily = Daily()) daily->MissionLose();
+}
+void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAndShow(std::move(done)); }
 void MatchStats::DimMusic() {}
 
 void MatchStats::LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene) {

@@ -23,9 +23,10 @@ public:
     /// Solo: best score, plays, accumulated progress and its rate.
     static void RecordSoloResult(int bestScore, float progress);
 
-    // The daily challenge's reports; nothing while it is not running.
+    // The daily challenge's reports; nothing while it is not active. A play
+    // also reports the costume and circle colour worn.
     static void ReportPlayToDailyChallenge(int highestFollowers);
-    static void ReportWinToDailyChallenge(int secondsLeft, const Player& human);
+    static void ReportWinToDailyChallenge(float secondsLeft, const Player& human);
     static void ReportLoseToDailyChallenge(const Player& human);
 
     /// Loads the gift-box screen and calls `done` when the player leaves it.

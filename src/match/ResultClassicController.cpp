@@ -4,7 +4,6 @@
 #include "engine/scene/Resources.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/app/AppController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
@@ -14,6 +13,7 @@
 #include "match/screens/ScreenRules.h"
 #include "meta/catalogues/Map.h"
 #include "meta/menu/MenuController.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -290,8 +290,8 @@ void ResultClassicController::Show() {
 
 void ResultClassicController::ShowExit(Sequence& s, float t) {
     float d = animationDuration;
-    screen::ExitButtons exit =
-        screen::ExitChoice(RemoteVars::GetInt("result_change_scene_type", "scene_type"), Quillory::Connected(), false);
+    screen::ExitButtons exit = screen::ExitChoice(RemoteVars::GetInt("result_change_scene_type", "scene_type"),
+                                                  Quillory::Connected().Value(), false);
     if (exit.playAgain && buttonPlayAgain) screen::ScaleIn(s, t, buttonPlayAgain->GetObject(), scalePlayAgain, d);
     if (exit.proceed && buttonContinue) screen::ScaleIn(s, t, buttonContinue->GetObject(), scaleContinue, d);
 }

@@ -3,7 +3,6 @@
 #include "arena/GameController.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/shell/MobileController.h"

@@ -6,9 +6,19 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Map.h"
+#include "meta/daily/DailyChallengeController.h"
+#include "meta/daily/HolidayEventController.h"
+#include "meta/event/EventRewardController.h"
+#include "meta/event/EventSnowmanController.h"
 #include "meta/looks/LooksTypes.h"
+#include "meta/menu/MenuBadges.h"
+#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
+#include "meta/settings/GDPRController.h"
+#include "meta/settings/SettingsController.h"
+#include "meta/wheel/BuffController.h"
+#include "meta/wheel/GachaController.h"
 
 namespace bm {
 
@@ -57,7 +67,16 @@ void InstallHooks() {
         Map::Init(RemoteVars::GetString("map_1", "scene_name"));
         Cosmetics::Init();
     };
+    h.holidayMissionStatus = [] { return HolidayEventController::MissionStatus(); };
     h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };
+    h.updateMenuConsent = [] {
+        if (MenuController* menu = MenuController::Instance()) menu->UpdateGDPRUI();
+    };
+    h.showConsentIntro = [] {
+        GDPRController* consent = GDPRController::Instance();
+        if (consent) consent->ShowIntro();
+        return consent != nullptr;
+    };
 }
 
 } // namespace
@@ -68,7 +87,23 @@ void RegisterMetaTypes() {
         .Add<Mission>("Meta.Mission")
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
-        .Add<EventBase>("Meta.EventBase");
+        .Add<EventBase>("Meta.EventBase")
+        .Add<SettingsController>("SettingsController")
+        .Add<GDPRController>("GDPRController")
+        .Add<ToggleSetting>("ToggleSetting")
+        .Add<RichTextLink>("RichTextLink")
+        .Add<HolidayEventController>("Meta.HolidayEventController")
+        .Add<reward::Preview>("Meta.RewardPreview")
+        .Add<DailyChallengeController>("DailyChallengeController")
+        .Add<BadgeEventLimitedUI>("BadgeEventLimitedUI")
+        .Add<BadgeBuffLimitedUI>("BadgeBuffLimitedUI")
+        .Add<BadgeEventUI>("BadgeEventUI")
+        .Add<EventRewardController>("EventRewardController")
+        .Add<EventSnowmanController::SnowmanSpawnerPosition>("Meta.SnowmanSpawnerPosition")
+        .Add<EventSnowmanController>("EventSnowmanController")
+        .Add<BuffController::UserInterface>("Meta.BuffUserInterface")
+        .Add<BuffController>("BuffController")
+        .Add<GachaController>("GachaController");
     RegisterLooksTypes();
     InstallHooks();
 }

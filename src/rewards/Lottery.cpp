@@ -2,6 +2,9 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/scene/Time.h"
+#include "rewards/Quillory.h"
+#include "rewards/QuilloryApp.h"
 
 namespace bm {
 
@@ -143,6 +146,209 @@ IPromisePtr<SlotMachineResult> SlotMachineHandler::Spin(int32_t bet) {
         done->Resolve(SlotMachineResult{true, answer.first.multiplier, answer.first.reward});
     });
     return done;
+}
+
+// ---- daily number lottery ---------------------------------------------------------------
+
+DailyLotteryHandler::DailyLotteryHandler(ICloudScriptManager& s, IWalletManager* w, const LotteryConfig& c,
+                                         RealTime clock)
+    : scripts(s), wallet(w), config(c), realTime(std::move(clock)) {
+    if (!realTime) realTime = [] { return Time::RealTimeSinceStartup(); };
+}
+
+void DailyLotteryHandler::Received(const DailyLotteryData& fresh) {
+    data = fresh;
+    hasData = true;
+    secondsSinceLastServerTimeReceived = realTime();
+}
+
+int64_t DailyLotteryHandler::Now() const {
+    return data.now + static_cast<int64_t>(realTime() - secondsSinceLastServerTimeReceived);
+}
+
+bool DailyLotteryHandler::IsCurrentRaffleEnded() const { return data.nextRaffleTimestamp <= Now(); }
+
+TimeSpan DailyLotteryHandler::GetTimeTillNextRaffle() const {
+    if (!hasData) return 0;
+    return (data.nextRaffleTimestamp - Now()) * WallClock::TicksPerSecond;
+}
+
+IPromisePtr<> DailyLotteryHandler::FetchLotteryData() {
+    // The cached data holds until the next raffle.
+    if (GetTimeTillNextRaffle() > 0) return Promise<>::Resolved();
+    auto done = Promise<>::Create();
+    std::weak_ptr<int> alive = life;
+    auto call = scripts.ExecuteCloudScript<DailyLotteryData>("GetDailyLotteryData");
+    call->Catch([done](const Exception& e) { done->Reject(e); });
+    call->Done([this, done, alive](const std::pair<DailyLotteryData, CloudScriptResponseCode>& answer) {
+        if (answer.second != CloudScriptResponseCode::OK) return done->Reject(MakeException(ToString(answer.second)));
+        if (!alive.expired()) Received(answer.first);
+        done->Resolve();
+    });
+    return done;
+}
+
+DailyLotteryState DailyLotteryHandler::State() {
+    const bool ended = IsCurrentRaffleEnded();
+    if (!data.tickets.empty()) {
+        if (ended && data.rewardIsReady) return DailyLotteryState::ReadyToClaimReward;
+        if (static_cast<int64_t>(data.tickets.size()) >= config.dailyLottery.maximumTicketsPerRaffle)
+            return DailyLotteryState::WaitingForRaffleResults;
+        return DailyLotteryState::AcceptingTickets;
+    }
+    // No tickets for a raffle that has passed: count down to the next day's.
+    if (ended) data.nextRaffleTimestamp += 86400;
+    return DailyLotteryState::AcceptingTickets;
+}
+
+int32_t DailyLotteryHandler::GetAvaialbleTicketAmountLeft() const {
+    return config.dailyLottery.maximumTicketsPerRaffle - static_cast<int32_t>(data.tickets.size());
+}
+
+std::vector<Ticket> DailyLotteryHandler::GetCurrentTickets() const {
+    if (!hasData) {
+        Log::Error("Do FetchLotterySummary first, no data available");
+        return {};
+    }
+    return data.tickets;
+}
+
+namespace {
+/// The failure of a daily answer: the back end's own error, else the transport's name.
+Exception DailyFailure(CloudScriptResponseCode code, int32_t recordCode, const std::string& error) {
+    if (code == CloudScriptResponseCode::OK && recordCode != 200) return MakeException(error);
+    return MakeException(ToString(code));
+}
+} // namespace
+
+IPromisePtr<> DailyLotteryHandler::RegisterTicket(const std::vector<int32_t>& numbers) {
+    auto done = Promise<>::Create();
+    std::weak_ptr<int> alive = life;
+    auto call = scripts.ExecuteCloudScript<RegisterTicketResponse>("RegisterDailyLottery",
+                                                                   SaveFields(Ticket{0, numbers}), true, false);
+    call->Catch([done](const Exception& e) { done->Reject(e); });
+    call->Done([this, done, alive](const std::pair<RegisterTicketResponse, CloudScriptResponseCode>& answer) {
+        if (answer.second != CloudScriptResponseCode::OK || answer.first.code != 200)
+            return done->Reject(DailyFailure(answer.second, answer.first.code, answer.first.error));
+        if (!alive.expired()) {
+            Received(answer.first.data);
+            dataUpdated.Raise();
+        }
+        done->Resolve();
+    });
+    return done;
+}
+
+IPromisePtr<DailyRaffleResult> DailyLotteryHandler::ClaimReward() {
+    auto done = Promise<DailyRaffleResult>::Create();
+    std::weak_ptr<int> alive = life;
+    auto call = scripts.ExecuteCloudScript<DailyLotteryRewardResponse>("ClaimDailyLotteryReward", {}, true, false);
+    call->Catch([done](const Exception& e) { done->Reject(e); });
+    call->Done([this, done, alive](const std::pair<DailyLotteryRewardResponse, CloudScriptResponseCode>& answer) {
+        const auto& r = answer.first;
+        if (answer.second != CloudScriptResponseCode::OK || r.code != 200)
+            return done->Reject(DailyFailure(answer.second, r.code, r.error));
+        if (alive.expired()) return done->Resolve(DailyRaffleResult{});
+        if (wallet) wallet->ForceRefresh(r.wallet.rubyCredits);
+        DailyRaffleResult result{r.raffle.numbers, r.ticketResults, r.totalReward, r.raffle.timestamp};
+        Received(r.data);
+        dataUpdated.Raise();
+        done->Resolve(result);
+    });
+    return done;
+}
+
+// ---- entry point ----------------------------------------------------------------------------
+
+namespace {
+struct LotteryStart {
+    std::unique_ptr<LotteryConfig> config = std::make_unique<LotteryConfig>();
+    bool initialized = false;
+    bool clientReady = false;
+    PromisePtr<> initPromise;
+    ICloudConfigManager* cloudConfig = nullptr;
+    ICloudScriptManager* scripts = nullptr;
+    IWalletManager* wallet = nullptr;
+    std::unique_ptr<DailyLotteryHandler> daily;
+    std::unique_ptr<InstantLotteryHandler> instant;
+    std::unique_ptr<SlotMachineHandler> slotMachine;
+};
+LotteryStart& L() {
+    static auto* s = new LotteryStart;
+    return *s;
+}
+void RequireStarted() {
+    if (!L().initialized) throw std::logic_error(Lottery::NOT_INITIALIZED_ERROR);
+}
+} // namespace
+
+IPromisePtr<> Lottery::Init() {
+    if (!L().initPromise) {
+        L().initPromise = Promise<>::Create();
+        Quillory::Init([] {
+            QuilloryApp& app = QuilloryApp::Main();
+            L().cloudConfig = app.CloudConfig();
+            L().scripts = app.Script();
+            L().wallet = app.Wallet();
+            L().config = std::make_unique<LotteryConfig>();
+            L().clientReady = true;
+            Load();
+        });
+    } else if (L().initPromise->CurrentState() == PromiseState::Rejected) {
+        L().initPromise = Promise<>::Create();
+        if (L().clientReady) Load();
+    }
+    return L().initPromise;
+}
+
+void Lottery::Load() {
+    PromisePtr<> target = L().initPromise;
+    if (!L().scripts) {
+        target->Reject(MakeException("There is no server-function module"));
+        return;
+    }
+    auto loaded = L().cloudConfig ? L().cloudConfig->LoadConfig(*L().config) : Promise<>::Resolved();
+    auto afterSettings = [target] {
+        if (target != L().initPromise) return; // a newer start took over
+        LotteryStart& s = L();
+        s.daily = std::make_unique<DailyLotteryHandler>(*s.scripts, s.wallet, *s.config);
+        DailyLotteryHandler* daily = s.daily.get();
+        s.instant =
+            std::make_unique<InstantLotteryHandler>(*s.scripts, s.wallet, *s.config, [daily] { return daily->Now(); });
+        s.slotMachine = std::make_unique<SlotMachineHandler>(*s.scripts, s.wallet, *s.config);
+        s.instant->FetchLotteries()->Done([target, daily](const std::vector<InstantLotteryState>&) {
+            if (target != L().initPromise || L().daily.get() != daily) return;
+            daily->FetchLotteryData()->Then(
+                [target] {
+                    L().initialized = true;
+                    target->Resolve();
+                },
+                [target](const Exception& e) { target->Reject(e); });
+        });
+    };
+    loaded->Done(afterSettings);
+    loaded->Catch([afterSettings](const Exception&) { afterSettings(); });
+}
+
+const LotteryConfig& Lottery::Config() { return *L().config; }
+bool Lottery::Initialized() { return L().initialized; }
+
+InstantLotteryHandler& Lottery::Instant() {
+    RequireStarted();
+    return *L().instant;
+}
+DailyLotteryHandler& Lottery::Daily() {
+    RequireStarted();
+    return *L().daily;
+}
+SlotMachineHandler& Lottery::SlotMachine() {
+    RequireStarted();
+    return *L().slotMachine;
+}
+
+void Lottery::ResetState() {
+    L().~LotteryStart();
+    new (&L()) LotteryStart;
 }
 
 } // namespace bm

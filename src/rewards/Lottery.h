@@ -5,6 +5,7 @@
 #include "framework/contracts/ServiceModules.h"
 #include "framework/contracts/SharedRecords.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -139,11 +140,94 @@ struct SlotMachineResponse {
     }
 };
 
+struct Ticket {
+    int32_t id = 0;
+    std::vector<int32_t> numbers;
+    static void Describe(Fields<Ticket>& f) { f("id", &Ticket::id)("numbers", &Ticket::numbers); }
+};
+struct TicketResult {
+    Ticket ticket;
+    int32_t numbersGuessed = 0;
+    int32_t reward = 0;
+    static void Describe(Fields<TicketResult>& f) {
+        f("ticket", &TicketResult::ticket)("numbersGuessed", &TicketResult::numbersGuessed);
+        f("reward", &TicketResult::reward);
+    }
+};
+struct DailyRaffle {
+    int32_t id = 0;
+    std::vector<int32_t> numbers;
+    int64_t timestamp = 0;
+    static void Describe(Fields<DailyRaffle>& f) {
+        f("id", &DailyRaffle::id)("numbers", &DailyRaffle::numbers)("timestamp", &DailyRaffle::timestamp);
+    }
+};
+struct DailyRaffleHistory {
+    int32_t id = 0;
+    std::vector<TicketResult> ticketResults;
+    DailyRaffle raffle;
+    static void Describe(Fields<DailyRaffleHistory>& f) {
+        f("id", &DailyRaffleHistory::id)("ticketResults", &DailyRaffleHistory::ticketResults);
+        f("raffle", &DailyRaffleHistory::raffle);
+    }
+};
+struct DailyLotteryData {
+    int32_t nextRaffleId = 0;
+    std::vector<Ticket> tickets;
+    std::vector<DailyRaffleHistory> raffleHistory;
+    int64_t nextRaffleTimestamp = 0;
+    bool rewardIsReady = false;
+    int64_t now = 0;
+    static void Describe(Fields<DailyLotteryData>& f) {
+        f("nextRaffleId", &DailyLotteryData::nextRaffleId)("tickets", &DailyLotteryData::tickets);
+        f("raffleHistory", &DailyLotteryData::raffleHistory);
+        f("nextRaffleTimestamp", &DailyLotteryData::nextRaffleTimestamp);
+        f("rewardIsReady", &DailyLotteryData::rewardIsReady)("now", &DailyLotteryData::now);
+    }
+    const DailyRaffleHistory* GetLastRaffle() const { return raffleHistory.empty() ? nullptr : &raffleHistory.back(); }
+};
+struct RegisterTicketResponse {
+    int32_t code = 0;
+    std::string error;
+    DailyLotteryData data;
+    static void Describe(Fields<RegisterTicketResponse>& f) {
+        f("code", &RegisterTicketResponse::code)("error", &RegisterTicketResponse::error);
+        f("data", &RegisterTicketResponse::data);
+    }
+};
+struct DailyLotteryRewardResponse {
+    int32_t code = 0;
+    std::string error;
+    DailyLotteryData data;
+    int32_t totalReward = 0;
+    std::vector<TicketResult> ticketResults;
+    DailyRaffle raffle;
+    Wallet wallet;
+    static void Describe(Fields<DailyLotteryRewardResponse>& f) {
+        f("code", &DailyLotteryRewardResponse::code)("error", &DailyLotteryRewardResponse::error);
+        f("data", &DailyLotteryRewardResponse::data)("totalReward", &DailyLotteryRewardResponse::totalReward);
+        f("ticketResults", &DailyLotteryRewardResponse::ticketResults)("raffle", &DailyLotteryRewardResponse::raffle);
+        f("wallet", &DailyLotteryRewardResponse::wallet);
+    }
+};
+/// Declared beside the daily records; no operation sends or reads it.
+struct DailyLotterySummary {
+    DailyLotteryData data;
+    static void Describe(Fields<DailyLotterySummary>& f) { f("data", &DailyLotterySummary::data); }
+};
+
 enum class LotteryResultType : int32_t { Success = 0, ConnectionError = 1, UnknownError = 2, InvalidRequest = 3 };
 struct LotteryResult {
     LotteryResultType type = LotteryResultType::ConnectionError;
     int32_t rewardAmount = 0;
 };
+struct DailyRaffleResult {
+    std::vector<int32_t> ActualNumbers;
+    std::vector<TicketResult> PlayerTickets;
+    int32_t TotalReward = 0;
+    int64_t UnixTimestamp = 0;
+};
+enum class DailyLotteryState : int32_t { AcceptingTickets = 0, WaitingForRaffleResults = 1, ReadyToClaimReward = 2 };
 struct SlotMachineResult {
     bool success = false;
     float multiplier = 0;
@@ -181,6 +265,45 @@ private:
     std::shared_ptr<int> life = std::make_shared<int>(0);
 };
 
+/// The daily number lottery: the player's tickets and the raffles the back end
+/// holds. Between fetches the back end's clock is estimated from its last
+/// answer and the real time since.
+class DailyLotteryHandler {
+public:
+    /// Real seconds since process start.
+    using RealTime = std::function<double()>;
+    DailyLotteryHandler(ICloudScriptManager& scripts, IWalletManager* wallet, const LotteryConfig& config,
+                        RealTime realTime = {});
+
+    IPromisePtr<> FetchLotteryData();
+    IPromisePtr<> RegisterTicket(const std::vector<int32_t>& numbers);
+    IPromisePtr<DailyRaffleResult> ClaimReward();
+    /// Reading it with no tickets after the raffle moves the raffle time a day on.
+    DailyLotteryState State();
+    int64_t Now() const;
+    bool IsCurrentRaffleEnded() const;
+    TimeSpan GetTimeTillNextRaffle() const;
+    int32_t GetAvaialbleTicketAmountLeft() const;
+    std::vector<Ticket> GetCurrentTickets() const;
+    const std::vector<DailyRaffleHistory>& GetHistory() const { return data.raffleHistory; }
+    const DailyRaffleHistory* GetLastRaffle() const { return data.GetLastRaffle(); }
+    const DailyLotteryConfig& GetConfig() const { return config.dailyLottery; }
+    bool HasData() const { return hasData; }
+    Event<>& OnDataUdpated() { return dataUpdated; }
+
+private:
+    void Received(const DailyLotteryData& fresh);
+    ICloudScriptManager& scripts;
+    IWalletManager* wallet;
+    const LotteryConfig& config;
+    RealTime realTime;
+    double secondsSinceLastServerTimeReceived = 0;
+    DailyLotteryData data;
+    bool hasData = false;
+    Event<> dataUpdated;
+    std::shared_ptr<int> life = std::make_shared<int>(0);
+};
+
 /// The slot machine: the back end takes the bet and pays the draw.
 class SlotMachineHandler {
 public:
@@ -193,6 +316,27 @@ private:
     ICloudScriptManager& scripts;
     IWalletManager* wallet;
     const LotteryConfig& config;
+};
+
+/// The entry point of the lotteries: it starts the rewards client, loads the
+/// settings from title data and the first states, then hands out the handlers.
+class Lottery {
+public:
+    static constexpr const char* NOT_INITIALIZED_ERROR =
+        "Lottery is not initialized. Call Lottery.Init().Done(() => {}) first!";
+    /// Every call returns the current start promise; a failed start is retried.
+    static IPromisePtr<> Init();
+    static const LotteryConfig& Config();
+    static bool Initialized();
+    /// The handlers; throw std::logic_error while not initialized.
+    static InstantLotteryHandler& Instant();
+    static DailyLotteryHandler& Daily();
+    static SlotMachineHandler& SlotMachine();
+    /// Forgets the start and the handlers: a fresh program start, for tests.
+    static void ResetState();
+
+private:
+    static void Load();
 };
 
 } // namespace bm

@@ -1,5 +1,6 @@
 #include "platform/BackendClient.h"
 #include "engine/device/MainThread.h"
+#include "support/Damage.h"
 #include "support/SceneFixture.h"
 
 #include <arpa/inet.h>
@@ -254,4 +255,38 @@ TEST_F(BackendClientTest, ClosingDropsCallsInFlightWithoutWaitingForThem) {
     Engine::Frame(1.0 / 60);
     EXPECT_FALSE(answered);
     EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 3.0);
+}
+
+TEST_F(BackendClientTest, DamagedAnswersArriveAsDataOrAsAnError) {
+    const std::string good =
+        R"({"code":200,"status":"OK","data":{"PlayerId":"P1","SessionTicket":"T-1","InfoResultPayload":{"n":[1,2.5e3,"x"]}}})";
+    test::Damage damage(11);
+    std::mutex lock;
+    std::pair<int, std::string> next;
+    FakeBackend server([&](const FakeBackend::Seen&) {
+        std::lock_guard guard(lock);
+        return next;
+    });
+    BackendClient client;
+    client.SetAddress(server.Address());
+    int rounds = test::FuzzRounds(300), errors = 0;
+    for (int round = 0; round < rounds; round++) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        {
+            std::lock_guard guard(lock);
+            static const int statuses[] = {200, 200, 200, 400, 401, 500, 503};
+            next = {statuses[damage.Pick(0, 6)], damage.Apply(good)};
+        }
+        client.ForgetCredentials();
+        BackendAnswer answer = CallAndWait(client, "LoginWithCustomID");
+        if (answer.Ok()) {
+            EXPECT_TRUE(answer.data.GetKind() == Node::Kind::Map);
+        } else {
+            errors++;
+            EXPECT_FALSE(client.IsLoggedIn()) << "a refused login holds no session";
+            EXPECT_FALSE(answer.error->ToText().empty());
+        }
+    }
+    EXPECT_GT(errors, rounds / 2);
+    EXPECT_EQ(client.Pending(), 0);
 }

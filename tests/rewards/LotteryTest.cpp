@@ -2,6 +2,7 @@
 
 #include "RewardsDoubles.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 using namespace bm;
@@ -102,6 +103,121 @@ TEST_F(LotteryTest, TheSlotMachineSendsOnlyBetsTheWalletCovers) {
     EXPECT_TRUE(result.success);
     EXPECT_EQ(result.reward, 20);
     EXPECT_EQ(wallet.credits.Value(), 30);
+}
+
+} // namespace
+
+namespace {
+
+class DailyLotteryTest : public ::testing::Test {
+protected:
+    FakeCloudScript script;
+    FakeWallet wallet;
+    LotteryConfig config;
+    double realTime = 100;
+    std::unique_ptr<DailyLotteryHandler> daily;
+
+    void SetUp() override {
+        config.dailyLottery.maximumTicketsPerRaffle = 2;
+        daily = std::make_unique<DailyLotteryHandler>(script, &wallet, config, [this] { return realTime; });
+    }
+    /// The back end's data with its clock at 1'800'000'000 and the raffle `hoursAhead` away.
+    void Serve(int hoursAhead, const std::string& tickets = "[]", bool ready = false) {
+        script.Answer("GetDailyLotteryData", fmt::format(R"({{"nextRaffleId":3,"tickets":{},"raffleHistory":[],
+            "nextRaffleTimestamp":{},"rewardIsReady":{},"now":1800000000}})",
+                                                         tickets, 1'800'000'000 + hoursAhead * 3600, ready));
+    }
+    PromiseState Fetch() {
+        auto fetched = daily->FetchLotteryData();
+        script.Flush();
+        return fetched->CurrentState();
+    }
+};
+
+TEST_F(DailyLotteryTest, TheClockRunsOnFromTheLastAnswerAndDataHoldsTillTheRaffle) {
+    Serve(2);
+    ASSERT_EQ(Fetch(), PromiseState::Resolved);
+    realTime += 90.7;
+    EXPECT_EQ(daily->Now(), 1'800'000'090); // elapsed seconds truncated
+    EXPECT_EQ(daily->GetTimeTillNextRaffle(), (2 * 3600 - 90) * WallClock::TicksPerSecond);
+    EXPECT_EQ(Fetch(), PromiseState::Resolved);
+    EXPECT_EQ(script.Count("GetDailyLotteryData"), 1); // the cached data is current until the raffle
+
+    script.Answer("GetDailyLotteryData", "", CloudScriptResponseCode::NoInternet);
+    realTime += 3 * 3600;
+    auto failed = daily->FetchLotteryData();
+    std::string message;
+    failed->Catch([&](const Exception& e) { message = ExceptionMessage(e); });
+    script.Flush();
+    EXPECT_EQ(message, "NoInternet");
+}
+
+TEST_F(DailyLotteryTest, StateFollowsTicketsAndAnIdleDayMovesTheRaffleOn) {
+    struct Case {
+        const char* name;
+        int hoursAhead;
+        const char* tickets;
+        bool ready;
+        DailyLotteryState state;
+    };
+    const char* one = R"([{"id":1,"numbers":[1,2,3,4]}])";
+    const char* two = R"([{"id":1,"numbers":[1,2,3,4]},{"id":2,"numbers":[5,6,7,8]}])";
+    for (const Case& c : {Case{"one ticket", 5, one, false, DailyLotteryState::AcceptingTickets},
+                          Case{"full", 5, two, false, DailyLotteryState::WaitingForRaffleResults},
+                          Case{"drawn", -1, one, true, DailyLotteryState::ReadyToClaimReward},
+                          Case{"drawn, not ready", -1, two, false, DailyLotteryState::WaitingForRaffleResults}}) {
+        SetUp();
+        Serve(c.hoursAhead, c.tickets, c.ready);
+        Fetch();
+        EXPECT_EQ(daily->State(), c.state) << c.name;
+    }
+    SetUp();
+    Serve(-30);
+    Fetch();
+    EXPECT_EQ(daily->State(), DailyLotteryState::AcceptingTickets);
+    EXPECT_EQ(daily->GetTimeTillNextRaffle(), -6 * 3600 * WallClock::TicksPerSecond);
+    daily->State();
+    EXPECT_EQ(daily->GetTimeTillNextRaffle(), 18 * 3600 * WallClock::TicksPerSecond);
+    daily->State();
+    EXPECT_EQ(daily->GetTimeTillNextRaffle(), 18 * 3600 * WallClock::TicksPerSecond);
+}
+
+TEST_F(DailyLotteryTest, TicketsAndClaimsTakeTheBackEndsAnswer) {
+    int updates = 0;
+    daily->OnDataUdpated().Subscribe([&] { updates++; });
+    EXPECT_TRUE(daily->GetCurrentTickets().empty()); // no data yet: logged, nothing yielded
+
+    script.Answer("RegisterDailyLottery", R"({"code":200,"data":{"tickets":[{"id":9,"numbers":[3,1,4,15]}],
+        "nextRaffleTimestamp":1800003600,"now":1800000000}})");
+    bool registered = false;
+    daily->RegisterTicket({3, 1, 4, 15})->Done([&] { registered = true; });
+    script.Flush();
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(script.LastArgs("RegisterDailyLottery").ToJson(), R"({"id":0,"numbers":[3,1,4,15]})");
+    ASSERT_EQ(daily->GetCurrentTickets().size(), 1u);
+    EXPECT_EQ(daily->GetAvaialbleTicketAmountLeft(), 1);
+
+    script.Answer("RegisterDailyLottery", R"({"code":400,"error":"Ticket numbers are invalid"})");
+    std::string refused;
+    daily->RegisterTicket({1})->Catch([&](const Exception& e) { refused = ExceptionMessage(e); });
+    script.Flush();
+    EXPECT_EQ(refused, "Ticket numbers are invalid");
+    EXPECT_EQ(daily->GetCurrentTickets().size(), 1u);
+
+    script.Answer("ClaimDailyLotteryReward", R"({"code":200,"data":{"tickets":[],"nextRaffleTimestamp":1800090000,
+        "now":1800004000},"totalReward":12,"ticketResults":[{"ticket":{"id":9,"numbers":[3,1,4,15]},
+        "numbersGuessed":2,"reward":12}],"raffle":{"id":3,"numbers":[3,9,4,20],"timestamp":1800003600},
+        "wallet":{"rubyCredits":112}})");
+    DailyRaffleResult result;
+    daily->ClaimReward()->Done([&](const DailyRaffleResult& r) { result = r; });
+    script.Flush();
+    EXPECT_EQ(result.TotalReward, 12);
+    EXPECT_EQ(result.ActualNumbers, (std::vector<int32_t>{3, 9, 4, 20}));
+    EXPECT_EQ(result.UnixTimestamp, 1'800'003'600);
+    ASSERT_EQ(result.PlayerTickets.size(), 1u);
+    EXPECT_EQ(wallet.credits.Value(), 112);
+    EXPECT_EQ(daily->Now(), 1'800'004'000);
+    EXPECT_EQ(updates, 2); // a registration and a claim; the refusal changed nothing
 }
 
 } // namespace

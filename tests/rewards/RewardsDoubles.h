@@ -62,7 +62,8 @@ public:
     IPromisePtr<> Refresh() override { return Promise<>::Resolved(); }
     void ForceRefresh(int32_t amount) override { credits.SetValue(amount); }
     IStatefulEvent<int32_t>& Credits() override { return credits; }
-    std::string Country() const override { return ""; }
+    std::string Country() const override { return country; }
+    std::string country;
 };
 
 class FakeSerializator : public Module, public ISerializator {

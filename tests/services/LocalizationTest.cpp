@@ -1,5 +1,6 @@
 // Sheet parsing, lookups with fallback, formats and the language switch.
 #include "../framework/FrameworkFixture.h"
+#include "../support/Damage.h"
 
 #include "engine/device/DataFolder.h"
 #include "services/ServicesTypes.h"
@@ -55,6 +56,33 @@ TEST_F(Localization, ParsesTheSheetAndFallsBackPerKey) {
     EXPECT_EQ(texts.GetText("hello"), "Hello {0}");
     EXPECT_EQ(texts.GetText("play"), "Play ");
     EXPECT_EQ(log.Count("French is not localized!"), 1); // each warning once per run
+}
+
+TEST_F(Localization, DamagedSheetsParseWithoutAFault) {
+    Configure();
+    const std::string sheet = "key\tEnglish\tRussian\tGerman\n"
+                              "play\tPlay\tИграть\tSpielen\n"
+                              "hello\tHello {0}, {1}!\tПривет {0}\tHallo {0}\n"
+                              "coins\t<color=#FFC531>{0}</color> coins\t{0} монет\t{0} Münzen\n"
+                              "quote\t\"Go\", he said\t\t\n"
+                              "braces\t{{literal}} {2} {\t}{\t{0\n";
+    Damage damage(3);
+    int rounds = FuzzRounds();
+    for (int round = 0; round < rounds; round++) {
+        std::string bad = damage.Apply(sheet);
+        std::vector<std::string> rows;
+        size_t start = 0;
+        for (size_t end; (end = bad.find('\n', start)) != std::string::npos; start = end + 1)
+            rows.push_back(bad.substr(start, end - start));
+        rows.push_back(bad.substr(start));
+        LocalizationManager fresh;
+        fresh.SetConfig(ModuleConfigLink("Configs/LocalizationConfig"));
+        ASSERT_NO_THROW(fresh.Parse(rows)) << "round " << round;
+        for (const char* key : {"play", "hello", "coins", "quote", "braces", "missing"}) {
+            ASSERT_NO_THROW((void)fresh.GetText(key, {Node("Ann"), Node(3)})) << "round " << round << " " << key;
+            ASSERT_NO_THROW((void)fresh.GetText(key)) << "round " << round << " " << key;
+        }
+    }
 }
 
 TEST_F(Localization, EnglishOnlyOverridesTheChoiceAndStillRaises) {

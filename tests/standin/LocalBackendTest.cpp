@@ -1,4 +1,5 @@
 #include "standin/LocalBackend.h"
+#include "../support/Damage.h"
 #include "HttpProbe.h"
 #include "standin/BackendContent.h"
 #include "standin/BackendSecrets.h"
@@ -206,6 +207,48 @@ TEST_F(LocalBackendTest, MalformedOrOversizedRequestsAreErrors) {
     }
     // Far larger bodies are cut off before they are read, still with an error status.
     EXPECT_GE(Post("UpdateUserData", std::string(64 * 1024, ' '), ticket).status, 400);
+}
+
+TEST_F(LocalBackendTest, DamagedRequestsGetErrorsAndLeaveTheAccountWhole) {
+    std::string ticket = Login("device-1");
+    ASSERT_EQ(Post("UpdateUserData", R"({"Data":{"coins":"120"}})", ticket).status, 200);
+    struct Call {
+        std::string name, body;
+    };
+    const Call calls[] = {
+        {"LoginWithCustomID", R"({"CustomId":"device-1","TitleId":"B1","CreateAccount":true})"},
+        {"UpdateUserData", R"({"Data":{"k":"v","n":"1"}})"},
+        {"GetUserData", R"({"Keys":["coins","k"]})"},
+        {"GetTitleData", R"({"Keys":["LotteryConfig"]})"},
+        {"UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"s","Value":5}]})"},
+        {"GetLeaderboard", R"({"StatisticName":"s","StartPosition":0,"MaxResultsCount":10})"},
+        {"UpdateUserTitleDisplayName", R"({"DisplayName":"Ada"})"},
+        {"GetPlayerProfile", R"({"PlayFabId":""})"},
+        {"ExecuteCloudScript", R"({"FunctionName":"SpendGlimmets","FunctionParameter":"{\"amount\":5}"})"},
+        {"ExecuteCloudScript", R"({"FunctionName":"ClaimQuestReward","FunctionParameter":{"id":"q1"}})"},
+        {"ExecuteCloudScript", R"({"FunctionName":"EnrollInstantLottery","FunctionParameter":{"id":"fortune_wheel"}})"},
+    };
+    Damage damage(99);
+    int rounds = FuzzRounds(1000);
+    for (int round = 0; round < rounds; round++) {
+        const Call& call = calls[damage.Pick(0, static_cast<int>(std::size(calls)) - 1)];
+        std::string body = damage.Apply(call.body);
+        std::string key = damage.Pick(0, 9) == 0 ? damage.Apply(ticket) : ticket;
+        HttpReply reply = Post(call.name, body, key);
+        SCOPED_TRACE("round " + std::to_string(round) + ": " + call.name + " " + body);
+        ASSERT_NE(reply.status, 0) << "the back end still answers";
+        ASSERT_LT(reply.status, 500) << reply.body;
+        Node json;
+        ASSERT_NO_THROW(json = reply.Json()) << reply.body;
+        ASSERT_EQ(json["code"].AsInt(), reply.status);
+        if (reply.status != 200) { ASSERT_FALSE(json["errorMessage"].AsString().empty()); }
+    }
+    // The account is still there and whole, and no balance went below zero.
+    std::string again = Login("device-1");
+    HttpReply data = Post("GetUserData", R"({"Keys":["coins"]})", again);
+    ASSERT_EQ(data.status, 200) << data.body;
+    EXPECT_EQ(data.Json()["data"]["Data"]["coins"]["Value"].AsString(), "120");
+    EXPECT_GE(Function(again, "GetWallet")["FunctionResult"]["rubyCredits"].AsInt(), 0);
 }
 
 TEST_F(LocalBackendTest, NeverAnswersOnANonLoopbackAddress) {

@@ -13,7 +13,7 @@ BORDERS = {
     "bar_": (24, 24, 24, 24),
 }
 
-for kit in ("UI", "Icons"):
+for kit in ("UI", "Icons", "Ranks"):
     src = os.path.join(ROOT, "Textures", kit)
     dst = os.path.join(ROOT, "Sprites", kit)
     os.makedirs(dst, exist_ok=True)

@@ -1,6 +1,6 @@
 // brindlemoor-drive: runs the real game without a window from a script, at a
 // fixed 60 frames per game second, as fast as it can.
-#include "Driver.h"
+#include "app/DriverSession.h"
 
 #include "app/DriveScript.h"
 #include "engine/core/Log.h"

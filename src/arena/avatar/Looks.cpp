@@ -1,6 +1,7 @@
 #include "arena/avatar/Looks.h"
 
 #include "arena/Global.h"
+#include "arena/avatar/Player.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
@@ -46,6 +47,37 @@ void PlayerMeshUpdater::UpdateMesh(const std::string& id) {
     }
     head = Ref<Object>(h);
     body = Ref<Object>(b);
+}
+
+void PlayerRadiusDrawer::Find() {
+    if (!lineRenderer) lineRenderer = Ref<LineRenderer>(GetObject().Get<LineRenderer>());
+    if (!radiusSpriteRenderer)
+        radiusSpriteRenderer = Ref<SpriteRenderer>(GetObject().GetInChildren<SpriteRenderer>(true));
+}
+
+void PlayerRadiusDrawer::Draw() {
+    if (LineRenderer* line = lineRenderer.Get())
+        line->SetPositions(RingOutline(GetTransform().Position() + offset, radius));
+    if (SpriteRenderer* sprite = radiusSpriteRenderer.Get())
+        sprite->GetTransform().SetLocalScale(Vec3(1) * radius * radiusToSpriteRatio);
+}
+
+void PlayerRadiusDrawer::Start() {
+    Find();
+    Draw();
+}
+
+void PlayerRadiusDrawer::Update() {
+    if (updateRadius) Draw();
+}
+
+void PlayerRadiusDrawer::UpdateColor(const std::string& id) {
+    Find();
+    if (LineRenderer* line = lineRenderer.Get()) {
+        line->startColor = line->endColor = Cosmetics::GetCircleColor(id);
+        line->width = width;
+    }
+    if (SpriteRenderer* sprite = radiusSpriteRenderer.Get()) sprite->color = Cosmetics::GetCircleOpacityColor(id);
 }
 
 } // namespace bm

@@ -4,6 +4,7 @@
 #include "arena/input/CameraController.h"
 #include "arena/input/Steering.h"
 #include "engine/core/Clock.h"
+#include "engine/render/TextMesh.h"
 #include "engine/scene/Time.h"
 #include "engine/widgets/Text.h"
 #include "foundation/core/Spawner.h"
@@ -190,13 +191,16 @@ void Player::SetPlayerName(const std::string& name) {
     playerName = name;
     Object* label = textName.Get();
     if (!label) return;
-    Text* text = label->Get<Text>();
-    if (!text) text = label->GetInChildren<Text>(true);
-    if (text) text->SetText(name);
-    if (SpriteRenderer* plate = backgroundName.Get(); plate && text) {
-        Vec2 size = text->PreferredSize();
-        plate->size = size / 4.f;
+    // The label is a text mesh in the world; a widget text serves as well.
+    Vec2 size{0};
+    if (TextMesh* mesh = label->GetInChildren<TextMesh>(true)) {
+        mesh->SetText(name);
+        size = mesh->MeasuredSize() + Vec2(0.35f, 0.14f);
+    } else if (Text* text = label->GetInChildren<Text>(true)) {
+        text->SetText(name);
+        size = text->PreferredSize() / 4.f;
     }
+    if (SpriteRenderer* plate = backgroundName.Get(); plate && size.x > 0) plate->size = size;
 }
 
 void Player::SetBot(bool bot) {
@@ -421,8 +425,13 @@ void Player::UpdateFollowerMesh(FollowerComponent& follower) {
 }
 
 void Player::SetSpriteRadius(Color color, Color opacity, int sortOrder) {
-    if (Object* label = textName.Get())
+    if (Object* label = textName.Get()) {
+        if (TextMesh* mesh = label->GetInChildren<TextMesh>(true)) {
+            mesh->color = color;
+            mesh->sortOrder = 100;
+        }
         if (Text* text = label->GetInChildren<Text>(true)) text->color = color;
+    }
     radiusColor = color;
     if (LineRenderer* line = lineRenderer.Get()) line->startColor = line->endColor = color;
     if (SpriteRenderer* ring = radiusSpriteRenderer.Get()) {

@@ -10,6 +10,7 @@
 #include "engine/scene/World.h"
 #include "foundation/core/Spawner.h"
 #include "foundation/shell/MobileController.h"
+#include "meta/daily/HolidayEventController.h"
 #include "meta/missions/MissionManager.h"
 
 namespace bm {
@@ -64,6 +65,8 @@ struct MatchCrowd {
     }
     void ReportKill(Player* taker, Player* victim) {
         if (auto* m = Missions()) m->PlayerKill();
+        if (HolidayEventController* daily = HolidayEventController::Existing(); daily && daily->isActive)
+            daily->MissionKill(taker->killCount);
         if (GameController* game = GameController::Instance())
             if (GameFlowController* flow = game->GetFlow()) flow->AnnounceKill(taker->killCount, victim->playerName);
     }

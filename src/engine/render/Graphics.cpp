@@ -618,8 +618,8 @@ void DrawCamera(Camera& camera, int width, int height) {
             up = camUp * (size.y * scale.y * 0.5f);
         } else {
             // Seen by a camera that looks along +z, +x of the sprite is on the right.
-            right = t.TransformDirection({size.x * 0.5f, 0, 0});
-            up = t.TransformDirection({0, size.y * 0.5f, 0});
+            right = t.TransformDirection({size.x * scale.x * 0.5f, 0, 0});
+            up = t.TransformDirection({0, size.y * scale.y * 0.5f, 0});
         }
         Blended b{r.sortOrder,
                   glm::length(t.Position() - eye),

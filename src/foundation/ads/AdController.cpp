@@ -1,13 +1,13 @@
 #include "foundation/ads/AdController.h"
 
-#include "foundation/ads/Quillory.h"
 #include "foundation/analytics/FireBase.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
 void AdController::ShowRewardAd(std::function<void()> onSuccess) {
-    if (!Quillory::Connected()) return;
-    Quillory::ShowRewardedAd(std::nullopt, true).Done([onSuccess](const bool& watched) {
+    if (!Quillory::Connected().Value()) return;
+    Quillory::ShowRewardedAd(std::nullopt, true)->Done([onSuccess](const bool& watched) {
         if (!watched) return;
         if (onSuccess) onSuccess();
         Quillory::IncrementQuest("watch_reward", 1);
@@ -15,8 +15,8 @@ void AdController::ShowRewardAd(std::function<void()> onSuccess) {
 }
 
 void AdController::ShowRewardAd(std::function<void(bool)> onResult) {
-    if (!Quillory::Connected()) return;
-    Quillory::ShowRewardedAd(std::nullopt, false).Done([onResult](const bool& watched) {
+    if (!Quillory::Connected().Value()) return;
+    Quillory::ShowRewardedAd(std::nullopt, false)->Done([onResult](const bool& watched) {
         if (onResult) onResult(watched);
         // A failed or cancelled ad is no watched ad.
         if (watched) Quillory::IncrementQuest("watch_reward", 1);
@@ -25,7 +25,7 @@ void AdController::ShowRewardAd(std::function<void(bool)> onResult) {
 
 void AdController::ShowInterstitialAd(std::function<void()> onDone) {
     if (FireBase* f = FireBase::Instance()) f->InterestialAdRequest();
-    Quillory::ShowInterstitial(std::nullopt).Always([onDone] {
+    Quillory::ShowInterstitial(std::nullopt)->Always([onDone] {
         if (onDone) onDone();
     });
 }

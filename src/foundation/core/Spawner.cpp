@@ -98,4 +98,22 @@ Routine ParticleDestroyer::CountDown() {
     }
 }
 
+void UnscaledTimeParticleSystem::OnEnable() { StartRoutine(Advance()); }
+
+Routine UnscaledTimeParticleSystem::Advance() {
+    for (;;) {
+        if (!found) {
+            for (ParticleSystem* p : GetObject().GetAllInChildren<ParticleSystem>(true)) particles.emplace_back(p);
+            found = true;
+        }
+        // The systems step themselves by scaled time; this makes up the rest,
+        // so that together they run on the real clock.
+        float extra = Time::UnscaledDelta() - Time::Delta();
+        if (extra > 0)
+            for (auto& p : particles)
+                if (ParticleSystem* system = p.Get()) system->Simulate(extra);
+        co_await Wait::NextFrame();
+    }
+}
+
 } // namespace bm

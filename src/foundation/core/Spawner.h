@@ -3,6 +3,7 @@
 // templates into pools when it is created, hands them out active and takes
 // them back inactive. Clones belong to the spawner's scene, so unloading the
 // scene frees the idle ones.
+#include "engine/render/ParticleSystem.h"
 #include "foundation/core/Pool.h"
 #include "foundation/core/Singleton.h"
 
@@ -55,6 +56,19 @@ public:
 
 private:
     Routine CountDown();
+};
+
+/// Keeps the particle effects of its object and children moving in real time
+/// while the game clock is slowed or stopped.
+class UnscaledTimeParticleSystem : public Component {
+public:
+    void OnEnable() override;
+    static void Describe(Fields<UnscaledTimeParticleSystem>& f) { f.Inherit<Component>(); }
+
+private:
+    Routine Advance();
+    std::vector<Ref<ParticleSystem>> particles;
+    bool found = false;
 };
 
 } // namespace bm

@@ -32,7 +32,12 @@ void FadeController::ShowFade(Action whenCovered) {
 
 void FadeController::HideFade(Action whenClear) {
     CanvasGroup* g = Group();
-    if (!g || !GetObject().ActiveSelf()) return;
+    if (!g) {
+        // No cover was ever shown, so the screen counts as clear at once.
+        if (whenClear) whenClear();
+        return;
+    }
+    if (!GetObject().ActiveSelf()) return;
     if (fadeIn.IsRunning()) StopRoutine(fadeIn);
     fadeIn = {};
     g->SetAlpha(1);

@@ -1,10 +1,10 @@
 #include "foundation/media/MainController.h"
 
 #include "engine/tween/Tween.h"
-#include "foundation/ads/Quillory.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/shell/MobileController.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -69,7 +69,7 @@ void SplashScreenController::TryLaunchQuillory() {
         [self] {
             if (self) self->OnQuilloryStarted();
         },
-        [self](const std::exception& e) {
+        [self](const Exception& e) {
             if (self) self->OnQuilloryError(e);
         });
 }
@@ -80,9 +80,9 @@ void SplashScreenController::OnQuilloryStarted() {
     if (Object* c = splashCamera.Get()) c->SetActive(false);
 }
 
-void SplashScreenController::OnQuilloryError(const std::exception& e) {
+void SplashScreenController::OnQuilloryError(const Exception& e) {
     TryLaunchQuillory();
-    Log::Error(e.what());
+    Log::Error(ExceptionMessage(e));
 }
 
 void ShowProgressButton::ShowProgress() { Quillory::OpenInterface(); }

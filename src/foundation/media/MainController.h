@@ -6,6 +6,7 @@
 #include "engine/audio/Audio.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/media/LoadSign.h"
+#include "framework/async/Promise.h"
 
 namespace bm {
 
@@ -46,7 +47,7 @@ public:
     void Start() override { TryLaunchQuillory(); }
     void TryLaunchQuillory();
     void OnQuilloryStarted();
-    void OnQuilloryError(const std::exception& e);
+    void OnQuilloryError(const Exception& e);
 
     static void Describe(Fields<SplashScreenController>& f) {
         f("loadSign", &SplashScreenController::loadSign)("splashScreen", &SplashScreenController::splashScreen);

@@ -3,6 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/scene/Engine.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
 #include "foundation/ads/AdController.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
@@ -202,8 +205,13 @@ Touchable* MobileController::InputBlocker() {
     if (Touchable* t = inputBlocker.Get()) return t;
     Touchable* t = GetObject().GetInChildren<Touchable>(true);
     if (!t || t->GetObject().Parent() == nullptr) {
+        // A transparent picture over every game screen, under the framework's
+        // windows and ads, so that a blocked game still lets an ad be closed.
         Object& child = Object::Create("InputBlocker", &GetObject());
         child.SetActive(false);
+        child.Add<RectTransform>()->Stretch();
+        child.Add<Canvas>()->sortOrder = InputBlockerSortOrder;
+        child.Add<Image>()->color = Color(0, 0, 0, 0);
         t = child.Add<Touchable>();
     }
     inputBlocker = Ref<Touchable>(t);

@@ -36,6 +36,9 @@ public:
 class MobileController : public Singleton<MobileController> {
 public:
     enum class SessionState { Uninitialized = 0, Started = 1, Closed = 2 };
+    /// The input blocker draws above every game screen (those sort below
+    /// 1000) and below the framework's windows and the ads.
+    static constexpr int InputBlockerSortOrder = 1000;
 
     // Authored settings. The two key texts come from the store's settings file.
     std::string securePrefsFilename = "save.dat";

@@ -274,6 +274,17 @@ void SecurePrefs::Deserialize(const Bytes& blob) {
         // getter can read: refuse it rather than keep it.
         if (i + 1 >= lines.size()) throw StoreError("the save text ends after a key line");
         if (s.index.count(lines[i])) throw StoreError("An item with the same key has already been added.");
+        // A damaged file can still decrypt as a whole and split into pairs whose
+        // texts no longer decode; every later read of such an entry would fail
+        // in whatever game code asked. The load ends there instead, as for any
+        // other damage, so the file is kept aside and the game goes on.
+        for (size_t line : {i, i + 1}) {
+            try {
+                (void)Decrypt(lines[line]);
+            } catch (const std::exception& e) {
+                throw StoreError(std::string("an entry of the save does not decode: ") + e.what());
+            }
+        }
         s.Put(lines[i], lines[i + 1]);
     }
 }

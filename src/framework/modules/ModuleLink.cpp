@@ -109,6 +109,10 @@ ModuleHolder Build(const ModuleClassInfo& info, const ModuleConfigLink* config) 
     try {
         auto m = info.construct(configured ? config : nullptr);
         if (!m) return {};
+        // A class without a constructor for its settings still gets them.
+        if (configured)
+            if (auto* base = dynamic_cast<ModuleBase*>(m.get()); base && base->ConfigLink().IsEmpty())
+                base->SetConfig(*config);
         return ModuleHolder(std::move(m));
     } catch (const std::exception& e) { Log::Exception(e.what()); } catch (...) {
         Log::Exception("module construction failed: " + info.shortName);

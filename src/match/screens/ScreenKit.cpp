@@ -5,6 +5,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
+#include "foundation/kit/CurrencyEffectController.h"
+#include "foundation/media/FadeController.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
@@ -75,15 +77,9 @@ void UnblockInput() {
     if (MobileController* shell = MobileController::Shell()) shell->EnableInput();
 }
 
-// Until the shell has its fade cover the scene changes are not hidden; the
-// continuations run at once, which keeps every caller's order intact.
-void CoverShow(std::function<void()> whenCovered) {
-    if (whenCovered) whenCovered();
-}
+void CoverShow(std::function<void()> whenCovered) { FadeController::Show(std::move(whenCovered)); }
 
-void CoverHide(std::function<void()> whenClear) {
-    if (whenClear) whenClear();
-}
+void CoverHide(std::function<void()> whenClear) { FadeController::Hide(std::move(whenClear)); }
 
 void DimMusic() {
     if (MainController* main = MainController::Instance()) main->DimBackgroundMusic(false);
@@ -112,8 +108,16 @@ void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& result
     });
 }
 
-void PayCoins(int coins, Vec2) { UserData::AddCoins(coins); }
+void PayCoins(int coins, Vec2 from) {
+    UserData::AddCoins(coins);
+    if (auto* flyIn = CurrencyEffectController::Existing())
+        flyIn->SpawnCoins(coins, from, PanelCoin::Instance(), Color(1, 1, 1, 1));
+}
 
-void PayExperience(int experience, Vec2) { UserData::AddExperience(experience); }
+void PayExperience(int experience, Vec2 from) {
+    UserData::AddExperience(experience);
+    if (auto* flyIn = CurrencyEffectController::Existing())
+        flyIn->SpawnExperience(experience, from, PanelExperience::Instance(), Color(1, 1, 1, 1));
+}
 
 } // namespace bm::screen

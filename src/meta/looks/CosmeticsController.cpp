@@ -15,7 +15,7 @@
 #include "meta/looks/ShopController.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
-#include "meta/preview/AvatarPreview.h"
+#include "meta/preview/AvatarView.h"
 
 namespace bm {
 
@@ -129,7 +129,7 @@ void CosmeticsController::ResetAllCosmetics() {
     std::string costume = SecurePrefs::GetString("user_equipped_cosmetic");
     std::string face = SecurePrefs::GetString("user_equipped_face");
     std::string circle = SecurePrefs::GetString("user_equipped_circle");
-    if (AvatarPreview* p = preview.Get()) {
+    if (AvatarView* p = preview.Get()) {
         p->UpdateMesh(costume);
         p->UpdateFace(face);
         p->UpdateCircle(circle);
@@ -181,7 +181,7 @@ Routine CosmeticsController::Opening() {
         tabs.emplace_back(r, g);
     }
     float ring = 0;
-    if (AvatarPreview* p = preview.Get()) {
+    if (AvatarView* p = preview.Get()) {
         ring = p->AuthoredRingRadius();
         p->Stage();
     }
@@ -192,14 +192,14 @@ Routine CosmeticsController::Opening() {
     for (int i = 0; i < 4; i++) GrowIn(s, 0.25f + 0.05f * static_cast<float>(i), staged[i].first, staged[i].second);
     for (size_t i = 0; i < tabs.size(); i++)
         GrowIn(s, 0.6f + 0.03f * static_cast<float>(i), tabs[i].first, tabs[i].second);
-    if (AvatarPreview* p = preview.Get()) s.Insert(0.65f, p->TweenRing(ring, D));
+    if (AvatarView* p = preview.Get()) s.Insert(0.65f, p->TweenRing(ring, D));
     animationSequence = Ref<Tween>(&s);
     UpdatePanelFreePremium(false, 0.5f);
 
     while (animationSequence && animationSequence->IsPlaying()) co_await Wait::NextFrame();
     opened = true;
     UpdateCosmetic(SecurePrefs::GetString(looks::KeysOf(looks::KindOfTab(typeIndex)).equipped));
-    if (AvatarPreview* p = preview.Get()) p->Hop();
+    if (AvatarView* p = preview.Get()) p->Hop();
     screen::UnblockInput();
 }
 
@@ -358,9 +358,9 @@ void CosmeticsController::OnClickCosmeticFree() {
     int i = looks::PositionOf(allCosmeticsFree, SecurePrefs::GetString("user_equipped_cosmetic"));
     selectedCosmeticData = {Rarity::Free, std::max(i, 0)};
     const CosmeticsBase* item = CurrentOf(Kind::Costume);
-    if (AvatarPreview* p = preview.Get()) p->Hop();
+    if (AvatarView* p = preview.Get()) p->Hop();
     if (item) {
-        if (AvatarPreview* p = preview.Get()) p->UpdateMesh(item->id);
+        if (AvatarView* p = preview.Get()) p->UpdateMesh(item->id);
         UpdateCosmetic(item->id);
     }
     UpdateIconNew(item && item->isNewAndNotEquipped(), false);
@@ -372,9 +372,9 @@ void CosmeticsController::OnClickCosmeticPremium() {
     int i = looks::PositionOf(allCosmeticsPremium, SecurePrefs::GetString("user_equipped_cosmetic"));
     selectedCosmeticData = {Rarity::Premium, std::max(i, 0)};
     const CosmeticsBase* item = CurrentOf(Kind::Costume);
-    if (AvatarPreview* p = preview.Get()) p->Hop();
+    if (AvatarView* p = preview.Get()) p->Hop();
     if (item) {
-        if (AvatarPreview* p = preview.Get()) p->UpdateMesh(item->id);
+        if (AvatarView* p = preview.Get()) p->UpdateMesh(item->id);
         UpdateCosmetic(item->id);
     }
     UpdateIconNew(item && item->isNewAndNotEquipped(), false);
@@ -382,7 +382,7 @@ void CosmeticsController::OnClickCosmeticPremium() {
 }
 
 void CosmeticsController::Page(int delta) {
-    AvatarPreview* p = preview.Get();
+    AvatarView* p = preview.Get();
     switch (looks::KindOfTab(typeIndex)) {
     case Kind::Face:
         if (allFaces.empty()) return;
@@ -473,7 +473,7 @@ void CosmeticsController::Back() {
         length = t->Duration();
         t->SmoothRewind();
     }
-    if (AvatarPreview* p = preview.Get()) {
+    if (AvatarView* p = preview.Get()) {
         p->StopHop();
         for (int i = 0; i < p->AvatarCount(); i++)
             if (Object* o = p->Avatar(i)) Tweens::Scale(*o, 0.f, D).SetDelay(0.05f).SetEase(Ease::InBack);

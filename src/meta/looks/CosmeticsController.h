@@ -19,7 +19,7 @@
 
 namespace bm {
 
-class AvatarPreview;
+class AvatarView;
 
 class CosmeticsController : public Component {
 public:
@@ -32,7 +32,7 @@ public:
 
     std::vector<Ref<Image>> buttonTypes; // kind tabs: costumes, circle colours, faces
     Color activeButtonColor{0.3f, 0.8f, 0.35f, 1}, inactiveButtonColor{0.2f, 0.55f, 0.95f, 1};
-    Ref<AvatarPreview> preview;
+    Ref<AvatarView> preview;
     Ref<CanvasGroup> overlay;
     Ref<RectTransform> buttonBack, panelCoins, buttonPreviousCosmetic, buttonNextCosmetic;
     Ref<CanvasGroup> canvasGroupButtonBack, canvasGroupPanelCoins, canvasGroupPreviousCosmetic, canvasGroupNextCosmetic;

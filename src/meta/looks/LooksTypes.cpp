@@ -5,14 +5,14 @@
 #include "meta/looks/CosmeticsController.h"
 #include "meta/looks/ShopController.h"
 #include "meta/looks/SkinsController.h"
-#include "meta/preview/AvatarPreview.h"
+#include "meta/preview/AvatarView.h"
 
 namespace bm {
 
 void RegisterLooksTypes() {
-    Layers::SetName(AvatarPreview::Layer, "Preview");
+    Layers::SetName(AvatarView::Layer, "Preview");
     TypeRegistry::Get()
-        .Add<AvatarPreview>("Meta.AvatarPreview")
+        .Add<AvatarView>("Meta.AvatarView")
         .Add<CosmeticsController>("Meta.CosmeticsController")
         .Add<ShopController>("Meta.ShopController")
         .Add<SkinsItemUI>("Meta.SkinsItemUI")

@@ -1,5 +1,7 @@
 #include "meta/menu/MenuController.h"
 
+#include "arena/avatar/Looks.h"
+#include "arena/crowd/Follower.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
@@ -14,6 +16,9 @@
 #include "match/MatchRules.h"
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
+#include "meta/catalogues/Cosmetics.h"
+#include "meta/event/EventRewardController.h"
+#include "meta/settings/GDPRController.h"
 
 namespace bm {
 
@@ -33,11 +38,12 @@ void MenuController::Describe(Fields<MenuController>& f) {
     f("welcomeText", &C::welcomeText)("playerTag", &C::playerTag)("tagValue", &C::tagValue);
     f("playButton", &C::playButton)("highScoreValue", &C::highScoreValue)("leftBar", &C::leftBar);
     f("rightBar", &C::rightBar)("bottomBar", &C::bottomBar)("panelGDPR", &C::panelGDPR);
-    f("levelValue", &C::levelValue)("levelProgress", &C::levelProgress)("levelBar", &C::levelBar);
-    f("coinsValue", &C::coinsValue)("maps", &C::maps);
+    f("playerExperience", &C::playerExperience)("playerCoin", &C::playerCoin)("maps", &C::maps);
+    f("preview", &C::preview);
     f.Op("LoadLoadingScene", &C::LoadLoadingScene).Op("LoadGameScene", &C::LoadGameScene);
     f.Op("Settings", &C::Settings).Op("GameModeSelector", &C::GameModeSelector);
     f.Op("CosmeticSelector", &C::CosmeticSelector).Op("MapsSelector", &C::MapsSelector).Op("Shop", &C::Shop);
+    f.Op("ShowGDPR", &C::ShowGDPR);
 }
 
 void MenuController::OnEnable() {
@@ -97,10 +103,30 @@ void MenuController::Start() {
 
 void MenuController::Update() {
     if (actions) actions->Update();
-    if (panelGDPR) panelGDPR->GetObject().SetActive(false);
+    AppController* app = AppController::Existing();
+    if (app && app->shouldShowGDPR) app->ShowGDPR();
+}
+
+void MenuController::UpdateGDPRUI() {
+    if (!panelGDPR) return;
+    MobileController* shell = MobileController::Shell();
+    bool missing = shell && (!shell->AnalyticsConsent() || !shell->AdsConsent());
+    panelGDPR->GetObject().SetActive(missing && !GDPRController::Instance() && shell->IsGDPRApplicable);
+}
+
+void MenuController::UpdateGDPRUIWait() { StartRoutine(WaitForConsentScreen()); }
+
+Routine MenuController::WaitForConsentScreen() {
+    while (GDPRController::Instance()) co_await Wait::NextFrame();
+    UpdateGDPRUI();
+}
+
+void MenuController::ShowGDPR() {
+    if (AppController* app = AppController::Existing()) app->ShowGDPR();
 }
 
 void MenuController::ShowUserInterface() {
+    navigating = false;
     SetMapMenu();
     Show();
 }
@@ -126,13 +152,7 @@ void MenuController::RefreshTexts() {
         else if (mode == 0)
             highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
     }
-    int64_t e = UserData::Experience();
-    int64_t need = std::max<int64_t>(1, UserData::UsingNewLevelUpData() ? UserData::ExperienceRequired() : 200);
-    int64_t within = UserData::UsingNewLevelUpData() ? e : e % 200;
-    if (levelValue) levelValue->text = Grouped(static_cast<int64_t>(UserData::Level()) + 1);
-    if (levelProgress) levelProgress->text = Grouped(within) + "/" + Grouped(need);
-    if (levelBar) levelBar->SetValue(static_cast<float>(within) / static_cast<float>(need), false);
-    if (coinsValue) coinsValue->text = Grouped(UserData::Coins());
+    if (PanelExperience* panel = playerExperience.Get()) panel->UpdateUI(SecurePrefs::GetLong("user_exp"));
 }
 
 void MenuController::Initialize() {
@@ -142,6 +162,7 @@ void MenuController::Initialize() {
     }
     RefreshTexts();
     if (isInitialized) return;
+    preview.Stage();
     originalPositionTopBar = Off(topBar, {0, 1});
     originalPositionLeftBar = Off(leftBar, {-1, 0});
     originalPositionRightBar = Off(rightBar, {1, 0});
@@ -170,7 +191,14 @@ float MenuController::Show() {
         s.Insert(0, Tweens::Scale(o, originalScaleTitle * 1.15f, d));
         s.Insert(d, Tweens::Scale(o, originalScaleTitle, 0.1f));
     }
-    if (topBar) screen::MoveAnchored(s, d, *topBar, originalPositionTopBar, d);
+    if (topBar) {
+        Ref<MenuController> self(this);
+        screen::MoveAnchored(s, d, *topBar, originalPositionTopBar, d).OnComplete([self] {
+            if (self) self->preview.ShowPlayers();
+        });
+    } else {
+        preview.ShowPlayers();
+    }
     if (Text* w = welcomeText.Get()) screen::FadeIn(s, d + 0.05f, *w, originalColorWelcomeText.a, 0.5f * d);
     if (leftBar) screen::MoveAnchored(s, d + 0.05f, *leftBar, originalPositionLeftBar, d);
     if (rightBar) screen::MoveAnchored(s, d + 0.05f, *rightBar, originalPositionRightBar, d);
@@ -188,6 +216,8 @@ float MenuController::Show() {
         });
     else
         s.InsertCallback(d + 0.15f + 2 * d, [] { screen::UnblockInput(); });
+    UpdateGDPRUI();
+    if (AppController* app = AppController::Existing(); app && app->shouldShowGDPR) app->ShowGDPR();
     return d + 0.15f + 1.5f * d;
 }
 
@@ -224,17 +254,24 @@ Routine MenuController::HideThen(std::function<void()> then) {
     if (then) then();
 }
 
-void MenuController::Navigate(const std::string& scene) {
-    if (leaving) return;
+void MenuController::Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded) {
+    if (leaving || navigating) return;
+    navigating = true;
     screen::BlockInput();
-    StartRoutine(HideThen([scene] {
+    StartRoutine(HideThen([scene, loaded] {
         screen::UnblockInput();
         if (!SceneManager::CanLoad(scene)) {
             if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
             return;
         }
-        AdditiveSceneManager::Instance().ShowScene(scene);
+        AdditiveSceneManager::Instance().ShowScene(scene, loaded);
     }));
+}
+
+void MenuController::ShowEventReward(const std::string& id) {
+    Navigate("EventReward", [id](bool success, Scene*) {
+        if (EventRewardController* screen = EventRewardController::Instance(); success && screen) screen->Show(id);
+    });
 }
 
 void MenuController::Shop() {
@@ -261,6 +298,78 @@ void MenuController::LoadGameScene() {
         SceneManager::Unload("Loading");
         SceneManager::Unload("Menu");
     });
+}
+
+} // namespace bm
+
+namespace bm {
+
+void AvatarPreview::Describe(Fields<AvatarPreview>& f) {
+    f("playerMeshes", &AvatarPreview::playerMeshes)("playerFaces", &AvatarPreview::playerFaces);
+    f("playerCircleRadius", &AvatarPreview::playerCircleRadius);
+    f("playerAnimationYOffset", &AvatarPreview::playerAnimationYOffset);
+}
+
+void AvatarPreview::Stage() {
+    if (SpriteRenderer* ring = playerCircleRadius.Get()) {
+        originalCircleScale = ring->GetTransform().LocalScale();
+        ring->GetTransform().SetLocalScale(Vec3(0));
+    }
+    for (auto& mesh : playerMeshes) {
+        Object* avatar = mesh ? &mesh->GetObject() : nullptr;
+        auto* idle = avatar ? avatar->GetInParent<FollowerIdleAnimationComponent>() : nullptr;
+        allPlayerIdleComponent.emplace_back(idle);
+        IdleData data;
+        if (idle) {
+            data = {idle->minAnimationTimer, idle->maxAnimationTimer, idle->jumpPower};
+            idle->systemEnabled = false;
+        }
+        originalIdleComponentValues.push_back(data);
+        allPlayerOriginalPos.push_back(avatar ? avatar->GetTransform().LocalPosition() : Vec3(0));
+        allPlayerOriginalScale.push_back(avatar ? avatar->GetTransform().LocalScale() : Vec3(1));
+        if (avatar) avatar->GetTransform().SetLocalScale(Vec3(0));
+    }
+}
+
+void AvatarPreview::ShowPlayers() {
+    std::string costume = SecurePrefs::GetString("user_equipped_cosmetic");
+    std::string face = SecurePrefs::GetString("user_equipped_face");
+    if (SpriteRenderer* ring = playerCircleRadius.Get()) {
+        ring->color = Cosmetics::GetCircleOpacityColor(
+            Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+        Tweens::Scale(ring->GetObject(), originalCircleScale, 0.25f).SetEase(Ease::OutBack);
+    }
+    for (size_t i = 0; i < playerMeshes.size() && i < allPlayerOriginalPos.size(); i++) {
+        PlayerMeshUpdater* mesh = playerMeshes[i].Get();
+        if (!mesh) continue;
+        mesh->UpdateMesh(costume);
+        if (i < playerFaces.size() && playerFaces[i]) playerFaces[i]->UpdateFace(face);
+        Object& avatar = mesh->GetObject();
+        Transform& t = avatar.GetTransform();
+        t.SetLocalPosition(allPlayerOriginalPos[i] + Vec3(0, playerAnimationYOffset, 0));
+        t.SetLocalScale(Vec3(0));
+        Tweens::CompleteAll(avatar);
+        t.SetLocalScale(allPlayerOriginalScale[i]);
+        Ref<FollowerIdleAnimationComponent> idle = allPlayerIdleComponent[i];
+        IdleData data = originalIdleComponentValues[i];
+        Tweens::MoveLocal(avatar, allPlayerOriginalPos[i], 0.25f).OnComplete([idle, data] {
+            FollowerIdleAnimationComponent* c = idle.Get();
+            if (!c) return;
+            c->minAnimationTimer = data.minTimer;
+            c->maxAnimationTimer = data.maxTimer;
+            c->jumpPower = data.power;
+            c->systemEnabled = true;
+        });
+    }
+}
+
+void AvatarPreview::HidePlayers() {
+    for (auto& idle : allPlayerIdleComponent)
+        if (idle) idle->systemEnabled = false;
+    for (auto& mesh : playerMeshes)
+        if (mesh) Tweens::Scale(mesh->GetObject(), Vec3(0), 0.25f).SetDelay(0.05f).SetEase(Ease::InBack);
+    if (SpriteRenderer* ring = playerCircleRadius.Get())
+        Tweens::Scale(ring->GetObject(), Vec3(0), 0.25f).SetEase(Ease::InBack);
 }
 
 } // namespace bm

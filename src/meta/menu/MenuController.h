@@ -3,6 +3,7 @@
 // experience, the chosen map's backdrop, and the way into a match through the
 // loading screen. Screens opened from here call ShowUserInterface when they
 // close; the loading screen calls LoadGameScene when its bar is full.
+#include "engine/render/Renderer.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
@@ -11,11 +12,41 @@
 #include "engine/widgets/Text.h"
 #include "foundation/core/ActionQueue.h"
 #include "foundation/core/Singleton.h"
+#include "foundation/kit/Panels.h"
 
 #include <memory>
 #include <vector>
 
 namespace bm {
+
+class FollowerIdleAnimationComponent;
+class PlayerFaceUpdater;
+class PlayerMeshUpdater;
+
+/// The little crowd behind the menu, in the player's looks: staged once, then
+/// dropped in and set hopping whenever the menu shows, shrunk away when it hides.
+class AvatarPreview {
+public:
+    std::vector<Ref<PlayerMeshUpdater>> playerMeshes;
+    std::vector<Ref<PlayerFaceUpdater>> playerFaces;
+    Ref<SpriteRenderer> playerCircleRadius;
+    float playerAnimationYOffset = 0.5f;
+
+    void Stage();
+    void ShowPlayers();
+    void HidePlayers();
+
+    static void Describe(Fields<AvatarPreview>& f);
+
+private:
+    struct IdleData {
+        float minTimer = 1, maxTimer = 4, power = 1.5f;
+    };
+    std::vector<Ref<FollowerIdleAnimationComponent>> allPlayerIdleComponent;
+    std::vector<IdleData> originalIdleComponentValues;
+    std::vector<Vec3> allPlayerOriginalPos, allPlayerOriginalScale;
+    Vec3 originalCircleScale{1};
+};
 
 class MenuController : public SceneSingleton<MenuController> {
 public:
@@ -26,8 +57,10 @@ public:
 
     float animationDuration = 0.25f;
     Ref<RectTransform> topBar, title, playerTag, playButton, leftBar, rightBar, bottomBar, panelGDPR;
-    Ref<Text> welcomeText, highScoreValue, levelValue, levelProgress, coinsValue;
-    Ref<Slider> levelBar;
+    Ref<Text> welcomeText, highScoreValue;
+    Ref<PanelExperience> playerExperience;
+    Ref<RectTransform> playerCoin;
+    AvatarPreview preview;
     Ref<InputField> tagValue;
     std::vector<Ref<Object>> maps;
     std::string playerName;
@@ -45,6 +78,14 @@ public:
     void CosmeticSelector() { Navigate("Cosmetics"); }
     void MapsSelector() { Navigate("MapSelector"); }
     void Shop();
+    /// The consent reminder: shown only while a consent is missing, no consent
+    /// screen is open and consent applies to the player.
+    void UpdateGDPRUI();
+    /// Refreshes the reminder once the consent screen has gone.
+    void UpdateGDPRUIWait();
+    void ShowGDPR();
+    /// Opens the event screen on the event `id` (the event badge).
+    void ShowEventReward(const std::string& id);
 
     /// The name tag's current text.
     std::string PlayerTagValue() const;
@@ -55,11 +96,15 @@ private:
     void Initialize();
     float Show();
     float Hide();
-    void Navigate(const std::string& scene);
+    void Navigate(const std::string& scene, std::function<void(bool, Scene*)> loaded = {});
     Routine HideThen(std::function<void()> then);
+    Routine WaitForConsentScreen();
     void RefreshTexts();
 
     bool isInitialized = false, leaving = false;
+    // A screen opened from the menu has not come back yet: a second tap on
+    // another button while the bars slide away opens nothing.
+    bool navigating = false;
     std::unique_ptr<ActionQueue> actions;
     Vec2 originalPositionTopBar{0}, originalPositionLeftBar{0}, originalPositionRightBar{0},
         originalPositionBottomBar{0};

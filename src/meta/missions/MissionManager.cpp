@@ -3,6 +3,7 @@
 #include "arena/GameController.h"
 #include "foundation/app/UserData.h"
 #include "meta/missions/MissionSet.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -31,9 +32,9 @@ void MissionManager::PlayerRankFirst() {
     Count(Mission::Objective::Get5WinsInClassic);
 }
 
-// The rewards service counts the "complete_level" achievement; the game's
-// rewards facade has no achievement call yet, so there is nothing to report to.
-void MissionManager::PlayerCompletedLevel() {}
+// The rewards service counts the "complete_level" achievement. Before the
+// client is up the increment is refused, and lost.
+void MissionManager::PlayerCompletedLevel() { Quillory::IncrementAchievement("complete_level", 1); }
 
 void MissionManager::PlayerKill() {
     if (IsClassic()) Count(Mission::Objective::Get5KillsInClassic);

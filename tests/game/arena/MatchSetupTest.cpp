@@ -55,7 +55,7 @@ protected:
         // The game's own templates, beside a test map and a test mode.
         std::filesystem::path game = Resources::FindRoot(nullptr);
         for (const char* folder : {"Players", "PlayersMesh", "Followers", "FollowersMesh", "Hairs", "Clothes", "Models",
-                                   "Materials", "Textures", "Missions", "Props", "Sprites"})
+                                   "Materials", "Textures", "Missions", "Props", "Sprites", "Sounds"})
             std::filesystem::copy(game / folder, dir / folder, std::filesystem::copy_options::recursive);
         WriteAsset("GameModes/classic.yaml",
                    "template:\n  name: classic\n  components:\n    - {type: SetupProbeFlow}\n");

@@ -1,4 +1,9 @@
 #include "FoundationFixture.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Graphic.h"
+#include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/shell/ButtonEx.h"
@@ -76,6 +81,36 @@ TEST_F(ShellTest, TogglesInputAndTheOperatingSystemsApiLevel) {
     EXPECT_EQ(MobileController::GetAndroidAPILevel("Android OS 9 / API-28 (PI)"), 28);
     EXPECT_EQ(MobileController::GetAndroidAPILevel("Linux 6.1"), 0);
     EXPECT_EQ(MobileController::GetAndroidAPILevel("x-2"), 0);
+}
+
+TEST_F(ShellTest, BlockedInputStopsGameButtonsButNotTheWindowsAbove) {
+    MobileController& shell = Shell();
+    auto button = [&](const char* name, int sortOrder) -> Button& {
+        Object& canvas = Object::Create(std::string(name) + "Canvas");
+        canvas.Add<RectTransform>();
+        canvas.Add<Canvas>()->sortOrder = sortOrder;
+        Object& b = Object::Create(name, &canvas);
+        b.Add<RectTransform>()->sizeDelta = {400, 200};
+        b.Add<Image>();
+        return *b.Add<Button>();
+    };
+    Button& game = button("Play", 30);
+    Button& window = button("CloseAd", MobileController::InputBlockerSortOrder + 29000);
+    Frames(1);
+    EXPECT_FALSE(EventSystem::WouldReceiveTouch(game)) << "the ad's button covers the game's";
+    window.GetObject().SetActive(false);
+    Frames(1);
+    EXPECT_TRUE(EventSystem::WouldReceiveTouch(game));
+    shell.DisableInput();
+    Frames(1);
+    EXPECT_FALSE(EventSystem::WouldReceiveTouch(game)) << "blocked input reaches no game button";
+    window.GetObject().SetActive(true);
+    Frames(1);
+    EXPECT_TRUE(EventSystem::WouldReceiveTouch(window)) << "an ad shown while the game is blocked can be closed";
+    window.GetObject().SetActive(false);
+    shell.EnableInput();
+    Frames(1);
+    EXPECT_TRUE(EventSystem::WouldReceiveTouch(game));
 }
 
 TEST_F(ShellTest, ASecondShellRunsNoneOfTheStartUp) {

@@ -12,7 +12,7 @@
 #include "meta/looks/ShopController.h"
 #include "meta/looks/SkinsController.h"
 #include "meta/missions/MissionSet.h"
-#include "meta/preview/AvatarPreview.h"
+#include "meta/preview/AvatarView.h"
 
 #include <gtest/gtest.h>
 

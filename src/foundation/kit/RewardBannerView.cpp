@@ -1,0 +1,89 @@
+#include "foundation/kit/RewardBannerView.h"
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/widgets/WidgetTweens.h"
+
+#include <memory>
+
+namespace bm {
+
+void RewardBannerView::Describe(Fields<RewardBannerView>& f) {
+    using C = RewardBannerView;
+    f.Inherit<Component>();
+    f("panelQueue", &C::panelQueue)("targetQueuePos", &C::targetQueuePos)("text", &C::text)("image", &C::image);
+    f("rawImage", &C::rawImage)("rankSprites", &C::rankSprites)("costumeSprite", &C::costumeSprite);
+    f("circleSprite", &C::circleSprite)("slideSeconds", &C::slideSeconds)("holdSeconds", &C::holdSeconds);
+}
+
+void RewardBannerView::Start() {
+    if (RectTransform* p = panelQueue.Get()) {
+        rest = p->anchoredPosition;
+        staged = true;
+    }
+    Ref<RewardBannerView> self(this);
+    AppController::Instance().bannerView = [self](const Banner& b, std::function<void()> finished) {
+        if (self)
+            self->Present(b, std::move(finished));
+        else if (finished)
+            finished();
+    };
+}
+
+void RewardBannerView::OnDestroy() {
+    if (AppController* app = AppController::Existing()) app->bannerView = {};
+}
+
+Sprite* RewardBannerView::IconOf(const Banner& b) const {
+    if (b.rankIndex >= 0) {
+        if (b.rankIndex < static_cast<int>(rankSprites.size())) return rankSprites[b.rankIndex].Get();
+        return rankSprites.empty() ? nullptr : rankSprites.back().Get();
+    }
+    if (b.iconPath.empty()) return nullptr;
+    if (Sprite* s = Resources::Load<Sprite>(b.iconPath)) return s;
+    // A bare picture (the map icons) is shown whole.
+    Texture* t = Resources::Load<Texture>(b.iconPath);
+    if (!t) return nullptr;
+    std::string path = b.iconPath + "#banner";
+    if (Sprite* s = Resources::Load<Sprite>(path)) return s;
+    auto s = std::make_unique<Sprite>();
+    s->texture = Ref<Texture>(t);
+    Resources::Add(path, std::move(s));
+    return Resources::Load<Sprite>(path);
+}
+
+void RewardBannerView::Present(const Banner& b, std::function<void()> finished) {
+    RectTransform* panel = panelQueue.Get();
+    if (!panel || !staged) {
+        if (finished) finished();
+        return;
+    }
+    if (Text* t = text.Get()) t->text = b.text;
+    Sprite* icon = b.showIcon ? IconOf(b) : nullptr;
+    if (Image* i = image.Get()) {
+        i->sprite = Ref<Sprite>(icon);
+        i->GetObject().SetActive(icon != nullptr);
+    }
+    if (Image* r = rawImage.Get()) {
+        bool circle = b.kind == Banner::Kind::MissionCircle;
+        r->sprite = circle ? circleSprite : costumeSprite;
+        // A look still to be earned shows as a silhouette.
+        r->color = b.rawImageWhite ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
+        r->GetObject().SetActive(b.showRawImage && r->sprite);
+    }
+    Vec2 mark = targetQueuePos ? targetQueuePos->anchoredPosition : Vec2(rest.x, 0);
+    panel->GetObject().SetActive(true);
+    panel->SetAnchoredPosition(rest);
+    Tweens::KillAll(*panel);
+    Sequence& s = Tweens::NewSequence();
+    s.SetTarget(panel);
+    s.Append(WidgetTweens::AnchorPos(*panel, mark, slideSeconds).SetEase(Ease::OutBack));
+    s.AppendInterval(holdSeconds);
+    s.Append(WidgetTweens::AnchorPos(*panel, rest, slideSeconds).SetEase(Ease::InBack));
+    s.OnComplete([finished] {
+        if (finished) finished();
+    });
+}
+
+} // namespace bm

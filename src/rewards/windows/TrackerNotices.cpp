@@ -1,0 +1,133 @@
+#include "rewards/windows/TrackerNotices.h"
+
+#include "framework/app/App.h"
+#include "rewards/windows/ProgressTrackerWindow.h"
+#include "ui/util/UnscaledWait.h"
+#include "ui/windows/WindowsManager.h"
+
+namespace bm {
+
+namespace {
+IProgressTracker* TrackerModule() {
+    IApp* app = App<>::Core();
+    return app ? app->GetModule<IProgressTracker>() : nullptr;
+}
+} // namespace
+
+// ---- toast --------------------------------------------------------------------
+
+void NotificationWindow::Init(WindowsManager& manager) {
+    Window::Init(manager);
+    if (Button* b = viewButton.Get()) b->onClick.Subscribe(this, [this] { OnViewClick(); });
+    Ref<NotificationWindow> self = this;
+    App<>::WaitForState(AppState::ModulesInitialized, [self] {
+        if (NotificationWindow* w = self.Get()) w->Watch(TrackerModule());
+    });
+}
+
+void NotificationWindow::Watch(IProgressTracker* tracker) {
+    progressTracker = tracker;
+    if (!tracker) return;
+    questToken = tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>& d) {
+        if (d) OnQuestUpdated(*d);
+    });
+    achievementToken =
+        tracker->OnAchievementUpdated().Subscribe(this, [this](const std::shared_ptr<AchievementData>& d) {
+            if (d) OnAchievementUpdated(*d);
+        });
+}
+
+void NotificationWindow::OnDestroy() {
+    if (!progressTracker) return;
+    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
+    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    progressTracker = nullptr;
+}
+
+void NotificationWindow::OnQuestUpdated(const QuestData& data) {
+    if (!progressTracker || progressTracker->GetQuestStatus(data.id) != ProgressItemStatus::Completed) return;
+    auto config = progressTracker->GetQuestConfig(data.id);
+    if (!config) return;
+    Show(Args{true, config->reward, LocalizedText(config->titleKey, {Node(config->targetAmount)})});
+}
+
+void NotificationWindow::OnAchievementUpdated(const AchievementData& data) {
+    if (!progressTracker || progressTracker->GetAchievementStatus(data.id) != ProgressItemStatus::Completed) return;
+    auto config = progressTracker->GetAchievementConfig(data.id);
+    if (!config) return;
+    const auto& steps = config->Steps();
+    if (data.currentStep < 0 || static_cast<size_t>(data.currentStep) >= steps.size()) return;
+    const StepConfig& step = steps[static_cast<size_t>(data.currentStep)];
+    Show(Args{false, step.reward, LocalizedText(config->titleKey, {Node(step.targetAmount)})});
+}
+
+void NotificationWindow::OnStartShowing(const NotificationArgs& args) {
+    if (Object* o = questTitle.Get()) o->SetActive(args.isQuest);
+    if (Object* o = achievementTitle.Get()) o->SetActive(!args.isQuest);
+    if (Text* t = itemNameText.Get()) t->SetText(args.name);
+    if (Text* t = rewardText.Get()) t->SetText(std::to_string(args.reward));
+    clickedView = false;
+    StartRoutine(HideLater(stayDuration));
+}
+
+Routine NotificationWindow::HideLater(float seconds) {
+    co_await WaitUnscaled(seconds);
+    if (IsShown()) Hide();
+}
+
+void NotificationWindow::OnViewClick() {
+    clickedView = true;
+    Hide();
+}
+
+void NotificationWindow::OnHidden() {
+    if (!clickedView) return;
+    clickedView = false;
+    ProgressTrackerWindow::Open(progressTracker);
+}
+
+// ---- badge --------------------------------------------------------------------
+
+void ProgressNotificator::Awake() {
+    GetObject().SetActive(false);
+    Ref<ProgressNotificator> self = this;
+    App<>::WaitForState(AppState::ModulesInitialized, [self] {
+        ProgressNotificator* n = self.Get();
+        if (!n) return; // the scene went before the modules were up
+        n->progressTracker = TrackerModule();
+        IProgressTracker* tracker = n->progressTracker;
+        if (!tracker) return;
+        n->questToken =
+            tracker->OnQuestUpdated().Subscribe(n, [n](const std::shared_ptr<QuestData>&) { n->CheckAvaialbility(); });
+        n->achievementToken = tracker->OnAchievementUpdated().Subscribe(
+            n, [n](const std::shared_ptr<AchievementData>&) { n->CheckAvaialbility(); });
+        n->CheckAvaialbility();
+    });
+}
+
+void ProgressNotificator::OnDestroy() {
+    if (!progressTracker) return;
+    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
+    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    progressTracker = nullptr;
+}
+
+void ProgressNotificator::CheckAvaialbility() {
+    bool quest = false;
+    GetObject().SetActive(progressTracker && progressTracker->IsAnyRewardAvailable(quest));
+}
+
+// ---- open button ------------------------------------------------------------------
+
+void OpenProgressTrackerButton::OnEnable() {
+    Ref<OpenProgressTrackerButton> self = this;
+    App<>::WaitForState(AppState::ModulesInitialized, [self] {
+        if (OpenProgressTrackerButton* b = self.Get(); b && !TrackerModule()) b->GetObject().SetActive(false);
+    });
+}
+
+void OpenProgressTrackerButton::OnPointerClick(PointerEventData&) {
+    if (IProgressTracker* tracker = TrackerModule()) ProgressTrackerWindow::Open(tracker);
+}
+
+} // namespace bm
