@@ -15,7 +15,7 @@
 
 namespace bm::test {
 
-class FakeAds : public Module, public IAdsManager {
+class ModuleAds : public Module, public IAdsManager {
 public:
     std::vector<PromisePtr<bool>> rewarded;
     std::vector<PromisePtr<>> interstitials;
@@ -110,7 +110,7 @@ protected:
         FrameworkFixture::SetUp();
         RegisterRewardsTypes();
         ModuleRegistry::Get()
-            .AddModule<FakeAds, IAdsManager>("Tests.FakeAds")
+            .AddModule<ModuleAds, IAdsManager>("Tests.ModuleAds")
             .AddModule<FakeAuth, ICloudAuthentication>("Tests.FakeAuth")
             .AddModule<FakeWallet, IWalletManager>("Tests.FakeWallet")
             .AddModule<FakeCloudScript, ICloudScriptManager>("Tests.FakeCloudScript")
@@ -131,7 +131,7 @@ auth: {implementationType: Tests.FakeAuth, interfaceType: ICloudAuthentication}
 wallet: {implementationType: Tests.FakeWallet, interfaceType: IWalletManager}
 script: {implementationType: Tests.FakeCloudScript, interfaceType: ICloudScriptManager}
 cloudConfig: {implementationType: Tests.FakeCloudConfig, interfaceType: ICloudConfigManager}
-ads: {implementationType: Tests.FakeAds, interfaceType: IAdsManager}
+ads: {implementationType: Tests.ModuleAds, interfaceType: IAdsManager}
 notifications: {interfaceType: INotificationsManager}
 serializator: {implementationType: Tests.TestSerializator, interfaceType: ISerializator}
 local: {implementationType: Tests.TestLocalization, interfaceType: ILocalizationManager}
@@ -155,7 +155,7 @@ timer: {implementationType: Tests.TestTimer, interfaceType: ITimer}
                                "adFrequencyAfterRewardedAd: {}}}\n",
                                countries, afterRefused, afterRewarded));
     }
-    FakeAds& Ads() { return *dynamic_cast<FakeAds*>(App<>::Core()->GetModule<IAdsManager>()); }
+    ModuleAds& Ads() { return *dynamic_cast<ModuleAds*>(App<>::Core()->GetModule<IAdsManager>()); }
     FakeAuth& Auth() { return *dynamic_cast<FakeAuth*>(App<>::Core()->GetModule<ICloudAuthentication>()); }
     FakeWallet& Wallet() { return *dynamic_cast<FakeWallet*>(App<>::Core()->GetModule<IWalletManager>()); }
     FakeCloudScript& Script() {

@@ -38,9 +38,8 @@ void NotificationWindow::Watch(IProgressTracker* tracker) {
 }
 
 void NotificationWindow::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    // The subscriptions are tied to this window and fall silent with it; the
+    // tracker itself may already be gone when the program ends.
     progressTracker = nullptr;
 }
 
@@ -106,9 +105,7 @@ void ProgressNotificator::Awake() {
 }
 
 void ProgressNotificator::OnDestroy() {
-    if (!progressTracker) return;
-    progressTracker->OnQuestUpdated().Unsubscribe(questToken);
-    progressTracker->OnAchievementUpdated().Unsubscribe(achievementToken);
+    // As for the toast: the subscriptions end with this badge.
     progressTracker = nullptr;
 }
 

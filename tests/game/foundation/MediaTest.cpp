@@ -99,7 +99,7 @@ TEST_F(MediaTest, MusicChangesStepPerFrameAndMutingLeavesVolumes) {
 namespace bm::test {
 namespace {
 
-TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnlessAMatchIsLoadedAndTheSplashLeavesOnceTheClientIsUp) {
+TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnderTheSplashUnlessAMatchIsLoaded) {
     WriteAsset("Scenes/Menu.yaml", "scene: Menu\nobjects: []\n");
     WriteAsset("Scenes/Game.yaml", "scene: Game\nobjects: []\n");
     WriteAsset("Scenes/Root.yaml", R"(scene: Root
@@ -114,7 +114,7 @@ objects:
     SceneManager::LoadNow("Root", LoadMode::Additive);
     Frames(3);
     EXPECT_TRUE(SceneManager::IsLoaded("Menu"));
-    EXPECT_FALSE(Object::Find("Panel")) << "the placeholder client starts at once";
+    EXPECT_TRUE(Object::Find("Panel")) << "the splash waits for the rewards client, which no test app starts";
 
     SceneManager::UnloadNow("Menu");
     SceneManager::UnloadNow("Root");
