@@ -24,9 +24,9 @@ bool DriverProbe::MenuTakesTouches() {
     for (SplashScreenController* s : World::FindAll<SplashScreenController>())
         if (Object* o = s->splashScreen.Get(); o && o->ActiveInHierarchy()) return false;
     if (!SceneManager::IsLoaded("Menu")) return false;
+    // The menu's own buttons, or those of a popup that opens over it at start.
     for (Button* b : World::FindAll<Button>())
-        if (Scene* sc = b->GetObject().GetScene(); sc && sc->Name() == "Menu" && EventSystem::WouldReceiveTouch(*b))
-            return true;
+        if (EventSystem::WouldReceiveTouch(*b)) return true;
     return false;
 }
 

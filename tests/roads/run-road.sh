@@ -6,8 +6,10 @@
 #   #set KEY VALUE     stored before the game starts (brindlemoor-save set)
 #   #save KEY VALUE    must be stored when the script has ended
 #   #save KEY ?        must be stored, with any value
-#   #steady            no "counts" line may show more objects, tweens or
-#                      routines than the first one did
+#   #steady            no "counts" line may show more objects or routines
+#                      than the first one did, nor more tweens than the first
+#                      plus six: the menu's hops and badges start and end
+#                      tweens all the time, a leak grows with every match
 set -u
 drive=$1 save=$2 script=$3 data=$4
 rm -rf "$data" && mkdir -p "$data" || exit 1
@@ -51,7 +53,7 @@ if grep -q '^#steady' "$script"; then
     n=0
     while read -r o t r; do
         n=$((n + 1))
-        if [ "$o" -gt "$o0" ] || [ "$t" -gt "$t0" ] || [ "$r" -gt "$r0" ]; then
+        if [ "$o" -gt "$o0" ] || [ "$t" -gt $((t0 + 6)) ] || [ "$r" -gt "$r0" ]; then
             echo "road: counts $n ($o objects, $t tweens, $r routines) exceed the first ($o0, $t0, $r0)"
             failed=1
         fi
