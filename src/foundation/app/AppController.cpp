@@ -81,7 +81,11 @@ void AppController::OnSecurePrefsInitialized() {
 
 void AppController::Update() { queue.Update(); }
 
-void AppController::OpenShop() { AdditiveSceneManager::Instance().ShowScene("Shop"); }
+void AppController::OpenShop() {
+    // A second tap before the first shop has come up, or while it goes, opens no second one.
+    AdditiveSceneManager& stack = AdditiveSceneManager::Instance();
+    if (!stack.IsSceneLoaded("Shop")) stack.ShowScene("Shop");
+}
 
 std::optional<std::string> AppController::GetRankName(int level) const { return RankName(level); }
 

@@ -12,6 +12,7 @@
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
 #include "meta/looks/LooksAds.h"
+#include "meta/looks/LooksScreen.h"
 #include "meta/looks/ShopController.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
@@ -495,9 +496,10 @@ void CosmeticsController::Back() {
             Tweens::KillAll(*o);
             Tweens::Scale(*o, 0.f, D).SetEase(Ease::InBack);
         }
-    Tweens::To<float>([length] { return length; }, [](const float&) {}, 0.f, length).SetTarget(this).OnComplete([] {
+    Ref<CosmeticsController> self(this);
+    Tweens::To<float>([length] { return length; }, [](const float&) {}, 0.f, length).SetTarget(this).OnComplete([self] {
         screen::UnblockInput();
-        AdditiveSceneManager::Instance().Back();
+        if (CosmeticsController* c = self.Get()) looks::PopScreen(*c);
         if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
     });
 }

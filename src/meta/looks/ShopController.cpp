@@ -7,6 +7,7 @@
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
 #include "meta/looks/LooksAds.h"
+#include "meta/looks/LooksScreen.h"
 
 namespace bm {
 
@@ -153,7 +154,7 @@ void ShopController::Back() {
 Routine ShopController::Closing() {
     float length = userInterface.Hide();
     co_await Wait::For(length);
-    AdditiveSceneManager::Instance().Back();
+    looks::PopScreen(*this);
 }
 
 } // namespace bm

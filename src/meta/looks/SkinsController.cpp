@@ -8,6 +8,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "match/FlowHud.h"
+#include "meta/looks/LooksScreen.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void SkinsController::Tap(Skins::Part part, const std::string& id) {
 void SkinsController::Back() {
     if (leaving) return;
     leaving = true;
-    AdditiveSceneManager::Instance().Back();
+    looks::PopScreen(*this);
 }
 
 } // namespace bm

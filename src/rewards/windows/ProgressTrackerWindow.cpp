@@ -84,12 +84,10 @@ void ProgressTrackerWindow::OpenTab(IProgressTracker* tracker) {
 }
 
 void ProgressTrackerWindow::OnDestroy() {
-    if (progressTracker) {
-        progressTracker->OnClaimError().Unsubscribe(trackerTokens[0]);
-        progressTracker->OnAchievementUpdated().Unsubscribe(trackerTokens[1]);
-        progressTracker->OnQuestUpdated().Unsubscribe(trackerTokens[2]);
-    }
-    if (boot) boot->OnResumed().Unsubscribe(resumeToken);
+    // The subscriptions are tied to this window and fall silent with it; the
+    // tracker and the boot may already be gone when the program ends.
+    progressTracker = nullptr;
+    boot = nullptr;
 }
 
 void ProgressTrackerWindow::BootOnOnResumed() {

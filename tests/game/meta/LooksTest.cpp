@@ -2,6 +2,7 @@
 #include "../foundation/FoundationFixture.h"
 #include "app/GameHost.h"
 #include "engine/tween/Tween.h"
+#include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "game/GameAssets.h"
@@ -299,6 +300,25 @@ TEST_F(Looks, ShopPaysFreeCoinsAndRefreshesTheLooksUnderneath) {
     Frames(120);
     EXPECT_FALSE(SceneManager::IsLoaded("Shop"));
     EXPECT_TRUE(SceneManager::IsLoaded("Cosmetics"));
+}
+
+TEST_F(Looks, EachScreenClosesItselfNotTheOneAboveIt) {
+    CosmeticsController* screen = OpenCosmetics();
+    ShopController* shop = Open<ShopController>("Shop");
+    ASSERT_TRUE(screen && shop);
+    // The coin counter tapped again under an open shop opens no second one.
+    AppController::Instance().OpenShop();
+    Frames(5);
+    EXPECT_EQ(Logged("An item with the same key"), 0);
+    EXPECT_EQ(AdditiveSceneManager::Instance().Stack().size(), 2u);
+    screen->Back();
+    Frames(90);
+    EXPECT_FALSE(SceneManager::IsLoaded("Cosmetics"));
+    EXPECT_TRUE(SceneManager::IsLoaded("Shop"));
+    shop->Back();
+    Frames(90);
+    EXPECT_FALSE(SceneManager::IsLoaded("Shop"));
+    EXPECT_TRUE(AdditiveSceneManager::Instance().Stack().empty());
 }
 
 TEST_F(Looks, SkinsRowsBuyThenWear) {
