@@ -354,24 +354,14 @@ void CosmeticsController::ChangeCosmeticType(int index) {
     UpdatePanelFreePremium(false, 0);
 }
 
-void CosmeticsController::OnClickCosmeticFree() {
-    if (selectedCosmeticData.type == Rarity::Free) return;
-    int i = looks::PositionOf(allCosmeticsFree, SecurePrefs::GetString("user_equipped_cosmetic"));
-    selectedCosmeticData = {Rarity::Free, std::max(i, 0)};
-    const CosmeticsBase* item = CurrentOf(Kind::Costume);
-    if (AvatarView* p = preview.Get()) p->Hop();
-    if (item) {
-        if (AvatarView* p = preview.Get()) p->UpdateMesh(item->id);
-        UpdateCosmetic(item->id);
-    }
-    UpdateIconNew(item && item->isNewAndNotEquipped(), false);
-    UpdatePanelFreePremium(false, 0);
-}
+void CosmeticsController::OnClickCosmeticFree() { SwitchList(Rarity::Free); }
+void CosmeticsController::OnClickCosmeticPremium() { SwitchList(Rarity::Premium); }
 
-void CosmeticsController::OnClickCosmeticPremium() {
-    if (selectedCosmeticData.type == Rarity::Premium) return;
-    int i = looks::PositionOf(allCosmeticsPremium, SecurePrefs::GetString("user_equipped_cosmetic"));
-    selectedCosmeticData = {Rarity::Premium, std::max(i, 0)};
+void CosmeticsController::SwitchList(CosmeticsBase::RarityType rarity) {
+    if (selectedCosmeticData.type == rarity) return;
+    const auto& list = rarity == Rarity::Premium ? allCosmeticsPremium : allCosmeticsFree;
+    int i = looks::PositionOf(list, SecurePrefs::GetString("user_equipped_cosmetic"));
+    selectedCosmeticData = {rarity, std::max(i, 0)};
     const CosmeticsBase* item = CurrentOf(Kind::Costume);
     if (AvatarView* p = preview.Get()) p->Hop();
     if (item) {

@@ -87,6 +87,7 @@ private:
     void UpdateIconNew(bool show, bool force);
     void UpdateCoins();
     void Page(int delta);
+    void SwitchList(CosmeticsBase::RarityType rarity);
     void OnWatchFreeCoinFromShop();
     const std::vector<std::shared_ptr<CosmeticsItem>>& SelectedList() const;
     const CosmeticsBase* CurrentOf(looks::Kind kind) const;
