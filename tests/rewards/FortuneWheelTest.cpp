@@ -74,10 +74,16 @@ protected:
         Frames(2);
     }
     /// Taps spin, watches the ad, and lets the back end answer.
+    /// Answers the spin's rewarded ad, then its interstitial.
+    void WatchAd(bool earned) {
+        ASSERT_FALSE(ads.rewarded.empty());
+        ads.rewarded.back()->Resolve(earned);
+        ASSERT_FALSE(ads.interstitials.empty());
+        ads.interstitials.back()->Resolve();
+    }
     void Spin() {
         W().OnSpinClick();
-        ASSERT_TRUE(ads.rewarded);
-        ads.rewarded->Resolve(true);
+        WatchAd(true);
         Frames(2);
         script.Flush();
     }
@@ -112,8 +118,8 @@ TEST_F(Wheel, ASpinComesToRestOnTheSlotThatShowsThePrize) {
     W().OnSpinClick();
     W().OnSpinClick(); // a second tap during the ad does nothing
     EXPECT_FALSE(W().spinButton->interactable);
-    ads.rewarded->Resolve(true);
-    EXPECT_EQ(ads.interstitials, 1);
+    EXPECT_EQ(ads.rewarded.size(), 1u);
+    WatchAd(true);
     Frames(2);
     EXPECT_FALSE(Closable());
     script.Flush();
@@ -148,9 +154,8 @@ TEST_F(Wheel, ASpinEndsAlsoWithAZeroPrizeOrOneThatNoSlotShows) {
 TEST_F(Wheel, AnUnwatchedAdSendsNoEnrolment) {
     Open();
     W().OnSpinClick();
-    ads.rewarded->Resolve(false);
+    WatchAd(false); // the interstitial is still offered
     Frames(5);
-    EXPECT_EQ(ads.interstitials, 1);
     EXPECT_EQ(script.Count("EnrollInstantLottery"), 0);
     EXPECT_FALSE(W().Spinning());
     EXPECT_TRUE(SpinUsable());
@@ -188,7 +193,7 @@ TEST_F(Wheel, SettingsTheWheelCannotUseLeaveItWithoutSlotsButClosable) {
         EXPECT_FALSE(W().spinButton->GetObject().ActiveSelf());
         EXPECT_TRUE(Closable());
         W().OnSpinClick();
-        EXPECT_FALSE(ads.rewarded);
+        EXPECT_TRUE(ads.rewarded.empty());
         W().Hide();
         Settle(*manager);
     }

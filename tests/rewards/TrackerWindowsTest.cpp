@@ -260,4 +260,42 @@ TEST_F(TrackerWindows, Screens) {
     Shot("rewards_quests_432", {432, 960});
 }
 
+TEST_F(TrackerWindows, AWatchedVideoCompletesAStepOfTheRowsQuest) {
+    PromisePtr<bool> ad;
+    int ads = 0;
+    CompleteQuestForAdButton::ShowAd() = [&] {
+        ads++;
+        return ad = Promise<bool>::Create();
+    };
+    auto quest = tracker.AddQuest("watch_bonus", 0, 2);
+    tracker.AddQuest("waiting", 0, 1, clock.now.Value() + 600);
+    int increments = 0;
+    ModulesUp();
+    Open();
+    Tap(*Tracker().questsPanel->openButton);
+    Frames(1);
+    auto rows = Rows<QuestView>(Tracker().questsPanel);
+    ASSERT_EQ(rows.size(), 2u);
+    auto* button = rows[0]->Get<CompleteQuestForAdButton>();
+    EXPECT_TRUE(button->watchAdButton->GetObject().ActiveSelf());
+    EXPECT_FALSE(rows[1]->Get<CompleteQuestForAdButton>()->watchAdButton->GetObject().ActiveSelf()); // cooling down
+    tracker.onIncrement = [&](const std::string& id, int amount) {
+        increments++;
+        EXPECT_EQ(id, "watch_bonus");
+        quest->progress += amount;
+    };
+    button->OnWatchAdClick();
+    button->OnWatchAdClick(); // a second tap while the ad runs does nothing
+    EXPECT_EQ(ads, 1);
+    ad->Resolve(true);
+    EXPECT_EQ(increments, 1);
+    EXPECT_EQ(rows[0]->progressText->text, "1/2");
+    EXPECT_FALSE(button->WatchingAd());
+    // An ad closed early pays nothing.
+    button->OnWatchAdClick();
+    ad->Resolve(false);
+    EXPECT_EQ(increments, 1);
+    CompleteQuestForAdButton::ShowAd() = {};
+}
+
 } // namespace

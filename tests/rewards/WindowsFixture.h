@@ -1,12 +1,13 @@
 #pragma once
 // The rewards windows made by the real window manager from the game's own
 // templates, over an application of stand-in modules: a tracker with items
-// set by the test, a wallet, a clock, a timer, ads and a boot whose pause
+// set by the test, a wallet, a clock, a timer, held ads and a boot whose pause
 // and resume the test raises.
-#include "RewardsDoubles.h"
+#include "QuilloryFixture.h"
 #include "framework/app/App.h"
 #include "framework/app/AppBoot.h"
 #include "rewards/RewardsTypes.h"
+#include "rewards/windows/CompleteQuestForAdButton.h"
 #include "rewards/windows/FortuneWheel.h"
 #include "rewards/windows/ProgressTrackerWindow.h"
 #include "rewards/windows/TrackerNotices.h"
@@ -81,7 +82,11 @@ public:
         return Promise<std::vector<Quest>>::Resolved(quests);
     }
     IPromisePtr<> IncrementAchievement(const std::string&, int32_t) override { return Promise<>::Resolved(); }
-    IPromisePtr<> IncrementQuest(const std::string&, int32_t) override { return Promise<>::Resolved(); }
+    std::function<void(const std::string&, int32_t)> onIncrement;
+    IPromisePtr<> IncrementQuest(const std::string& id, int32_t amount) override {
+        if (onIncrement) onIncrement(id, amount);
+        return Promise<>::Resolved();
+    }
     IPromisePtr<> ClaimAchievementReward(const std::string&) override { return Promise<>::Resolved(); }
     IPromisePtr<> ClaimQuestReward(const std::string&) override { return Promise<>::Resolved(); }
     ProgressItemStatus GetQuestStatus(const std::string& id) override {
@@ -117,27 +122,16 @@ public:
         return false;
     }
     IStatefulEvent<bool>& IsAppLive() override { return live; }
-    std::shared_ptr<QuestData> FindQuestData(const std::string&) override { return nullptr; }
+    std::shared_ptr<QuestData> FindQuestData(const std::string& id) override {
+        for (auto& q : quests)
+            if (std::get<0>(q)->id == id) return std::get<1>(q);
+        return nullptr;
+    }
 
     Event<const Exception&> claimError;
     Event<const std::shared_ptr<AchievementData>&> achievementUpdated;
     Event<const std::shared_ptr<QuestData>&> questUpdated;
     StatefulEvent<bool> live{true};
-};
-
-/// The rewarded ad and the interstitial of a spin; each waits until the test answers.
-class WheelAds : public FakeAds {
-public:
-    PromisePtr<bool> rewarded;
-    int interstitials = 0;
-    IPromisePtr<bool> ShowRewardedWithLoadingWindow(const std::string&) override {
-        rewarded = Promise<bool>::Create();
-        return rewarded;
-    }
-    IPromisePtr<> ShowInterstitial(const std::string&) override {
-        interstitials++;
-        return Promise<>::Resolved();
-    }
 };
 
 class NotificationsProbe : public Module, public INotificationsManager {
@@ -193,13 +187,14 @@ protected:
     FakeWallet wallet;
     FakeClock clock;
     FakeBoot boot;
-    WheelAds ads;
+    ModuleAds ads;
     TestCore core;
     WindowsManager* manager = nullptr;
 
     void SetUp() override {
         StockFixture::SetUp();
         RegisterRewardsTypes();
+        FortuneWheelWindow::UseLottery({}); // the tests give their own lotteries
         Object& t = Object::Create("Timer");
         core.timer = t.Add<CoroutineTimer>();
         core.clock = &clock;

@@ -134,7 +134,9 @@ void GameModeSelectorController::Back() {
 Routine GameModeSelectorController::BackThen() {
     co_await Wait::For(2 * animationDuration);
     if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
-    AdditiveSceneManager::Instance().Back();
+    // By name, not the top of the stack: a screen opened over this one while
+    // it closed (the shop from the coin counter) must not be closed instead.
+    AdditiveSceneManager::Instance().DestroyScene("GameModeSelector");
 }
 
 } // namespace bm

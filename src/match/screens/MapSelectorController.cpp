@@ -239,7 +239,9 @@ void MapSelectorController::Back() {
         if (o && o->GetTransform().LocalScale().x > 0) Tweens::Scale(*o, 0.f, 0.25f).SetEase(Ease::InBack);
     Tweens::To<float>([D] { return D; }, [](const float&) {}, 0.f, D).SetTarget(this).OnComplete([] {
         screen::UnblockInput();
-        AdditiveSceneManager::Instance().Back();
+        // By name, not the top of the stack: a screen opened over this one while
+        // it closed (the shop from the coin counter) must not be closed instead.
+        AdditiveSceneManager::Instance().DestroyScene("MapSelector");
         if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
     });
 }

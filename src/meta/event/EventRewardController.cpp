@@ -160,7 +160,9 @@ Routine EventRewardController::Closing() {
     co_await Wait::For(length);
     screen::UnblockInput();
     bool play = buttonPlayClicked;
-    AdditiveSceneManager::Instance().Back();
+    // By name, not the top of the stack: a screen opened over this one while
+    // it closed (the shop from the coin counter) must not be closed instead.
+    AdditiveSceneManager::Instance().DestroyScene("EventReward");
     if (MenuController* menu = MenuController::Instance()) {
         if (play)
             menu->LoadLoadingScene();

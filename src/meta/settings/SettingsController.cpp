@@ -164,7 +164,9 @@ void SettingsController::Back() {
 Routine SettingsController::BackRoutine() {
     co_await Wait::For(userInterface.Hide());
     if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
-    AdditiveSceneManager::Instance().Back();
+    // By name, not the top of the stack: a screen opened over this one while
+    // it closed (the shop from the coin counter) must not be closed instead.
+    AdditiveSceneManager::Instance().DestroyScene("Settings");
 }
 
 void SettingsController::SaveProgress() {

@@ -102,14 +102,7 @@ void FortuneWheelWindow::OnAppInitialized() {
     IApp* app = App<>::Core();
     wallet = app ? app->GetModule<IWalletManager>() : nullptr;
     if (Lottery().init) Lottery().init();
-    if (app && app->Boot()) {
-        boot = app->Boot();
-        pauseToken = boot->OnPaused().Subscribe(this, [this] { OnPause(); });
-    }
-}
-
-void FortuneWheelWindow::OnDestroy() {
-    if (boot) boot->OnPaused().Unsubscribe(pauseToken);
+    if (app && app->Boot()) app->Boot()->OnPaused().Subscribe(this, [this] { OnPause(); });
 }
 
 void FortuneWheelWindow::OnStartShowing() {

@@ -17,8 +17,6 @@
 
 namespace bm {
 
-class IBoot;
-
 /// What the wheel needs of the lotteries. The rewards client hands it over
 /// when it starts; until then the wheel waits in its loading state.
 struct WheelLottery {
@@ -92,7 +90,6 @@ public:
     void OnAppInitialized() override;
     void OnStartShowing() override;
     void Update() override;
-    void OnDestroy() override;
 
     void Draw();
     std::vector<int> GetRewards();
@@ -121,8 +118,6 @@ private:
     std::optional<TimeSpan> updatedCooldown;
     IWalletManager* wallet = nullptr;
     std::vector<int> numbersBuffer;
-    IBoot* boot = nullptr;
-    EventToken pauseToken;
 };
 
 /// Opens the wheel; shows the cooldown left on its own text, if it has one.

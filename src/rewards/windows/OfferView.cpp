@@ -83,19 +83,16 @@ void OfferView::UpdateTimerText() {
         t->SetText(UIExtentions::ToTimerString(left));
 }
 
-void OfferView::OnEnable() { WatchClock(true); }
-void OfferView::OnDisable() { WatchClock(false); }
-
-void OfferView::WatchClock(bool on) {
-    if (clock) {
-        clock->Now().OnValueChanged().Unsubscribe(clockToken);
-        clock = nullptr;
-    }
-    if (!on) return;
+void OfferView::OnEnable() {
+    // One subscription for the row's life, tied to the row; a hidden row ignores the ticks.
+    if (subscribed) return;
     IApp* app = App<>::Core();
-    clock = app ? app->ServerTime() : nullptr;
-    if (clock)
-        clockToken = clock->Now().OnValueChanged().Subscribe(this, [this](const int64_t&) { UpdateTimerText(); });
+    if (IServerTime* clock = app ? app->ServerTime() : nullptr) {
+        clock->Now().OnValueChanged().Subscribe(this, [this](const int64_t&) {
+            if (IsActiveAndEnabled()) UpdateTimerText();
+        });
+        subscribed = true;
+    }
 }
 
 IPromisePtr<> OfferView::Accept() {

@@ -34,7 +34,6 @@ public:
 
     void Init() override;
     void OnEnable() override;
-    void OnDisable() override;
     void UpdateTimerText();
     IPromisePtr<> Accept();
     IPromisePtr<> ClaimReward();
@@ -45,10 +44,8 @@ protected:
     void OnSetUp(const std::shared_ptr<OfferData>& offer) override;
 
 private:
-    void WatchClock(bool on);
     ICustomOfferWall* offerWall = nullptr;
-    IServerTime* clock = nullptr;
-    EventToken clockToken;
+    bool subscribed = false;
 };
 
 } // namespace bm

@@ -17,7 +17,7 @@ constexpr double creditsRefreshSeconds = 5;
 void ProgressTrackerWindow::Open(IProgressTracker* tracker) {
     IApp* app = App<>::Core();
     if (!app) return;
-    if (!tracker) tracker = app->GetModule<IProgressTracker>();
+    if (!tracker) tracker = TrackerModule();
     IWindowsManager* windows = app->WindowsManager();
     if (!tracker || !windows) return;
     windows->Show<ProgressTrackerWindow>(tracker);
@@ -31,10 +31,9 @@ void ProgressTrackerWindow::Init(WindowsManager& manager) {
     }
     for (const Ref<TabPanel>& tab : {questsPanel, achievementsPanel, offerWallPanel})
         if (TabPanel* t = tab.Get()) t->GetObject().SetActive(true);
-    if (IApp* app = App<>::Core(); app && app->Boot()) {
-        boot = app->Boot();
-        resumeToken = boot->OnResumed().Subscribe(this, [this] { BootOnOnResumed(); });
-    }
+    // Every subscription here is tied to the window: the modules may go first at the end of the program.
+    if (IApp* app = App<>::Core(); app && app->Boot())
+        app->Boot()->OnResumed().Subscribe(this, [this] { BootOnOnResumed(); });
     if (Button* b = closeReconnectButton.Get()) b->onClick.Subscribe(this, [this] { Hide(); });
     Ref<ProgressTrackerWindow> self = this;
     App<>::WaitForState(AppState::ModulesInitialized, [self] {
@@ -73,21 +72,12 @@ void ProgressTrackerWindow::OpenTab(IProgressTracker* tracker) {
     }
     if (!progressTracker) {
         progressTracker = tracker;
-        trackerTokens.push_back(
-            tracker->OnClaimError().Subscribe(this, [this](const Exception& e) { OnClaimError(e); }));
-        trackerTokens.push_back(tracker->OnAchievementUpdated().Subscribe(
-            this, [this](const std::shared_ptr<AchievementData>&) { UpdateAchievements(); }));
-        trackerTokens.push_back(
-            tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>&) { UpdateQuests(); }));
+        tracker->OnClaimError().Subscribe(this, [this](const Exception& e) { OnClaimError(e); });
+        tracker->OnAchievementUpdated().Subscribe(
+            this, [this](const std::shared_ptr<AchievementData>&) { UpdateAchievements(); });
+        tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>&) { UpdateQuests(); });
     }
     if (TabPanel* tab = GetTabToShow()) OnTabPanelClick(*tab);
-}
-
-void ProgressTrackerWindow::OnDestroy() {
-    // The subscriptions are tied to this window and fall silent with it; the
-    // tracker and the boot may already be gone when the program ends.
-    progressTracker = nullptr;
-    boot = nullptr;
 }
 
 void ProgressTrackerWindow::BootOnOnResumed() {

@@ -10,8 +10,6 @@
 
 namespace bm {
 
-class IBoot;
-
 class ProgressTrackerWindow : public WindowWithArgs<IProgressTracker*> {
 public:
     Ref<TabPanel> achievementsPanel, questsPanel, offerWallPanel;
@@ -41,7 +39,6 @@ public:
     using WindowWithArgs<IProgressTracker*>::OnStartShowing;
     void OnStartShowing(IProgressTracker* const& tracker) override;
     void Update() override;
-    void OnDestroy() override;
 
     void OnTabPanelClick(TabPanel& tab);
     TabPanel* GetTabToShow();
@@ -66,9 +63,6 @@ private:
     Ref<TabPanel> activeTabPanel;
     bool tabsReady = false;
     bool openWhenReady = false;
-    std::vector<EventToken> trackerTokens;
-    EventToken resumeToken;
-    IBoot* boot = nullptr;
 };
 
 } // namespace bm

@@ -7,13 +7,6 @@
 
 namespace bm {
 
-namespace {
-IProgressTracker* TrackerModule() {
-    IApp* app = App<>::Core();
-    return app ? app->GetModule<IProgressTracker>() : nullptr;
-}
-} // namespace
-
 // ---- toast --------------------------------------------------------------------
 
 void NotificationWindow::Init(WindowsManager& manager) {
@@ -28,19 +21,13 @@ void NotificationWindow::Init(WindowsManager& manager) {
 void NotificationWindow::Watch(IProgressTracker* tracker) {
     progressTracker = tracker;
     if (!tracker) return;
-    questToken = tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>& d) {
+    // Tied to the toast, as the badge's are to the badge: the events outlive both.
+    tracker->OnQuestUpdated().Subscribe(this, [this](const std::shared_ptr<QuestData>& d) {
         if (d) OnQuestUpdated(*d);
     });
-    achievementToken =
-        tracker->OnAchievementUpdated().Subscribe(this, [this](const std::shared_ptr<AchievementData>& d) {
-            if (d) OnAchievementUpdated(*d);
-        });
-}
-
-void NotificationWindow::OnDestroy() {
-    // The subscriptions are tied to this window and fall silent with it; the
-    // tracker itself may already be gone when the program ends.
-    progressTracker = nullptr;
+    tracker->OnAchievementUpdated().Subscribe(this, [this](const std::shared_ptr<AchievementData>& d) {
+        if (d) OnAchievementUpdated(*d);
+    });
 }
 
 void NotificationWindow::OnQuestUpdated(const QuestData& data) {
@@ -96,17 +83,12 @@ void ProgressNotificator::Awake() {
         n->progressTracker = TrackerModule();
         IProgressTracker* tracker = n->progressTracker;
         if (!tracker) return;
-        n->questToken =
-            tracker->OnQuestUpdated().Subscribe(n, [n](const std::shared_ptr<QuestData>&) { n->CheckAvaialbility(); });
-        n->achievementToken = tracker->OnAchievementUpdated().Subscribe(
+        // The menu is unloaded at every match: these end with the badge.
+        tracker->OnQuestUpdated().Subscribe(n, [n](const std::shared_ptr<QuestData>&) { n->CheckAvaialbility(); });
+        tracker->OnAchievementUpdated().Subscribe(
             n, [n](const std::shared_ptr<AchievementData>&) { n->CheckAvaialbility(); });
         n->CheckAvaialbility();
     });
-}
-
-void ProgressNotificator::OnDestroy() {
-    // As for the toast: the subscriptions end with this badge.
-    progressTracker = nullptr;
 }
 
 void ProgressNotificator::CheckAvaialbility() {

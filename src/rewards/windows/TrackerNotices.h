@@ -35,7 +35,6 @@ public:
     void OnHidden() override;
     using WindowWithArgs<NotificationArgs>::OnStartShowing;
     void OnStartShowing(const NotificationArgs& args) override;
-    void OnDestroy() override;
 
     void OnQuestUpdated(const QuestData& data);
     void OnAchievementUpdated(const AchievementData& data);
@@ -46,7 +45,6 @@ private:
     Routine HideLater(float seconds);
     bool clickedView = false;
     IProgressTracker* progressTracker = nullptr;
-    EventToken questToken, achievementToken;
 };
 
 /// The badge: its object is active exactly while some reward waits to be claimed.
@@ -54,12 +52,10 @@ class ProgressNotificator : public Component {
 public:
     static void Describe(Fields<ProgressNotificator>& f) { f.Inherit<Component>(); }
     void Awake() override;
-    void OnDestroy() override;
     void CheckAvaialbility();
 
 private:
     IProgressTracker* progressTracker = nullptr;
-    EventToken questToken, achievementToken;
 };
 
 /// Opens the quests window; hides itself when the game has no tracker.

@@ -6,6 +6,11 @@
 
 namespace bm {
 
+IProgressTracker* TrackerModule() {
+    IApp* app = App<>::Core();
+    return app ? app->GetModule<IProgressTracker>() : nullptr;
+}
+
 void ApplyStatus(const std::vector<StatusElement>& elements, ProgressItemStatus status) {
     for (const StatusElement& e : elements)
         for (const Ref<Object>& o : e.elements)
@@ -34,16 +39,19 @@ ProgressItemStatus ProgressRow::Fill(const ProgressItemConfig& config, IProgress
 
 void QuestView::OnSetUp(const Bound& v) {
     ProgressItemStatus status = SetUpRow(v);
-    if (status == ProgressItemStatus::OnCooldown) {
-        IServerTime* time = App<>::Core() ? App<>::Core()->ServerTime() : nullptr;
-        StopWatchingClock();
-        if (time) {
-            clock = time;
-            clockToken =
-                time->Now().OnValueChanged().Subscribe(this, [this](const int64_t& now) { Now_OnValueChanged(now); });
+    watching = false;
+    if (status == ProgressItemStatus::OnCooldown)
+        if (IServerTime* time = App<>::Core() ? App<>::Core()->ServerTime() : nullptr) {
+            // One subscription for the row's life, tied to the row: the clock
+            // module may be gone before the row at the end of the program.
+            if (!subscribed)
+                time->Now().OnValueChanged().Subscribe(this, [this](const int64_t& now) {
+                    if (watching) Now_OnValueChanged(now);
+                });
+            subscribed = true;
+            watching = true;
             Now_OnValueChanged(time->Now().Value());
         }
-    }
     onQuestSetup.Raise(std::get<1>(v));
 }
 
@@ -56,14 +64,8 @@ void QuestView::Now_OnValueChanged(int64_t now) {
             t->SetText(remaining < 0 ? std::string() : UIExtentions::ToTimerStringOfSeconds(remaining));
         return;
     }
-    StopWatchingClock();
+    watching = false;
     SetUpRow(Value());
-}
-
-void QuestView::StopWatchingClock() {
-    if (!clock) return;
-    clock->Now().OnValueChanged().Unsubscribe(clockToken);
-    clock = nullptr;
 }
 
 // ---- achievement row -------------------------------------------------------------

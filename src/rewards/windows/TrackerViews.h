@@ -31,6 +31,9 @@ struct StatusElement {
     }
 };
 
+/// The application's tracker module; none before the application exists or without one.
+IProgressTracker* TrackerModule();
+
 /// Shows only the objects listed for this status; several entries may share one.
 void ApplyStatus(const std::vector<StatusElement>& elements, ProgressItemStatus status);
 
@@ -83,17 +86,14 @@ public:
     /// The clock's time moved on: the countdown, or the row's new state once
     /// the cooldown is over.
     void Now_OnValueChanged(int64_t now);
-    bool WatchesClock() const { return clock != nullptr; }
-
-    void OnDestroy() override { StopWatchingClock(); }
+    bool WatchesClock() const { return watching; }
 
 protected:
     void OnSetUp(const Bound& v) override;
 
 private:
-    void StopWatchingClock();
-    IServerTime* clock = nullptr;
-    EventToken clockToken;
+    bool subscribed = false;
+    bool watching = false;
 };
 
 class AchievementView : public BaseProgressView<AchievementConfig, AchievementData> {

@@ -144,6 +144,7 @@ struct DayCase {
     O objective;
     float value;
 };
+void PrintTo(const DayCase& c, std::ostream* os) { *os << c.name; }
 class DailyDay : public DailyChallenge, public ::testing::WithParamInterface<DayCase> {};
 } // namespace
 
