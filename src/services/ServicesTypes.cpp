@@ -15,6 +15,8 @@
 #include "services/rewards/OfferWallReceiver.h"
 #include "services/rewards/RateUsManager.h"
 #include "services/rewards/WalletManager.h"
+#include "services/social/LocalFacebookProfile.h"
+#include "services/social/PlayfabFacebookManager.h"
 
 namespace bm {
 
@@ -67,7 +69,9 @@ void RegisterServicesTypes() {
         .AddModule<TenjinManager, IAnalyticsManager>("Brindle.Services.TenjinManager")
         .AddModule<AndroidReferrerProvider, IInstallReferrerProvider>("Brindle.Services.AndroidReferrerProvider")
         .AddModule<ReferrerProviderIOS, IInstallReferrerProvider>("Brindle.Services.ReferrerProviderIOS")
-        .AddModule<PlayfabLeaderboardManager, ICloudLeaderboards>("Brindle.Services.PlayfabLeaderboardManager");
+        .AddModule<PlayfabLeaderboardManager, ICloudLeaderboards>("Brindle.Services.PlayfabLeaderboardManager")
+        .AddModule<PlayfabFacebookManager, IFacebookCloudAuthentication>("Brindle.Services.PlayfabFacebookManager")
+        .AddModule<LocalFacebookProfile, IFacebookProfile>("Brindle.Services.LocalFacebookProfile");
 }
 
 } // namespace bm

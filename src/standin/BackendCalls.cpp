@@ -119,7 +119,7 @@ Node ProfileOf(std::string_view id, const PlayerRow& row) {
 }
 
 // The custom id is the login credential, so the account info does not echo it.
-Node AccountInfoOf(std::string_view id, const PlayerRow& row) {
+Node AccountInfoOf(CallContext& c, std::string_view id, const PlayerRow& row) {
     Node title = Node::MakeMap();
     if (row.displayName) title.Set("DisplayName", *row.displayName);
     title.Set("Created", IsoTime(row.created));
@@ -127,27 +127,93 @@ Node AccountInfoOf(std::string_view id, const PlayerRow& row) {
     info.Set("PlayerId", std::string(id));
     info.Set("Created", IsoTime(row.created));
     info.Set("TitleInfo", std::move(title));
+    auto social = c.db.Query("SELECT s.id, s.name FROM identities i JOIN social_accounts s ON s.id = i.key "
+                             "WHERE i.kind = 'social' AND i.player_id = ?1");
+    social.Bind(id);
+    if (social.Step()) {
+        Node linked = Node::MakeMap();
+        linked.Set("FacebookId", social.Text(0));
+        linked.Set("FullName", social.Text(1));
+        info.Set("FacebookInfo", std::move(linked));
+    }
     return info;
 }
 
-Node LoginWithCustomID(CallContext& c, const Node& r) {
-    std::string customId = RequireText(r, "CustomId", 100);
-    RequireText(r, "TitleId", 64);
-    bool create = OptionalBool(r, "CreateAccount", false);
+// The social sign-in. There is no social network here: each device that signs
+// in gets one social account of its own, and a short-lived access token for it.
+
+constexpr int64_t SocialTokenLifetimeSeconds = 3600;
+
+const char* const SocialNames[] = {"Robin Marsh", "Ada Fenwick", "Milo Brook", "Ivy Thorne",
+                                   "Otto Vale",   "Nell Harlow", "Finn Rowe",  "Tess Alder"};
+
+Node SocialSignIn(CallContext& c, const Node& r) {
+    std::string deviceHash = Sha256Hex(RequireText(r, "DeviceId", 100));
+    auto found = c.db.Query("SELECT id, name FROM social_accounts WHERE device_hash = ?1");
+    found.Bind(deviceHash);
+    std::string id, name;
+    if (found.Step()) {
+        id = found.Text(0);
+        name = found.Text(1);
+    } else {
+        id = RandomHex(8);
+        name = SocialNames[static_cast<unsigned char>(id[0]) % std::size(SocialNames)];
+        c.db.Query("INSERT INTO social_accounts (id, device_hash, name, created) VALUES (?1, ?2, ?3, ?4)")
+            .Bind(id, deviceHash, name, c.now)
+            .Run();
+    }
+    c.db.Query("DELETE FROM social_tokens WHERE created < ?1").Bind(c.now - SocialTokenLifetimeSeconds).Run();
+    std::string token = RandomHex(32);
+    c.db.Query("INSERT INTO social_tokens (token_hash, social_id, created) VALUES (?1, ?2, ?3)")
+        .Bind(Sha256Hex(token), id, c.now)
+        .Run();
+    Node data = Node::MakeMap();
+    data.Set("AccessToken", token);
+    data.Set("Id", id);
+    data.Set("Name", name);
+    return data;
+}
+
+// The social account that a live access token names.
+std::string SocialAccountOfToken(CallContext& c, const Node& r) {
+    std::string token = RequireText(r, "AccessToken", 200);
+    auto q = c.db.Query("SELECT social_id FROM social_tokens WHERE token_hash = ?1 AND created >= ?2");
+    q.Bind(Sha256Hex(token), c.now - SocialTokenLifetimeSeconds);
+    if (!q.Step()) throw BackendFault::InvalidFacebookToken("The access token is unknown or has expired");
+    return q.Text(0);
+}
+
+const Node& InfoRequest(const Node& r) {
     const Node& wanted = r["InfoRequestParameters"];
     if (!wanted.IsNull() && !wanted.IsMap())
         throw BackendFault::InvalidParams("InfoRequestParameters must be an object");
+    return wanted;
+}
 
-    std::string player = PlayerOfIdentity(c, "custom", customId);
+Node SessionFor(CallContext& c, const std::string& player, bool created, const Node& wanted);
+
+// A login by an identity of that kind: its account, or a new one when asked.
+Node LoginWithIdentity(CallContext& c, const Node& r, std::string_view kind, const std::string& key) {
+    RequireText(r, "TitleId", 64);
+    bool create = OptionalBool(r, "CreateAccount", false);
+    const Node& wanted = InfoRequest(r);
+    std::string player = PlayerOfIdentity(c, kind, key);
     bool created = false;
     if (player.empty()) {
         if (!create) throw BackendFault::AccountNotFound("User not found");
         player = NewPlayer(c);
-        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES ('custom', ?1, ?2)")
-            .Bind(customId, player)
-            .Run();
+        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)").Bind(kind, key, player).Run();
         created = true;
     }
+    return SessionFor(c, player, created, wanted);
+}
+
+Node LoginWithCustomID(CallContext& c, const Node& r) {
+    return LoginWithIdentity(c, r, "custom", RequireText(r, "CustomId", 100));
+}
+
+// A new session for the player, with the login answer's payload.
+Node SessionFor(CallContext& c, const std::string& player, bool created, const Node& wanted) {
     c.playerId = player;
     c.db.Query("UPDATE players SET last_login = ?1 WHERE id = ?2").Bind(c.now, player).Run();
     c.db.Query("DELETE FROM sessions WHERE created < ?1").Bind(c.now - SessionLifetimeSeconds).Run();
@@ -162,7 +228,7 @@ Node LoginWithCustomID(CallContext& c, const Node& r) {
     bool all = wanted.IsNull();
     if (all || OptionalBool(wanted, "GetPlayerProfile", false)) payload.Set("PlayerProfile", ProfileOf(player, row));
     if (all || OptionalBool(wanted, "GetUserAccountInfo", false))
-        payload.Set("AccountInfo", AccountInfoOf(player, row));
+        payload.Set("AccountInfo", AccountInfoOf(c, player, row));
 
     Node entity = Node::MakeMap();
     entity.Set("Id", player);
@@ -180,6 +246,24 @@ Node LoginWithCustomID(CallContext& c, const Node& r) {
     data.Set("InfoResultPayload", std::move(payload));
     data.Set("EntityToken", std::move(token));
     return data;
+}
+
+// The account that the social identity is linked to.
+Node LoginWithFacebook(CallContext& c, const Node& r) {
+    return LoginWithIdentity(c, r, "social", SocialAccountOfToken(c, r));
+}
+
+Node LinkFacebookAccount(CallContext& c, const Node& r) {
+    LinkIdentity(c, "social", SocialAccountOfToken(c, r), OptionalBool(r, "ForceLink", false));
+    return Node::MakeMap();
+}
+
+Node UnlinkFacebookAccount(CallContext& c, const Node&) {
+    auto linked = c.db.Query("SELECT key FROM identities WHERE kind = 'social' AND player_id = ?1");
+    linked.Bind(c.playerId);
+    if (!linked.Step()) throw BackendFault::AccountNotLinked("No social account is linked to this account");
+    c.db.Query("DELETE FROM identities WHERE kind = 'social' AND player_id = ?1").Bind(c.playerId).Run();
+    return Node::MakeMap();
 }
 
 Node LinkCustomID(CallContext& c, const Node& r) {
@@ -452,6 +536,9 @@ Node ExecuteCloudScript(CallContext& c, const Node& r) {
 const std::map<std::string, CallEntry, std::less<>>& Calls() {
     static const std::map<std::string, CallEntry, std::less<>> calls = {
         {"LoginWithCustomID", {&LoginWithCustomID, false}},
+        {"LoginWithFacebook", {&LoginWithFacebook, false}},
+        {"LinkFacebookAccount", {&LinkFacebookAccount, true}},
+        {"UnlinkFacebookAccount", {&UnlinkFacebookAccount, true}},
         {"LinkCustomID", {&LinkCustomID, true}},
         {"LinkAndroidDeviceID", {&LinkAndroidDeviceID, true}},
         {"LinkIOSDeviceID", {&LinkIOSDeviceID, true}},
@@ -470,6 +557,11 @@ const std::map<std::string, CallEntry, std::less<>>& Calls() {
 }
 
 } // namespace
+
+const CallEntry& SocialSignInCall() {
+    static const CallEntry entry{&SocialSignIn, false};
+    return entry;
+}
 
 const CallEntry* FindCall(std::string_view name) {
     auto it = Calls().find(name);

@@ -30,6 +30,10 @@ struct CallEntry {
     bool needsSession;
 };
 
+/// The social network's sign-in, served beside the client API at
+/// POST /Social/SignIn: {"DeviceId"} gives {"AccessToken", "Id", "Name"}.
+const CallEntry& SocialSignInCall();
+
 /// None for a call the back end does not offer.
 const CallEntry* FindCall(std::string_view name);
 

@@ -43,6 +43,17 @@ CREATE TABLE IF NOT EXISTS statistics (
     PRIMARY KEY (player_id, name)
 );
 CREATE INDEX IF NOT EXISTS statistics_rank ON statistics (name, value DESC, updated);
+CREATE TABLE IF NOT EXISTS social_accounts (
+    id TEXT PRIMARY KEY,
+    device_hash TEXT NOT NULL UNIQUE,
+    name TEXT NOT NULL,
+    created INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS social_tokens (
+    token_hash TEXT PRIMARY KEY,
+    social_id TEXT NOT NULL REFERENCES social_accounts(id),
+    created INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS function_state (
     player_id TEXT NOT NULL REFERENCES players(id),
     key TEXT NOT NULL,

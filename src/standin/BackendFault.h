@@ -19,6 +19,12 @@ struct BackendFault : std::runtime_error {
     static BackendFault LinkedIdentifierAlreadyClaimed(const std::string& message) {
         return {400, "LinkedIdentifierAlreadyClaimed", 1012, message};
     }
+    static BackendFault AccountNotLinked(const std::string& message) {
+        return {400, "AccountNotLinked", 1014, message};
+    }
+    static BackendFault InvalidFacebookToken(const std::string& message) {
+        return {400, "InvalidFacebookToken", 1013, message};
+    }
     static BackendFault InvalidDisplayName(const std::string& message) {
         return {400, "InvalidDisplayName", 1058, message};
     }

@@ -126,8 +126,13 @@ struct LocalBackend::Impl {
         // Bodies a little above the limit still get the API's error form;
         // far larger ones are cut off by the server itself.
         server.set_payload_max_length(options.maxBodyBytes * 4);
-        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))",
-                    [this](const httplib::Request& req, httplib::Response& res) { Client(req, res); });
+        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
+            std::string call = req.matches[1].str();
+            Client(req, res, call, FindCall(call));
+        });
+        server.Post(R"(/Social/SignIn)", [this](const httplib::Request& req, httplib::Response& res) {
+            Client(req, res, "SocialSignIn", &SocialSignInCall());
+        });
         server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Reply(req.path, "", res, 404, ErrorAnswer(BackendFault::APINotFound("No such call")).ToJson(), false);
         });
@@ -213,8 +218,7 @@ struct LocalBackend::Impl {
         return out;
     }
 
-    void Client(const httplib::Request& req, httplib::Response& res) {
-        std::string call = req.matches[1].str();
+    void Client(const httplib::Request& req, httplib::Response& res, const std::string& call, const CallEntry* entry) {
         std::string function;
         Node body;
         bool parsed = false;
@@ -229,7 +233,6 @@ struct LocalBackend::Impl {
             if (req.body.size() > options.maxBodyBytes)
                 throw BackendFault::RequestTooLarge("The request body is larger than " +
                                                     std::to_string(options.maxBodyBytes) + " bytes");
-            const CallEntry* entry = FindCall(call);
             if (!entry) throw BackendFault::APINotFound("No call named " + call);
             try {
                 body = Node::ParseJson(req.body, "request");

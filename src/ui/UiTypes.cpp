@@ -3,6 +3,9 @@
 #include "framework/modules/ModuleRegistry.h"
 #include "ui/behaviours/Behaviours.h"
 #include "ui/behaviours/Effects.h"
+#include "ui/cloud/CloudWindows.h"
+#include "ui/cloud/LeaderboardWindow.h"
+#include "ui/cloud/SocialButtons.h"
 #include "ui/elements/InfiniteElementSet.h"
 #include "ui/elements/Toolbar.h"
 #include "ui/stock/AdLoadingWindow.h"
@@ -50,7 +53,17 @@ void RegisterUiTypes() {
         .Add<Toolbar>("UI.Toolbar")
         .Add<ToolbarButton>("UI.ToolbarButton")
         .Add<StarElement>("UI.StarElement")
-        .Add<StarBar>("UI.StarBar");
+        .Add<StarBar>("UI.StarBar")
+        .Add<ConnectionPanel>("UI.ConnectionPanel")
+        .Add<CloudAuthButton>("UI.CloudAuthButton")
+        .Add<CloudManagerWindow>("UI.CloudManagerWindow")
+        .Add<CloudSaveValueDescription>("UI.CloudSaveValueDescription")
+        .Add<SyncCloudSaveWindowPopUp>("UI.SyncCloudSaveWindowPopUp")
+        .Add<FacebookLoginButton>("UI.FacebookLoginButton")
+        .Add<LinkFacebookButton>("UI.LinkFacebookButton")
+        .Add<LeaderboardButton>("UI.LeaderboardButton")
+        .Add<LeaderboardEntryView>("UI.LeaderboardEntryView")
+        .Add<LeaderboardWindow>("UI.LeaderboardWindow");
     ModuleRegistry::Get().AddModule<WindowsManager, IWindowsManager>("UI.WindowsManager");
 }
 

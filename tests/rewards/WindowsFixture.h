@@ -13,6 +13,7 @@
 #include "rewards/windows/TrackerNotices.h"
 #include "services/core/CoroutineTimer.h"
 #include "ui/StockFixture.h"
+#include "ui/TestCore.h"
 #include "ui/stock/PopUpWindow.h"
 
 namespace bm::test {
@@ -144,41 +145,6 @@ public:
     void Cancel(const ILink&, const std::string&) override {}
     bool Enabled() const override { return true; }
     void SetEnabled(bool) override {}
-};
-
-/// An application made of the modules a test hands it.
-class TestCore : public App<>, public IApp {
-public:
-    std::vector<IModule*> modules;
-    IWindowsManager* windows = nullptr;
-    ITimer* timer = nullptr;
-    IServerTime* clock = nullptr;
-    IBoot* boot = nullptr;
-
-    void Install() { SetCore(this); }
-    static void Reach(AppState state) { SetState(state); }
-    static void Started() { GlobalInitPromise()->Resolve(); }
-    static void Uninstall() { SetCore(nullptr); }
-
-    IPromisePtr<> Ready() override { return Promise<>::Resolved(); }
-    IBoot* Boot() override { return boot; }
-    ISerializator* Serializator() override { return nullptr; }
-    IResourcesManager* ResourcesManager() override { return nullptr; }
-    ILocalizationManager* Local() override { return nullptr; }
-    IServerTime* ServerTime() override { return clock; }
-    INetworkManager* Net() override { return nullptr; }
-    ICoroutineManager* Coroutine() override { return nullptr; }
-    ITimer* Timer() override { return timer; }
-    IWindowsManager* WindowsManager() override { return windows; }
-    IPromisePtr<IModule*> CreateModule(const ModuleLink&) override { return nullptr; }
-    IModule* GetModuleForLink(const ModuleLink&) override { return nullptr; }
-    IModule* FindModule(const std::function<bool(IModule*)>& isA) override {
-        for (IModule* m : modules)
-            if (isA(m)) return m;
-        return nullptr;
-    }
-    ModuleLink GetModuleLink(std::type_index) override { return {}; }
-    void ReportMissingModule(const std::string&) override {}
 };
 
 class RewardsWindowsFixture : public StockFixture {

@@ -459,3 +459,42 @@ TEST(LocalBackendStart, InProcessBackendStartsOnceOnAFreePort) {
     EXPECT_EQ(ConnectTo("127.0.0.1", port), -1);
     fs::remove_all(dir);
 }
+
+TEST_F(LocalBackendTest, SocialAccountLogsInOnlyOnceLinkedAndUnlinksAgain) {
+    auto signIn = [&](const std::string& device) {
+        HttpReply r = Request(backend->Port(), "POST", "/Social/SignIn", R"({"DeviceId":")" + device + R"("})");
+        EXPECT_EQ(r.status, 200) << r.body;
+        return r.Json()["data"];
+    };
+    Node social = signIn("device-1");
+    std::string token = social["AccessToken"].AsString();
+    EXPECT_FALSE(social["Name"].AsString().empty());
+    EXPECT_EQ(signIn("device-1")["Id"].AsString(), social["Id"].AsString()); // the same person each time
+    EXPECT_NE(signIn("device-2")["Id"].AsString(), social["Id"].AsString());
+
+    std::string login =
+        R"({"AccessToken":")" + token + R"(","TitleId":"B1","InfoRequestParameters":{"GetUserAccountInfo":true}})";
+    EXPECT_EQ(Post("LoginWithFacebook", login).Json()["errorCode"].AsInt(), 1001); // nothing linked yet
+    EXPECT_EQ(Post("LoginWithFacebook", R"({"AccessToken":"forged","TitleId":"B1"})").Json()["error"].AsString(),
+              "InvalidFacebookToken");
+
+    Node first;
+    std::string ticket = Login("custom-1", &first);
+    EXPECT_TRUE(Post("UnlinkFacebookAccount", "{}", ticket).Json()["error"].AsString() == "AccountNotLinked");
+    ASSERT_EQ(Post("LinkFacebookAccount", R"({"AccessToken":")" + token + R"("})", ticket).status, 200);
+    // Another account cannot take the same social account.
+    std::string other = Login("custom-2");
+    EXPECT_EQ(Post("LinkFacebookAccount", R"({"AccessToken":")" + token + R"("})", other).Json()["errorCode"].AsInt(),
+              1012);
+
+    Node answer = Post("LoginWithFacebook", login).Json();
+    ASSERT_EQ(answer["code"].AsInt(), 200) << answer.ToJson();
+    EXPECT_EQ(answer["data"]["PlayerId"].AsString(), first["PlayerId"].AsString());
+    const Node& info = answer["data"]["InfoResultPayload"]["AccountInfo"]["FacebookInfo"];
+    EXPECT_EQ(info["FacebookId"].AsString(), social["Id"].AsString());
+    EXPECT_EQ(info["FullName"].AsString(), social["Name"].AsString());
+    EXPECT_EQ(Read(root / "requests.log").find(token), std::string::npos); // tokens are masked in the log
+
+    ASSERT_EQ(Post("UnlinkFacebookAccount", "{}", ticket).status, 200);
+    EXPECT_EQ(Post("LoginWithFacebook", login).Json()["errorCode"].AsInt(), 1001);
+}

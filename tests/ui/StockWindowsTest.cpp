@@ -164,6 +164,47 @@ TEST_F(Stock, AdWindowHiddenBetweenAttemptsStillAnswers) {
     EXPECT_EQ(real, true);
 }
 
+TEST_F(Stock, ASecondAdRequestWhileOneIsInFlightIsAnsweredByItAndTheWindowGoes) {
+    WindowsManager& m = Game();
+    FakeAds ads;
+    ads.hold = true;
+    auto first = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    for (int i = 0; i < 60 && !ads.held; i++) Frames(1);
+    ASSERT_TRUE(ads.held);
+    // A second tap on the same rewarded button while the ad plays.
+    auto second = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    Frames(30);
+    EXPECT_EQ(ads.calls, 1) << "one ad plays at a time";
+    ads.held->Resolve(RewardedShowResult::Success);
+    Settle(m);
+    std::optional<bool> a, b;
+    first->Done([&](bool v) { a = v; });
+    second->Done([&](bool v) { b = v; });
+    EXPECT_TRUE(a.has_value());
+    EXPECT_EQ(b, true) << "the request that waits hears the ad's answer";
+    EXPECT_FALSE(m.GetWindow<AdLoadingWindow>()->IsShown()) << "the loading window does not stay for good";
+}
+
+TEST_F(Stock, AnAdClosedEarlyLeavesTheNextRequestItsOwnAnswer) {
+    WindowsManager& m = Game();
+    FakeAds ads;
+    ads.script = {RewardedShowResult::Canceled, RewardedShowResult::Success};
+    auto first = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    Settle(m);
+    for (int i = 0; i < 60 && first->CurrentState() == PromiseState::Pending; i++) Frames(1);
+    Settle(m);
+    auto second = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    for (int i = 0; i < 120 && second->CurrentState() == PromiseState::Pending; i++) Frames(1);
+    Settle(m);
+    std::optional<bool> a, b;
+    first->Done([&](bool v) { a = v; });
+    second->Done([&](bool v) { b = v; });
+    EXPECT_EQ(a, false);
+    EXPECT_EQ(b, true);
+    EXPECT_EQ(ads.calls, 2);
+    EXPECT_FALSE(m.GetWindow<AdLoadingWindow>()->IsShown());
+}
+
 TEST_F(Stock, LookOfEveryWindow) {
     WindowsManager& m = Game();
     auto look = [&](const std::string& name, auto show) {

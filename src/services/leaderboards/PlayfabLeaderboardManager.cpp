@@ -10,13 +10,7 @@ namespace {
 constexpr int32_t Precision = 3;
 
 void Send(const std::string& call, Node request, BackendClient::Callback done) {
-    try {
-        PlayfabApi::Current().Call(call, std::move(request), std::move(done));
-    } catch (const std::exception& e) {
-        BackendAnswer refused;
-        refused.error = BackendError{0, 0, "NotAuthenticated", e.what()};
-        done(refused);
-    }
+    PlayfabApi::Send(call, std::move(request), std::move(done));
 }
 } // namespace
 

@@ -22,6 +22,16 @@ PlayfabApi& PlayfabApi::Current() {
 
 void PlayfabApi::Replace(PlayfabApi* api) { replacement = api; }
 
+void PlayfabApi::Send(const std::string& call, Node request, BackendClient::Callback done) {
+    try {
+        Current().Call(call, std::move(request), done);
+    } catch (const std::exception& e) {
+        BackendAnswer refused;
+        refused.error = BackendError{0, 0, "NotAuthenticated", e.what()};
+        done(refused);
+    }
+}
+
 std::string ResolveBackendAddress(const std::string& address) {
     if (address.empty() || address[0] != '/') return address;
     return BackendClient::Main().Address() + address;

@@ -18,6 +18,9 @@ public:
     static PlayfabApi& Current();
     /// Replaces the road (nothing restores the game's client); the caller keeps ownership.
     static void Replace(PlayfabApi* api);
+    /// Calls through the road in use; a call refused for want of a session is
+    /// answered at once with a NotAuthenticated error instead of throwing.
+    static void Send(const std::string& call, Node request, BackendClient::Callback done);
 };
 
 /// Settings may name pages of the game's own back end by path alone

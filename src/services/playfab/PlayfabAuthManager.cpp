@@ -31,6 +31,11 @@ int32_t BuildNumber() {
 
 const Node& PlayerProfileOf(const Node& info) { return info["PlayerProfile"]; }
 
+CloudActionResult LoginResultFromCode(int code) {
+    return code == 1001 || code == 1322 ? CloudActionResult::AccountNotFound : CloudActionResult::UnknownError;
+}
+} // namespace
+
 Node InfoRequestParameters() {
     Node p = Node::MakeMap();
     for (const char* name :
@@ -39,11 +44,6 @@ Node InfoRequestParameters() {
         p.Set(name, std::string(name) == "GetPlayerProfile" || std::string(name) == "GetUserAccountInfo");
     return p;
 }
-
-CloudActionResult LoginResultFromCode(int code) {
-    return code == 1001 || code == 1322 ? CloudActionResult::AccountNotFound : CloudActionResult::UnknownError;
-}
-} // namespace
 
 // ---- settings --------------------------------------------------------------------
 

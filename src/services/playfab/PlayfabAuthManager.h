@@ -61,6 +61,9 @@ private:
     mutable FacebookProfilePtr facebookProfile;
 };
 
+/// What every login asks to get back: the player profile and the account info.
+Node InfoRequestParameters();
+
 /// A save record type the cloud save can read: registered by the game.
 struct CloudSaveType {
     std::function<std::shared_ptr<ICloudSave>(const std::string& json)> parse; // throws on bad JSON
