@@ -13,6 +13,7 @@
 #include "foundation/kit/CurrencyEffectController.h"
 #include "foundation/kit/Panels.h"
 #include "foundation/kit/RewardBannerView.h"
+#include "foundation/kit/SafeArea.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -61,6 +62,7 @@ void RegisterFoundationTypes() {
     r.Add<SpinButtonUI>("SpinButtonUI");
     r.Add<CurrencyEffectController>("CurrencyEffectController");
     r.Add<RewardBannerView>("RewardBannerView");
+    r.Add<SafeArea>("SafeArea");
 }
 
 void ResetFoundationState() {
@@ -76,6 +78,7 @@ void ResetFoundationState() {
     DisconnectMetaGame();
     PanelCoin::ResetState();
     PanelExperience::ResetState();
+    SafeArea::globalSafeAreaPadding = {};
 }
 
 } // namespace bm

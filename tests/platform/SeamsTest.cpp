@@ -130,7 +130,7 @@ TEST_F(Seams, NotificationsKeepThePendingListOutsideTheProcess) {
 
 TEST_F(Seams, DialogsGetExactlyOneAnswer) {
     int changes = 0;
-    DialogQueue::Changed().Subscribe([&] { changes++; });
+    EventToken counting = DialogQueue::Changed().Subscribe([&] { changes++; });
     std::vector<std::string> pressed;
     const int alert = DialogQueue::ShowAlert("Cloud", "Load your data?", {"Yes", "No"},
                                              {[&] { pressed.push_back("yes"); }, [&] { pressed.push_back("no"); }});
@@ -150,6 +150,7 @@ TEST_F(Seams, DialogsGetExactlyOneAnswer) {
     EXPECT_TRUE(DialogQueue::Answer(twice, -1));
     EXPECT_EQ(pressed.back(), "b");
     EXPECT_GE(changes, 6);
+    DialogQueue::Changed().Unsubscribe(counting); // `changes` ends with this test
 }
 
 TEST_F(Seams, RateUsOpensItsStoreLinkOnlyWhenItIsAWebAddress) {

@@ -3,6 +3,7 @@
 #include "arena/GameController.h"
 #include "arena/input/CameraController.h"
 #include "arena/input/Steering.h"
+#include "arena/map/LevelController.h"
 #include "engine/core/Clock.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Time.h"
@@ -333,6 +334,7 @@ void Player::Update() {
             o->GetTransform().SetEulerAngles({-90, e.y + 90 * dt, e.z});
         }
     }
+    KeepInsideBorder();
     if (isMoving)
         if (Rigidbody* body = rb.Get()) {
             GameController* game = GameController::Instance();
@@ -344,6 +346,32 @@ void Player::Update() {
                           .percentageFromBaseSpeed;
             body->SetVelocity(currentDir * base * factor);
         }
+}
+
+Vec3 InsideBorder(const MapBounds& b, Vec3 p, float margin) {
+    float x0 = std::min(b.b0.x, b.b1.x) - margin, x1 = std::max(b.b0.x, b.b1.x) + margin;
+    float z0 = std::min(b.b2.z, b.b1.z) - margin, z1 = std::max(b.b2.z, b.b1.z) + margin;
+    if (x0 >= x1 || z0 >= z1) return p;
+    return {std::clamp(p.x, x0, x1), p.y, std::clamp(p.z, z0, z1)};
+}
+
+void Player::KeepInsideBorder() {
+    // The border's colliders hold an avatar that runs into them, but one
+    // that keeps pushing for long, as a fleeing bot does, can be squeezed
+    // through; the map's corners are the last word.
+    LevelController* level = LevelController::Instance();
+    if (!level) return;
+    Vec3 here = GetTransform().Position();
+    Vec3 inside = InsideBorder(level->Bounds(), here, BorderMargin);
+    if (inside == here) return;
+    GetTransform().SetPosition(inside);
+    if (Rigidbody* body = rb.Get()) {
+        body->Teleport(inside);
+        Vec3 v = body->Velocity();
+        if ((inside.x - here.x) * v.x < 0) v.x = 0;
+        if ((inside.z - here.z) * v.z < 0) v.z = 0;
+        if (!body->isKinematic) body->SetVelocity(v);
+    }
 }
 
 void SteerAvatar(Object& avatar, Vec3 dir) {

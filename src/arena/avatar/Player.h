@@ -7,6 +7,7 @@
 #include "arena/crowd/Detection.h"
 #include "arena/crowd/Follower.h"
 #include "arena/crowd/LevelTable.h"
+#include "arena/map/LevelLayout.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
@@ -19,6 +20,9 @@ namespace bm {
 
 class Player : public Component {
 public:
+    /// How far past the map's corners an avatar may stand, half a unit short
+    /// of the border's inner face.
+    static constexpr float BorderMargin = 0.5f;
     Event<> OnLevelUp;
     Event<> OnLevelDown;
     Event<Player*> OnKilled;
@@ -119,6 +123,7 @@ private:
     void FollowLevel();
     void RefreshRingScale();
     void DrawOutline();
+    void KeepInsideBorder();
     void UpdateArrow();
     void FollowerSound(bool withSound);
     bool IsHuman() const { return !isBot; }
@@ -128,5 +133,7 @@ private:
 
 /// The ring outline's 62 points around a centre: the last at 6.1 radians.
 std::vector<Vec3> RingOutline(Vec3 centre, float radius);
+/// The point clamped into the rectangle of the map's corners grown by `margin`.
+Vec3 InsideBorder(const MapBounds& bounds, Vec3 point, float margin);
 
 } // namespace bm

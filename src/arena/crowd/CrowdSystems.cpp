@@ -173,7 +173,8 @@ void CrowdSystems::Hop() {
 
 void FollowerIdleAnimationComponent::Step(float dt) {
     if (!systemEnabled) return;
-    Random& random = Random::Shared();
+    static Random previewDice(7);
+    Random& random = preview ? previewDice : Random::Shared();
     if (animationTimer == NotStarted) animationTimer = random.Range(0.f, maxAnimationTimer);
     animationTimer -= dt;
     if (animationTimer > 0) return;

@@ -58,6 +58,9 @@ public:
     float maxAnimationTimer = 4;
     float jumpPower = 1.5f;
     bool systemEnabled = true;
+    /// A menu's preview hops on dice of its own, so that a match plays out the
+    /// same however long a menu was on screen before it.
+    bool preview = false;
     float animationTimer = NotStarted;
     Ref<Tween> tween;
     void OnDestroy() override {
@@ -71,6 +74,7 @@ public:
         f("maxAnimationTimer", &FollowerIdleAnimationComponent::maxAnimationTimer);
         f("jumpPower", &FollowerIdleAnimationComponent::jumpPower);
         f("systemEnabled", &FollowerIdleAnimationComponent::systemEnabled);
+        f("preview", &FollowerIdleAnimationComponent::preview);
     }
 };
 

@@ -14,11 +14,8 @@ namespace bm {
 
 namespace {
 
-void BlockInput() {
-    if (MobileController* shell = MobileController::Shell()) shell->DisableInput();
-}
-void UnblockInput() {
-    if (MobileController* shell = MobileController::Shell()) shell->EnableInput();
+void SetBlocker(bool on) {
+    if (MobileController* shell = MobileController::Shell()) on ? shell->DisableInput() : shell->EnableInput();
 }
 
 Routine WaitForScreen(std::function<void()> done) {
@@ -85,7 +82,7 @@ void ChestController::OpenByCoin() {
         DialogQueue::ShowAlert("Oops!", "Not enough coins!", {"Ok"}, {});
         return;
     }
-    BlockInput();
+    SetBlocker(blocking = true);
     UserData::AddCoins(-coinCost);
     ShowCoins();
     OpenChest();
@@ -113,10 +110,13 @@ void ChestController::OpenByAd() {
 void ChestController::OpenChest() {
     if (busy) return;
     busy = true;
-    BlockInput();
+    SetBlocker(blocking = true);
     Ref<ChestController> self(this);
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
+    // The timeline runs its whole length whatever the screen animates, so
+    // that the prize and the closing always come.
+    s.AppendInterval(2.6f);
     if (RectTransform* lid = chestTop.Get())
         s.Insert(0, WidgetTweens::AnchorPos(*lid, lid->anchoredPosition + Vec2(0, 100), 0.5f));
     s.InsertCallback(0.35f, [self] {
@@ -151,26 +151,34 @@ void ChestController::Prize() {
 void ChestController::Close() {
     if (busy) return;
     busy = true;
-    BlockInput();
+    SetBlocker(blocking = true);
     Ref<ChestController> self(this);
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
+    s.AppendInterval(0.5f); // half a second even with nothing authored to animate
     if (RectTransform* r = panelChest.Get())
         s.Insert(0, Tweens::Scale(r->GetObject(), 0.f, 0.25f).SetEase(Ease::InBack));
     if (CanvasGroup* g = canvasGroupChest.Get()) s.Insert(0, WidgetTweens::Fade(*g, 0, 0.25f));
     if (RectTransform* r = panelCoin.Get())
         s.Insert(0, Tweens::Scale(r->GetObject(), 0.f, 0.25f).SetEase(Ease::InBack));
     if (CanvasGroup* g = overlay.Get()) s.Insert(0.25f, WidgetTweens::Fade(*g, 0, 0.25f));
-    // Closing takes half a second even with nothing authored to animate.
-    s.InsertCallback(0.5f, [] {});
     s.OnComplete([self] {
-        UnblockInput();
         if (!self) return;
-        std::function<void()> done = std::move(self->callback);
-        self->callback = {};
-        if (done) done();
+        self->HandBack();
         SceneManager::Unload(SceneName);
     });
+}
+
+void ChestController::HandBack() {
+    if (blocking) SetBlocker(blocking = false);
+    std::function<void()> done = std::move(callback);
+    callback = {};
+    if (done) done();
+}
+
+void ChestController::OnDestroy() {
+    HandBack();
+    SceneSingleton<ChestController>::OnDestroy();
 }
 
 } // namespace bm

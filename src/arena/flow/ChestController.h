@@ -38,6 +38,9 @@ public:
     static void LoadAndShow(std::function<void()> done);
 
     void InitializeAndShow(std::function<void()> callback);
+    /// A screen unloaded before its closing ended still hands back and lets
+    /// input go, so the match's end never waits on it.
+    void OnDestroy() override;
     void OpenByCoin();
     void OpenByAd();
     void Close();
@@ -61,7 +64,9 @@ private:
     void OpenChest();
     void Prize();
     void ShowCoins();
-    bool busy = false; // an opening or the closing has started
+    void HandBack();
+    bool busy = false;     // an opening or the closing has started
+    bool blocking = false; // this screen holds the input blocker
     std::function<void()> callback;
 };
 

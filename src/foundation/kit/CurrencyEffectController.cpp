@@ -74,7 +74,9 @@ void CurrencyEffectController::Spawn(const std::string& icon, int32_t count, Vec
     target->valueToBeAdded = count;
     PlayOnce(soundReward);
     Vec3 goal = target->GetTransform().Position();
-    Random& random = Random::Shared();
+    // The bursts are decoration: they draw on dice of their own, leaving the
+    // shared ones to what decides play.
+    static Random random(11);
     Ref<AudioClip> arrivalSound = soundFinished;
     for (int i = 0; i < flyIn->spawnCount; i++) {
         Object* made = icon.empty() ? nullptr : Resources::Instantiate(icon, &GetObject());

@@ -157,7 +157,8 @@ void PanelExperience::Show(int64_t experiencePlayer, int32_t experienceGain) {
 void DoubleButtonUI::Update() {
     shakeTimer -= Time::Delta();
     if (shakeTimer > 0) return;
-    shakeTimer = Random::Shared().Range(minShakeStart, maxShakeStart);
+    static Random dice(13); // decoration only: leaves the shared dice to play
+    shakeTimer = dice.Range(minShakeStart, maxShakeStart);
     if (Tween* t = shakeSequence.Get()) t->Complete(false);
     RectTransform* r = ribbon.Get();
     if (!r) return;

@@ -9,6 +9,7 @@
 #include "foundation/ads/AdController.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/kit/SafeArea.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileGameSettings.h"
 #include "foundation/store/PersistentData.h"
@@ -142,7 +143,8 @@ void MobileController::LoadStore() {
 }
 
 void MobileController::Update() {
-    // The safe-area fitter takes no extra inset here; nothing to reset until it exists.
+    // No inset on this platform: the fitters use the whole screen.
+    SafeArea::globalSafeAreaPadding = {};
 }
 
 std::filesystem::path MobileController::PersistentDataPath() const { return PersistentData::Path(); }

@@ -66,6 +66,9 @@ void MenuController::Start() {
             SecurePrefs::SetString("player_name", text);
             Save();
         });
+    // Staged before the cover lifts, so that nothing shows that is about to
+    // animate in.
+    Initialize();
     Ref<MenuController> self(this);
     screen::CoverHide([self] {
         if (!self) return;
@@ -245,6 +248,7 @@ float MenuController::Hide() {
     if (bottomBar)
         hideAfter(WidgetTweens::AnchorPos(*bottomBar, originalPositionBottomBar - Vec2(0, screenSize.y), 2 * d),
                   bottomBar->GetObject());
+    preview.HidePlayers();
     return d;
 }
 
@@ -327,7 +331,11 @@ void AvatarPreview::Stage() {
         originalIdleComponentValues.push_back(data);
         allPlayerOriginalPos.push_back(avatar ? avatar->GetTransform().LocalPosition() : Vec3(0));
         allPlayerOriginalScale.push_back(avatar ? avatar->GetTransform().LocalScale() : Vec3(1));
-        if (avatar) avatar->GetTransform().SetLocalScale(Vec3(0));
+        // Off as well as shrunk: a body at zero size would still cast its blob shadow.
+        if (avatar) {
+            avatar->GetTransform().SetLocalScale(Vec3(0));
+            avatar->SetActive(false);
+        }
     }
 }
 
@@ -345,6 +353,7 @@ void AvatarPreview::ShowPlayers() {
         mesh->UpdateMesh(costume);
         if (i < playerFaces.size() && playerFaces[i]) playerFaces[i]->UpdateFace(face);
         Object& avatar = mesh->GetObject();
+        avatar.SetActive(true);
         Transform& t = avatar.GetTransform();
         t.SetLocalPosition(allPlayerOriginalPos[i] + Vec3(0, playerAnimationYOffset, 0));
         t.SetLocalScale(Vec3(0));
@@ -366,8 +375,13 @@ void AvatarPreview::ShowPlayers() {
 void AvatarPreview::HidePlayers() {
     for (auto& idle : allPlayerIdleComponent)
         if (idle) idle->systemEnabled = false;
-    for (auto& mesh : playerMeshes)
-        if (mesh) Tweens::Scale(mesh->GetObject(), Vec3(0), 0.25f).SetDelay(0.05f).SetEase(Ease::InBack);
+    for (auto& mesh : playerMeshes) {
+        if (!mesh) continue;
+        Ref<Object> avatar(&mesh->GetObject());
+        Tweens::Scale(*avatar, Vec3(0), 0.25f).SetDelay(0.05f).SetEase(Ease::InBack).OnComplete([avatar] {
+            if (avatar) avatar->SetActive(false);
+        });
+    }
     if (SpriteRenderer* ring = playerCircleRadius.Get())
         Tweens::Scale(ring->GetObject(), Vec3(0), 0.25f).SetEase(Ease::InBack);
 }

@@ -1,6 +1,7 @@
 // The match set-up end to end: the map loads, the flow is asked, the avatars,
 // bots, followers and gift boxes are made from the real templates, and the
 // bots set off once the flow starts the match.
+#include "ProbeFlow.h"
 #include "support/SceneFixture.h"
 
 #include "app/GameHost.h"
@@ -25,40 +26,17 @@ using namespace bm;
 
 namespace {
 
-// A flow with the Classic answers, standing in for the mode flows.
-struct SetupProbeFlow : GameFlowController {
-    int total = 8;
-    bool started = false;
-    std::vector<Ref<Player>>* players = nullptr;
-    int TotalPlayers() const override { return total; }
-    int TotalFollowers() const override { return 200; }
-    bool IsRandomizePOV() const override { return true; }
-    bool SpawnInCircle() const override { return true; }
-    bool StartsWithFollower() const override { return true; }
-    void InitializeAfterPlayerSpawned(Player*, std::vector<Ref<Player>>* all) override { players = all; }
-    void Begin() {
-        for (auto& p : *players) p->EnableAllFunctionality();
-        OnGameStartedEvent.Raise();
-    }
-    static void Describe(Fields<SetupProbeFlow>& f) { f.Inherit<GameFlowController>(); }
-};
-
 class MatchSetup : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        GameHost::RegisterTypes();
-        RegisterPhysicsTypes();
-        RegisterNavigationTypes();
-        RegisterAudioTypes();
-        TypeRegistry::Get().Add<SetupProbeFlow>("Tests.SetupProbeFlow");
+        test::RegisterMatchTypes();
         // The game's own templates, beside a test map and a test mode.
         std::filesystem::path game = Resources::FindRoot(nullptr);
         for (const char* folder : {"Players", "PlayersMesh", "Followers", "FollowersMesh", "Hairs", "Clothes", "Models",
                                    "Materials", "Textures", "Missions", "Props", "Sprites", "Sounds"})
             std::filesystem::copy(game / folder, dir / folder, std::filesystem::copy_options::recursive);
-        WriteAsset("GameModes/classic.yaml",
-                   "template:\n  name: classic\n  components:\n    - {type: SetupProbeFlow}\n");
+        WriteAsset("GameModes/classic.yaml", "template:\n  name: classic\n  components:\n    - {type: ProbeFlow}\n");
         std::string areas, circles, chests;
         for (int i = 0; i < 4; i++)
             areas += "        - {center: [" + std::to_string(-15 + 10 * i) +
@@ -82,12 +60,7 @@ protected:
                                        "      - {type: GameController, chestTemplate: Props/gift_box}\n      - {type: "
                                        "NPCManager, npcTargets: [0]}\n");
         SecurePrefs::Init("arena-test-key-1", "arena-test-key-2");
-        RemoteVars::Add("player_speed", "base", 5.75f);
-        RemoteVars::Add(
-            "player_speed", "level",
-            std::string("1,0.95,0.9,0.85,0.8,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75,0.75"));
-        RemoteVars::Add("follower_speed", "base", 2.5f);
-        RemoteVars::Add("ai_turn_rate", "scale", 1);
+        test::AddMatchTuning();
         Cosmetics::Init();
         Map::Init();
         Time::SetFixedDelta(1.f / 60);
@@ -130,7 +103,7 @@ TEST_F(MatchSetup, BuildsTheMatchFromTheTemplatesAndStartsTheBots) {
     // The clean-up list: gift boxes, avatars with their rings, followers.
     EXPECT_EQ(game->allInstantiatedObjects.size(), 5u + 8u * 2 + 200u);
 
-    auto* flow = dynamic_cast<SetupProbeFlow*>(game->GetFlow());
+    auto* flow = dynamic_cast<test::ProbeFlow*>(game->GetFlow());
     ASSERT_NE(flow, nullptr);
     std::vector<Vec3> before;
     for (auto& p : game->AllPlayers()) before.push_back(p->GetTransform().Position());

@@ -5,6 +5,7 @@
 #include "engine/widgets/WidgetTypes.h"
 #include "foundation/app/UserData.h"
 #include "foundation/kit/CurrencyEffectController.h"
+#include "foundation/kit/SafeArea.h"
 #include "foundation/store/RemoteVars.h"
 
 namespace bm::test {
@@ -138,6 +139,28 @@ TEST_F(PanelsTest, IconsOfAClosedScreenStillArriveAndTouchNoCounter) {
     Object::Destroy(p.GetObject());
     Frames(120);
     EXPECT_EQ(Icons(), 0);
+}
+
+} // namespace
+} // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+class SafeAreaTest : public FoundationFixture {};
+
+TEST_F(SafeAreaTest, ThePaddingMovesTheAnchorsInScreenFractions) {
+    Input::SetScreenSize({1080, 1920});
+    Object& o = Object::Create("Fitted");
+    auto* rect = o.Add<RectTransform>();
+    o.Add<SafeArea>();
+    SafeArea::globalSafeAreaPadding = {0, 50, 0, -50};
+    Frames(1);
+    EXPECT_EQ(rect->anchorMin, Vec2(0, 50.f / 1920));
+    EXPECT_EQ(rect->anchorMax, Vec2(1, 1));
+    SafeArea::globalSafeAreaPadding = {};
+    Frames(1);
+    EXPECT_EQ(rect->anchorMin, Vec2(0, 0)) << "a changed area is applied again";
 }
 
 } // namespace
