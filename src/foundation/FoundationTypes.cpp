@@ -14,6 +14,7 @@
 #include "foundation/kit/Panels.h"
 #include "foundation/kit/RewardBannerView.h"
 #include "foundation/kit/SafeArea.h"
+#include "foundation/kit/UIOrder.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -25,7 +26,10 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "foundation/util/FPSDisplay.h"
 #include "foundation/util/NamedSettings.h"
+#include "foundation/util/TabGroup.h"
+#include "foundation/util/TestCompression.h"
 #include "foundation/web/WebRequest.h"
 #include "rewards/Quillory.h"
 
@@ -63,6 +67,10 @@ void RegisterFoundationTypes() {
     r.Add<CurrencyEffectController>("CurrencyEffectController");
     r.Add<RewardBannerView>("RewardBannerView");
     r.Add<SafeArea>("SafeArea");
+    r.Add<UIOrder>("UIOrder");
+    r.Add<FPSDisplay>("FPSDisplay");
+    r.Add<TabGroup>("TabGroup");
+    r.Add<TestCompression>("TestCompression");
 }
 
 void ResetFoundationState() {
