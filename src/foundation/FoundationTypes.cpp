@@ -27,6 +27,7 @@
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
 #include "foundation/util/FPSDisplay.h"
+#include "foundation/util/Localization.h"
 #include "foundation/util/NamedSettings.h"
 #include "foundation/util/TabGroup.h"
 #include "foundation/util/TestCompression.h"
@@ -71,6 +72,8 @@ void RegisterFoundationTypes() {
     r.Add<FPSDisplay>("FPSDisplay");
     r.Add<TabGroup>("TabGroup");
     r.Add<TestCompression>("TestCompression");
+    r.Add<vorn::Localization>("Vorn.Localization");
+    r.Add<vorn::LocalizedText>("Vorn.LocalizedText");
 }
 
 void ResetFoundationState() {
@@ -87,6 +90,7 @@ void ResetFoundationState() {
     PanelCoin::ResetState();
     PanelExperience::ResetState();
     SafeArea::globalSafeAreaPadding = {};
+    vorn::Localization::Reset();
 }
 
 } // namespace bm
