@@ -31,6 +31,7 @@
 #include "foundation/util/NamedSettings.h"
 #include "foundation/util/TabGroup.h"
 #include "foundation/util/TestCompression.h"
+#include "foundation/web/WebAvatar.h"
 #include "foundation/web/WebRequest.h"
 #include "rewards/Quillory.h"
 
@@ -54,6 +55,7 @@ void RegisterFoundationTypes() {
     r.Add<AppController>("AppController");
     r.Add<NamedSettings>("Vorn.Settings");
     r.Add<WebRequest>("Vorn.WebRequest");
+    r.Add<WebAvatar>("Vorn.WebAvatar");
     r.Add<AudioManager>("Vorn.AudioManager");
     r.Add<FadeController>("FadeController");
     r.Add<MainController>("Follower.MainController");
@@ -91,6 +93,7 @@ void ResetFoundationState() {
     PanelExperience::ResetState();
     SafeArea::globalSafeAreaPadding = {};
     vorn::Localization::Reset();
+    WebAvatar::ResetCache();
 }
 
 } // namespace bm
