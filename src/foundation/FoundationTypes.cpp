@@ -76,6 +76,7 @@ void RegisterFoundationTypes() {
     r.Add<TestCompression>("TestCompression");
     r.Add<vorn::Localization>("Vorn.Localization");
     r.Add<vorn::LocalizedText>("Vorn.LocalizedText");
+    r.Add<vorn::Example>("Vorn.Example");
 }
 
 void ResetFoundationState() {

@@ -17,6 +17,13 @@ const Localization::Language& LanguageAt(const std::vector<Localization::Languag
         throw std::out_of_range("no language at index " + std::to_string(index));
     return languages[static_cast<size_t>(index)];
 }
+
+std::string ToCase(std::string text, LocalizedText::TextCase textCase) {
+    if (textCase == LocalizedText::TextCase::NormalCase) return text;
+    auto change = textCase == LocalizedText::TextCase::UpperCase ? ::toupper : ::tolower;
+    for (char& c : text) c = static_cast<char>(change(static_cast<unsigned char>(c)));
+    return text;
+}
 } // namespace
 
 std::map<std::string, Localization::Item> Localization::Language::Dictionary() const {
@@ -145,16 +152,28 @@ void LocalizedText::Refresh(int language) {
     const Localization::Data* map = values ? &*values : nullptr;
     std::string shown = language == -1 ? Localization::GetText(ID, map) : Localization::GetText(ID, language, map);
     float factor = language == -1 ? Localization::GetScale(ID) : Localization::GetScale(ID, language);
-    if (textCase != TextCase::NormalCase) {
-        auto change = textCase == TextCase::UpperCase ? ::toupper : ::tolower;
-        for (char& c : shown) c = static_cast<char>(change(static_cast<unsigned char>(c)));
-    }
+    shown = ToCase(shown, textCase);
     Text* label = text.Get();
     if (!label) return;
     label->SetText(shown);
     double base = RoundHalfEven(label->fontSize / lastScale);
     label->fontSize = static_cast<float>(RoundHalfEven(base * factor));
     lastScale = factor;
+}
+
+void Example::Start() {
+    if (!button) button = Ref<Button>(Get<Button>());
+    if (!label) label = Ref<Text>(GetObject().GetInChildren<Text>());
+    if (Button* b = button.Get())
+        b->onClick.Subscribe(this, [] {
+            if (Localization::IsReady()) Localization::NextLanguage();
+        });
+}
+
+void Example::Update() {
+    Text* t = label.Get();
+    if (!t || !Localization::IsReady()) return;
+    t->SetText(ToCase(Localization::GetCurrentLanguageName(), LocalizedText::TextCase::UpperCase));
 }
 
 } // namespace bm::vorn

@@ -6,6 +6,7 @@
 // carries a font-size factor so that a wordier language can shrink its texts.
 #include "engine/core/Types.h"
 #include "engine/scene/Component.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 
 #include <array>
@@ -106,6 +107,22 @@ public:
 
 private:
     bool started = false;
+};
+
+/// A demo of the table: a button that names the current language in capitals
+/// and moves to the next one when clicked. The game itself does not use it.
+class Example : public Component {
+public:
+    Ref<Button> button;
+    Ref<Text> label;
+
+    void Start() override;
+    void Update() override;
+
+    static void Describe(Fields<Example>& f) {
+        f.Inherit<Component>();
+        f("button", &Example::button)("label", &Example::label);
+    }
 };
 
 } // namespace bm::vorn

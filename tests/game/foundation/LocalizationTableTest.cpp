@@ -1,5 +1,6 @@
 #include "FoundationFixture.h"
 #include "engine/widgets/RectTransform.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/Text.h"
 #include "foundation/util/Localization.h"
 
@@ -80,6 +81,20 @@ TEST_F(LocalizationTableTest, ChangingTheLanguageRefreshesEveryShownTextAndItsSi
     EXPECT_EQ(text.text, "PLAY") << "an unknown name installs the first language";
     EXPECT_EQ(*Localization::Languages(), (std::vector<std::string>{"English", "Deutsch"}));
     EXPECT_FLOAT_EQ(Localization::GetScale("exit"), 1);
+}
+
+TEST_F(LocalizationTableTest, TheDemoButtonNamesTheLanguageAndMovesToTheNext) {
+    table->Enable();
+    Object& o = Object::Create("Example");
+    o.Add<RectTransform>();
+    Text* label = o.Add<Text>();
+    Button* button = o.Add<Button>();
+    o.Add<vorn::Example>();
+    Frames(1);
+    EXPECT_EQ(label->text, "ENGLISH");
+    button->onClick.Raise();
+    Frames(1);
+    EXPECT_EQ(label->text, "DEUTSCH");
 }
 
 TEST_F(LocalizationTableTest, WithoutATableATextKeepsWhatItShows) {
