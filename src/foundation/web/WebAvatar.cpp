@@ -1,5 +1,6 @@
 #include "foundation/web/WebAvatar.h"
 
+#include "engine/core/Encoding.h"
 #include "engine/scene/Object.h"
 #include "foundation/web/WebRequest.h"
 #include "services/core/ServerTimeManager.h"
@@ -91,16 +92,10 @@ bool WebAvatar::ShowsDefault() const {
 
 std::string WebAvatar::EscapeUriString(const std::string& text) {
     static const char* kept = "-_.~!*'();:@&=+$,/?#[]%";
-    static const char* hex = "0123456789ABCDEF";
     std::string out;
-    for (unsigned char c : text) {
-        if (std::isalnum(c) || (c != 0 && std::strchr(kept, c))) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
+    for (char c : text) {
+        bool keep = std::isalnum(static_cast<unsigned char>(c)) || (c != 0 && std::strchr(kept, c));
+        out += keep ? std::string(1, c) : UrlEncode(std::string_view(&c, 1));
     }
     return out;
 }
