@@ -17,10 +17,15 @@ std::string Replace(std::string id, const std::string& from, const std::string& 
 }
 } // namespace
 
-void PlayerFaceUpdater::UpdateFace(const std::string& id) {
+void PlayerFaceUpdater::Awake() {
     Object* skin = GetObject().FindChild(Global::BodyObjectName);
-    if (!skin) return;
-    auto* renderer = skin->Get<MeshRenderer>();
+    meshRenderer = Ref<MeshRenderer>(skin ? skin->Get<MeshRenderer>() : nullptr);
+}
+
+void PlayerFaceUpdater::UpdateFace(const std::string& id) {
+    // A model dressed after this component came may have its face only now.
+    if (!meshRenderer) Awake();
+    MeshRenderer* renderer = meshRenderer.Get();
     if (!renderer) return;
     renderer->atlasCell = Cosmetics::GetFaceIndex(id);
 }
