@@ -290,6 +290,10 @@ void ResultClassicController::Show() {
         overlayTutorial->GetObject().SetActive(false);
     }
     ShowExit(s, times.exit);
+    // A callback does not lengthen a timeline, and the hand comes after the
+    // last tween has ended: without this the sequence would finish first.
+    float last = std::max(times.tutorialButton, times.hand);
+    if (tutorialPending && s.Duration() < last) s.AppendInterval(last - s.Duration());
 }
 
 void ResultClassicController::ShowExit(Sequence& s, float t) {
