@@ -17,15 +17,17 @@ std::string Replace(std::string id, const std::string& from, const std::string& 
 }
 } // namespace
 
-void PlayerFaceUpdater::Awake() {
+void PlayerFaceUpdater::Awake() { FindFace(); }
+
+MeshRenderer* PlayerFaceUpdater::FindFace() {
     Object* skin = GetObject().FindChild(Global::BodyObjectName);
     meshRenderer = Ref<MeshRenderer>(skin ? skin->Get<MeshRenderer>() : nullptr);
+    return meshRenderer.Get();
 }
 
 void PlayerFaceUpdater::UpdateFace(const std::string& id) {
-    // A model dressed after this component came may have its face only now.
-    if (!meshRenderer) Awake();
-    MeshRenderer* renderer = meshRenderer.Get();
+    // Looked up afresh: a redressed model may have a new face since.
+    MeshRenderer* renderer = FindFace();
     if (!renderer) return;
     renderer->atlasCell = Cosmetics::GetFaceIndex(id);
 }

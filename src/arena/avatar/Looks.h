@@ -20,6 +20,9 @@ public:
     void Awake() override;
     void UpdateFace(const std::string& id);
     static void Describe(Fields<PlayerFaceUpdater>& f) { f.Inherit<Component>(); }
+
+private:
+    MeshRenderer* FindFace();
 };
 
 /// On a preview model: wears the costume of an id, replacing the last one.

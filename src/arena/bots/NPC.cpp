@@ -23,9 +23,10 @@ void NPC::Awake() {
     mask = Layers::Mask({"Movable", "OutsideScreen"});
     maskBoundary = Layers::Mask({"Border"});
     playerInstance = Ref<Player>(GetObject().Get<Player>());
-    magnetColliders = OverlapBuffer(static_cast<size_t>(std::max(colliderDetectionAmount, 0)), true);
-    boundaryColliders = OverlapBuffer(static_cast<size_t>(std::max(boundaryDetectionAmount, 0)), true);
-    path = NavPath();
+    if (magnetColliders.Capacity() != static_cast<size_t>(std::max(colliderDetectionAmount, 0)))
+        magnetColliders = OverlapBuffer(static_cast<size_t>(std::max(colliderDetectionAmount, 0)), true);
+    if (boundaryColliders.Capacity() != static_cast<size_t>(std::max(boundaryDetectionAmount, 0)))
+        boundaryColliders = OverlapBuffer(static_cast<size_t>(std::max(boundaryDetectionAmount, 0)), true);
     detectionTimerCounter = detectionTimer;
     fsm = MachineFor(GameController::CurrentGameMode());
     turningRateScale = RemoteVars::GetFloat("ai_turn_rate", "scale");

@@ -1,42 +1,22 @@
 // The Classic result screen's final ranking rows and its first-result
 // tutorial answered by a rewarded ad.
-#include "../../rewards/QuilloryFixture.h"
+#include "../AdScreenFixture.h"
 #include "arena/avatar/Player.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/WidgetTypes.h"
-#include "foundation/FoundationTypes.h"
-#include "foundation/shell/MobileController.h"
-#include "foundation/store/RemoteVars.h"
-#include "foundation/store/SecurePrefs.h"
 #include "match/ResultClassicController.h"
 #include "match/screens/ScreenTypes.h"
 
 namespace bm::test {
 namespace {
 
-class ResultClassic : public QuilloryFixture {
+class ResultClassic : public AdScreenFixture {
 protected:
-    static constexpr const char* Key = "0123456789abcdef0123456789abcdef";
-    static constexpr const char* SerializeKey = "fedcba9876543210";
     void SetUp() override {
-        QuilloryFixture::SetUp();
-        RegisterFoundationTypes();
+        AdScreenFixture::SetUp();
         RegisterWidgetTypes();
         RegisterScreenTypes();
         Tweens::Install();
-        WriteAsset("Configs/StoreConfig.yaml", "asset: MobileGame.StoreConfig\nsecurePrefsKey: \"" + std::string(Key) +
-                                                   "\"\nsecurePrefsSerializeKey: \"" + SerializeKey + "\"\n");
-        SecurePrefs::Init(Key, SerializeKey);
-        Boot();
-        Auth().connected.SetValue(true);
-        MobileController::Instance();
-        Frames(1);
-        SecurePrefs::Clear();
-    }
-    void TearDown() override {
-        SecurePrefs::Reset();
-        RemoteVars::Reset();
-        QuilloryFixture::TearDown();
     }
     Ref<Player> Avatar(const std::string& name, bool bot, bool alive = true) {
         Object& o = Object::Create(name);
