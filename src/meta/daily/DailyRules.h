@@ -2,6 +2,9 @@
 // The daily challenge's plain arithmetic: which objective a day counter
 // stands for, when the next day begins, how the time left reads, and the
 // per-day lists of looks and maps already counted.
+#include "meta/missions/Mission.h"
+
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -9,6 +12,23 @@ namespace bm::daily {
 
 /// How many objectives the rotation holds.
 constexpr int RotationLength = 14;
+
+/// The objectives of the rotation, day by day.
+inline constexpr std::array<Mission::Objective, RotationLength> Rotation{
+    Mission::Objective::HolidayEventPlay3Games,
+    Mission::Objective::HolidayEventGet3Wins,
+    Mission::Objective::HolidayEventPlayWith3DifferentSkins,
+    Mission::Objective::HolidayEventReach500Followers,
+    Mission::Objective::HolidayEventGet10EliminationsInTotal,
+    Mission::Objective::HolidayEventPlay5Games,
+    Mission::Objective::HolidayEventGet5Wins,
+    Mission::Objective::HolidayEventGet6EliminationsInASingleGame,
+    Mission::Objective::HolidayEventWinUnder1Min30Sec,
+    Mission::Objective::HolidayEventGet3Domination,
+    Mission::Objective::HolidayEventPlayWith5DifferentCircleColor,
+    Mission::Objective::HolidayEventGet3WinStreak,
+    Mission::Objective::HolidayEventGet1WinOn3DifferentMap,
+    Mission::Objective::HolidayEventReach400FollowersInAGame3Times};
 
 /// The rotation index of a day counter; a negative (damaged) counter stands
 /// for the first objective until the next new day repairs it.

@@ -36,20 +36,7 @@ void HolidayEventController::Start() {
         SecurePrefs::SetInt(KeyMissionStatus, Completed);
         Save();
     });
-    missionObjectives = {O::HolidayEventPlay3Games,
-                         O::HolidayEventGet3Wins,
-                         O::HolidayEventPlayWith3DifferentSkins,
-                         O::HolidayEventReach500Followers,
-                         O::HolidayEventGet10EliminationsInTotal,
-                         O::HolidayEventPlay5Games,
-                         O::HolidayEventGet5Wins,
-                         O::HolidayEventGet6EliminationsInASingleGame,
-                         O::HolidayEventWinUnder1Min30Sec,
-                         O::HolidayEventGet3Domination,
-                         O::HolidayEventPlayWith5DifferentCircleColor,
-                         O::HolidayEventGet3WinStreak,
-                         O::HolidayEventGet1WinOn3DifferentMap,
-                         O::HolidayEventReach400FollowersInAGame3Times};
+    missionObjectives.assign(daily::Rotation.begin(), daily::Rotation.end());
     if (!isActive) return;
     dayCount = SecurePrefs::GetInt(KeyDayCount);
     nextResetTicks = SecurePrefs::GetLong(KeyNextReset);

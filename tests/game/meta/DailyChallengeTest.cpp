@@ -54,20 +54,7 @@ protected:
         MetaStore::Use({});
         MissionSet::Reset();
         MissionSet asset;
-        const O rotation[] = {O::HolidayEventPlay3Games,
-                              O::HolidayEventGet3Wins,
-                              O::HolidayEventPlayWith3DifferentSkins,
-                              O::HolidayEventReach500Followers,
-                              O::HolidayEventGet10EliminationsInTotal,
-                              O::HolidayEventPlay5Games,
-                              O::HolidayEventGet5Wins,
-                              O::HolidayEventGet6EliminationsInASingleGame,
-                              O::HolidayEventWinUnder1Min30Sec,
-                              O::HolidayEventGet3Domination,
-                              O::HolidayEventPlayWith5DifferentCircleColor,
-                              O::HolidayEventGet3WinStreak,
-                              O::HolidayEventGet1WinOn3DifferentMap,
-                              O::HolidayEventReach400FollowersInAGame3Times};
+        const auto& rotation = daily::Rotation;
         const float targets[] = {3, 3, 3, 500, 10, 5, 5, 6, 1, 3, 5, 3, 3, 3};
         for (int i = 0; i < 14; i++) {
             Mission m;

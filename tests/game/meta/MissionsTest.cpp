@@ -4,6 +4,7 @@
 #include "meta/MetaStore.h"
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/Map.h"
+#include "meta/daily/DailyRules.h"
 #include "meta/missions/MissionSet.h"
 
 #include <gtest/gtest.h>
@@ -164,20 +165,7 @@ TEST_F(Missions, EveryLockedItemCanBeEarned) {
                                 "cosmetic_53", "cosmetic_51", "cosmetic_52"};
     for (int i = 0; i < 6; i++) EXPECT_EQ(set->GetMissionId(ads[i]), adCostumes[i]);
     EXPECT_EQ(set->GetMissionId(O::Collect50SnowmanInClassic), "cosmetic_40");
-    const O rotation[] = {O::HolidayEventPlay3Games,
-                          O::HolidayEventGet3Wins,
-                          O::HolidayEventPlayWith3DifferentSkins,
-                          O::HolidayEventReach500Followers,
-                          O::HolidayEventGet10EliminationsInTotal,
-                          O::HolidayEventPlay5Games,
-                          O::HolidayEventGet5Wins,
-                          O::HolidayEventGet6EliminationsInASingleGame,
-                          O::HolidayEventWinUnder1Min30Sec,
-                          O::HolidayEventGet3Domination,
-                          O::HolidayEventPlayWith5DifferentCircleColor,
-                          O::HolidayEventGet3WinStreak,
-                          O::HolidayEventGet1WinOn3DifferentMap,
-                          O::HolidayEventReach400FollowersInAGame3Times};
+    const auto& rotation = daily::Rotation;
     for (O o : rotation) {
         int n = 0;
         for (const Mission& m : set->missions)
