@@ -14,6 +14,7 @@
 #include "foundation/kit/Panels.h"
 #include "foundation/kit/RewardBannerView.h"
 #include "foundation/kit/SafeArea.h"
+#include "foundation/kit/UIOrder.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -25,7 +26,12 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "foundation/store/StoreConfig.h"
+#include "foundation/util/FPSDisplay.h"
+#include "foundation/util/Localization.h"
 #include "foundation/util/NamedSettings.h"
+#include "foundation/util/TabGroup.h"
+#include "foundation/util/TestCompression.h"
+#include "foundation/web/WebAvatar.h"
 #include "foundation/web/WebRequest.h"
 #include "rewards/Quillory.h"
 
@@ -49,6 +55,7 @@ void RegisterFoundationTypes() {
     r.Add<AppController>("AppController");
     r.Add<NamedSettings>("Vorn.Settings");
     r.Add<WebRequest>("Vorn.WebRequest");
+    r.Add<WebAvatar>("Vorn.WebAvatar");
     r.Add<AudioManager>("Vorn.AudioManager");
     r.Add<FadeController>("FadeController");
     r.Add<MainController>("Follower.MainController");
@@ -63,6 +70,13 @@ void RegisterFoundationTypes() {
     r.Add<CurrencyEffectController>("CurrencyEffectController");
     r.Add<RewardBannerView>("RewardBannerView");
     r.Add<SafeArea>("SafeArea");
+    r.Add<UIOrder>("UIOrder");
+    r.Add<FPSDisplay>("FPSDisplay");
+    r.Add<TabGroup>("TabGroup");
+    r.Add<TestCompression>("TestCompression");
+    r.Add<vorn::Localization>("Vorn.Localization");
+    r.Add<vorn::LocalizedText>("Vorn.LocalizedText");
+    r.Add<vorn::Example>("Vorn.Example");
 }
 
 void ResetFoundationState() {
@@ -79,6 +93,8 @@ void ResetFoundationState() {
     PanelCoin::ResetState();
     PanelExperience::ResetState();
     SafeArea::globalSafeAreaPadding = {};
+    vorn::Localization::Reset();
+    WebAvatar::ResetCache();
 }
 
 } // namespace bm

@@ -66,6 +66,28 @@ RankResultUI& RankResultUI::BindByNames(Object& row) {
     return r;
 }
 
+void RankResultUIController::Initialize(const std::vector<Ref<Player>>& ranking) {
+    for (auto& r : rankResultUIs)
+        if (r) Object::Destroy(r->GetObject());
+    rankResultUIs.assign(ranking.size(), {});
+    Object* parent = container ? &container->GetObject() : &GetObject();
+    for (size_t i = 0; i < ranking.size(); i++) {
+        Player* p = ranking[i].Get();
+        if (!p || rankResultUIPrefab.empty()) continue;
+        bool dead = !p->GetObject().ActiveSelf();
+        Color back = p->isBot ? colorBackgroundOther : colorBackgroundPlayer;
+        Color text = p->isBot ? (dead ? colorTextOtherDead : p->radiusColor) : colorTextPlayer;
+        Object* made = Resources::Instantiate(rankResultUIPrefab, parent);
+        if (!made) continue;
+        RankResultUI* row = made->Get<RankResultUI>();
+        if (!row) row = &RankResultUI::BindByNames(*made);
+        if (RectTransform* rt = made->Get<RectTransform>())
+            rt->SetAnchoredPosition({0, -static_cast<float>(i) * (rt->sizeDelta.y + 12)});
+        row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, dead, back, text);
+        rankResultUIs[i] = Ref<RankResultUI>(row);
+    }
+}
+
 // ---- the screen ----------------------------------------------------------------
 
 void ResultClassicController::Describe(Fields<ResultClassicController>& f) {
@@ -78,10 +100,8 @@ void ResultClassicController::Describe(Fields<ResultClassicController>& f) {
     f("rewardCoins", &C::rewardCoins)("rewardCoinsAmount", &C::rewardCoinsAmount);
     f("rewardExperience", &C::rewardExperience)("rewardExperienceAmount", &C::rewardExperienceAmount);
     f("typeTwo", &C::typeTwo)("textRankRect", &C::textRankRect)("textRank", &C::textRank);
-    f("particleWinTwo", &C::particleWinTwo)("rowContainer", &C::rowContainer);
-    f("rankResultUIPrefab", &C::rankResultUIPrefab)("colorBackgroundPlayer", &C::colorBackgroundPlayer);
-    f("colorBackgroundOther", &C::colorBackgroundOther)("colorTextPlayer", &C::colorTextPlayer);
-    f("colorTextOtherDead", &C::colorTextOtherDead)("killCountTwo", &C::killCountTwo);
+    f("particleWinTwo", &C::particleWinTwo)("rankResultUIController", &C::rankResultUIController);
+    f("killCountTwo", &C::killCountTwo);
     f("killCountTwoValue", &C::killCountTwoValue)("rewardExperienceTwo", &C::rewardExperienceTwo);
     f("rewardExperienceTwoAmount", &C::rewardExperienceTwoAmount)("rewardCoinsTwo", &C::rewardCoinsTwo);
     f("rewardCoinsTwoAmount", &C::rewardCoinsTwoAmount);
@@ -162,25 +182,7 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
         if (rewardExperienceAmount) rewardExperienceAmount->text = experienceText;
         return;
     }
-    for (auto& r : rows)
-        if (r) Object::Destroy(r->GetObject());
-    rows.clear();
-    Object* container = rowContainer ? &rowContainer->GetObject() : &GetObject();
-    for (size_t i = 0; i < finalRanking.size(); i++) {
-        Player* p = finalRanking[i].Get();
-        if (!p) continue;
-        bool dead = !p->GetObject().ActiveSelf();
-        Color back = p->isBot ? colorBackgroundOther : colorBackgroundPlayer;
-        Color text = p->isBot ? (dead ? colorTextOtherDead : p->radiusColor) : colorTextPlayer;
-        Object* made = rankResultUIPrefab.empty() ? nullptr : Resources::Instantiate(rankResultUIPrefab, container);
-        if (!made) continue;
-        RankResultUI* row = made->Get<RankResultUI>();
-        if (!row) row = &RankResultUI::BindByNames(*made);
-        if (RectTransform* rt = made->Get<RectTransform>())
-            rt->SetAnchoredPosition({0, -static_cast<float>(i) * (rt->sizeDelta.y + 12)});
-        row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, dead, back, text);
-        rows.emplace_back(row);
-    }
+    if (RankResultUIController* rows = rankResultUIController.Get()) rows->Initialize(finalRanking);
     if (textRank) textRank->text = screen::RankTitle(rank);
     if (killCountTwoValue) killCountTwoValue->text = Grouped(killCount);
     if (rewardCoinsTwoAmount) rewardCoinsTwoAmount->text = coinText;
@@ -232,6 +234,8 @@ void ResultClassicController::Show() {
         if (textRankRect)
             screen::ScaleIn(s, 1.5f * d, textRankRect->GetObject(), scaleTextRank, d)
                 .OnComplete(winParticles(particleWinTwo));
+        static const std::vector<Ref<RankResultUI>> none;
+        const auto& rows = rankResultUIController ? rankResultUIController->rankResultUIs : none;
         n = static_cast<int>(rows.size());
         for (int k = 0; k < n; k++)
             if (RankResultUI* row = rows[k].Get())
@@ -286,6 +290,10 @@ void ResultClassicController::Show() {
         overlayTutorial->GetObject().SetActive(false);
     }
     ShowExit(s, times.exit);
+    // A callback does not lengthen a timeline, and the hand comes after the
+    // last tween has ended: without this the sequence would finish first.
+    float last = std::max(times.tutorialButton, times.hand);
+    if (tutorialPending && s.Duration() < last) s.AppendInterval(last - s.Duration());
 }
 
 void ResultClassicController::ShowExit(Sequence& s, float t) {
@@ -311,6 +319,16 @@ void ResultClassicController::HideDoubleReward() {
     if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().GetTransform().SetLocalScale(Vec3(0));
 }
 
+void ResultClassicController::HideTutorial() {
+    if (overlayTutorial) overlayTutorial->GetObject().SetActive(false);
+    if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().SetActive(false);
+    if (iconHand) iconHand->GetObject().SetActive(false);
+}
+
+void ResultClassicController::ShowRewardButton() {
+    if (buttonDoubleReward) buttonDoubleReward->GetObject().GetTransform().SetLocalScale(scaleDoubleReward);
+}
+
 void ResultClassicController::DoubleReward() {
     MobileController* shell = MobileController::Shell();
     if (!shell || rewardAlreadyPaid) return;
@@ -332,17 +350,14 @@ void ResultClassicController::TutorialDoubleReward() {
     SecurePrefs::SetBool(FirstGacha, false);
     Save();
     MobileController* shell = MobileController::Shell();
-    if (overlayTutorial) overlayTutorial->GetObject().SetActive(false);
-    if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().SetActive(false);
-    if (iconHand) iconHand->GetObject().SetActive(false);
+    HideTutorial();
     if (!shell) return;
     Ref<ResultClassicController> self(this);
     shell->ShowRewardedAd(
         [self](bool earned) {
             if (!self) return;
             if (!earned) {
-                if (self->buttonDoubleReward)
-                    self->buttonDoubleReward->GetObject().GetTransform().SetLocalScale(self->scaleDoubleReward);
+                self->ShowRewardButton();
                 return;
             }
             if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();

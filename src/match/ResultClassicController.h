@@ -37,6 +37,28 @@ public:
     }
 };
 
+/// The final ranking: one row per avatar in place order, the human's row in
+/// the player colours and eliminated bots greyed out with the dead mark.
+class RankResultUIController : public Component {
+public:
+    Ref<RectTransform> itself, container; // the rows go under container, else under this object
+    std::string rankResultUIPrefab;
+    std::vector<Ref<RankResultUI>> rankResultUIs;
+    Color colorBackgroundPlayer{0, 0, 1, 1}, colorBackgroundOther{0, 0, 0, 1};
+    Color colorTextPlayer{1, 1, 1, 1}, colorTextOtherDead{0.5f, 0.5f, 0.5f, 1};
+
+    /// Replaces the rows with one per avatar of the ranking, first place first.
+    void Initialize(const std::vector<Ref<Player>>& ranking);
+
+    static void Describe(Fields<RankResultUIController>& f) {
+        using C = RankResultUIController;
+        f.Inherit<Component>();
+        f("itself", &C::itself)("container", &C::container)("rankResultUIPrefab", &C::rankResultUIPrefab);
+        f("colorBackgroundPlayer", &C::colorBackgroundPlayer)("colorBackgroundOther", &C::colorBackgroundOther);
+        f("colorTextPlayer", &C::colorTextPlayer)("colorTextOtherDead", &C::colorTextOtherDead);
+    }
+};
+
 class ResultClassicController : public SceneSingleton<ResultClassicController> {
 public:
     float animationDuration = 0.25f;
@@ -47,12 +69,10 @@ public:
     Ref<Object> statusWin, statusLose, particleWin;
     Ref<Text> statusLoseBy, itemRankValue, itemKillValue, rewardCoinsAmount, rewardExperienceAmount;
     // layout two: place title, the whole ranking, kills, rewards
-    Ref<RectTransform> typeTwo, textRankRect, rowContainer, killCountTwo, rewardCoinsTwo, rewardExperienceTwo;
+    Ref<RectTransform> typeTwo, textRankRect, killCountTwo, rewardCoinsTwo, rewardExperienceTwo;
+    Ref<RankResultUIController> rankResultUIController;
     Ref<Text> textRank, killCountTwoValue, rewardCoinsTwoAmount, rewardExperienceTwoAmount;
     Ref<Object> particleWinTwo;
-    std::string rankResultUIPrefab;
-    Color colorBackgroundPlayer{0, 0, 1, 1}, colorBackgroundOther{0, 0, 0, 1};
-    Color colorTextPlayer{1, 1, 1, 1}, colorTextOtherDead{0.5f, 0.5f, 0.5f, 1};
     // buttons and the first-result tutorial
     Ref<RectTransform> buttonDoubleReward, buttonContinue, buttonPlayAgain;
     Ref<Object> tutorial;
@@ -89,6 +109,8 @@ private:
     void SpawnCoins();
     void SpawnExperience();
     void HideDoubleReward();
+    void HideTutorial();
+    void ShowRewardButton();
     void ShowExit(Sequence& s, float t);
     void LoadMenu();
     void ReloadGame();
@@ -98,7 +120,6 @@ private:
     bool isWinning = false, rewardAlreadyPaid = false, staged = false, leaving = false;
     std::string killedBy;
     std::vector<Ref<Player>> allPlayers;
-    std::vector<Ref<RankResultUI>> rows;
     std::vector<Ref<Object>> instantiated;
     Color originalColorBackground{0, 0, 0, 0.8f};
     Vec2 originalPositionTopBar{0};

@@ -73,9 +73,7 @@ void ResultSoloController::InitializeUserInterface(int followers, float fill, in
     }
 }
 
-void ResultSoloController::ShowUserInterface(const std::vector<Ref<Object>>& list) { StartRoutine(ShowAfter(list, 0)); }
-
-Routine ResultSoloController::ShowAfter(std::vector<Ref<Object>> list, float delay) {
+Routine ResultSoloController::ShowUserInterfaceCoroutine(std::vector<Ref<Object>> list, float delay) {
     co_await Wait::For(delay);
     Show();
     instantiated = std::move(list);

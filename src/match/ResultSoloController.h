@@ -32,7 +32,9 @@ public:
     void Initialize();
     void InitializeUserInterface(int followers, float progress, int experience, int coins,
                                  const std::vector<int>& thresholds);
-    void ShowUserInterface(const std::vector<Ref<Object>>& instantiated);
+    /// Waits `delay` seconds (0: the next frame), shows the panel and keeps the
+    /// match's clean-up list for leaving.
+    Routine ShowUserInterfaceCoroutine(std::vector<Ref<Object>> instantiated, float delay);
 
     void DoubleReward();
     void Continue();
@@ -46,7 +48,6 @@ public:
     static void Describe(Fields<ResultSoloController>& f);
 
 private:
-    Routine ShowAfter(std::vector<Ref<Object>> list, float delay);
     void Show();
     void CountUp();
     void ShowLevel(int64_t experience, int gain);

@@ -108,7 +108,7 @@ Routine SoloFlowController::HandOver(float wait, int reward) {
     Player* human = player.Get();
     if (ResultSoloController* result = ResultSoloController::Instance()) {
         result->InitializeUserInterface(human ? human->FollowersCount() : 0, GetProgress(), reward, reward, expCoin);
-        result->ShowUserInterface(allInstantiatedObject);
+        result->StartRoutine(result->ShowUserInterfaceCoroutine(allInstantiatedObject, 0));
     }
 }
 

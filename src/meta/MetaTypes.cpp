@@ -10,6 +10,7 @@
 #include "meta/daily/HolidayEventController.h"
 #include "meta/event/EventRewardController.h"
 #include "meta/event/EventSnowmanController.h"
+#include "meta/looks/LooksTypes.h"
 #include "meta/menu/MenuBadges.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
@@ -103,6 +104,7 @@ void RegisterMetaTypes() {
         .Add<BuffController::UserInterface>("Meta.BuffUserInterface")
         .Add<BuffController>("BuffController")
         .Add<GachaController>("GachaController");
+    RegisterLooksTypes();
     InstallHooks();
 }
 

@@ -91,7 +91,9 @@ IPromisePtr<> ProgressTracker::Start(Services s, const ProgressTrackerConfig& se
 }
 
 void ProgressTracker::OnDestroy() {
-    if (boot) boot->OnPaused().Unsubscribe(pausedToken);
+    // The pause subscription is tied to the tracker and falls silent with it;
+    // at the end of the program the boot may already be gone.
+    boot = nullptr;
     life.reset();
 }
 

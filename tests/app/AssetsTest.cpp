@@ -1,8 +1,11 @@
 #include "app/GameHost.h"
+#include "arena/Global.h"
 #include "engine/core/Log.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "meta/catalogues/Cosmetics.h"
 
 #include <gtest/gtest.h>
 
@@ -41,5 +44,24 @@ TEST(Assets, EveryAssetLoadsWithoutAnError) {
     Log::SetConsoleLevel(LogLevel::Info);
     EXPECT_GT(checked, 10u);
     for (auto& e : errors) ADD_FAILURE() << e;
+    Engine::Reset();
+}
+
+// The reward banners show a face won by its id and the daily challenge's gift.
+TEST(Assets, EveryFaceAndTheChallengeGiftHaveABannerPicture) {
+    GameHost::RegisterTypes();
+    Engine::Reset();
+    Resources::SetRoot(Resources::FindRoot(nullptr));
+    if (!Cosmetics::Initialized()) Cosmetics::Init();
+    auto faces = Cosmetics::GetAllFaces();
+    ASSERT_FALSE(faces.empty());
+    for (const auto& face : faces) {
+        Sprite* s = Resources::Load<Sprite>(std::string(Global::PathFaceSprite) + face->id);
+        ASSERT_NE(s, nullptr) << face->id;
+        EXPECT_NE(s->texture.Get(), nullptr) << face->id;
+    }
+    Sprite* gift = Resources::Load<Sprite>("DailyChallengeIcon/gift");
+    ASSERT_NE(gift, nullptr);
+    EXPECT_NE(gift->texture.Get(), nullptr);
     Engine::Reset();
 }

@@ -205,6 +205,26 @@ TEST_F(Stock, AnAdClosedEarlyLeavesTheNextRequestItsOwnAnswer) {
     EXPECT_FALSE(m.GetWindow<AdLoadingWindow>()->IsShown());
 }
 
+TEST_F(Stock, ARequestMadeWhileTheWindowHidesAfterAnAnswerGetsItsOwnAd) {
+    WindowsManager& m = Game();
+    FakeAds ads;
+    ads.script = {RewardedShowResult::Canceled, RewardedShowResult::Success};
+    auto first = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    for (int i = 0; i < 60 && first->CurrentState() == PromiseState::Pending; i++) Frames(1);
+    ASSERT_EQ(first->CurrentState(), PromiseState::Resolved);
+    // The player taps again at once, while the window still animates away.
+    Frames(1);
+    ASSERT_TRUE(m.IsShowingAnimation());
+    auto second = m.Show<AdLoadingWindow, AdLoadingArgs, bool>(AdLoadingArgs{"general_ad", 2, 5, &ads});
+    for (int i = 0; i < 120 && second->CurrentState() == PromiseState::Pending; i++) Frames(1);
+    Settle(m);
+    std::optional<bool> b;
+    second->Done([&](bool v) { b = v; });
+    EXPECT_EQ(b, true) << "the second request hears its own ad, not the first one's leaving";
+    EXPECT_EQ(ads.calls, 2);
+    EXPECT_FALSE(m.GetWindow<AdLoadingWindow>()->IsShown()) << "the loading window does not stay for good";
+}
+
 TEST_F(Stock, LookOfEveryWindow) {
     WindowsManager& m = Game();
     auto look = [&](const std::string& name, auto show) {

@@ -17,10 +17,17 @@ std::string Replace(std::string id, const std::string& from, const std::string& 
 }
 } // namespace
 
-void PlayerFaceUpdater::UpdateFace(const std::string& id) {
+void PlayerFaceUpdater::Awake() { FindFace(); }
+
+MeshRenderer* PlayerFaceUpdater::FindFace() {
     Object* skin = GetObject().FindChild(Global::BodyObjectName);
-    if (!skin) return;
-    auto* renderer = skin->Get<MeshRenderer>();
+    meshRenderer = Ref<MeshRenderer>(skin ? skin->Get<MeshRenderer>() : nullptr);
+    return meshRenderer.Get();
+}
+
+void PlayerFaceUpdater::UpdateFace(const std::string& id) {
+    // Looked up afresh: a redressed model may have a new face since.
+    MeshRenderer* renderer = FindFace();
     if (!renderer) return;
     renderer->atlasCell = Cosmetics::GetFaceIndex(id);
 }

@@ -16,8 +16,13 @@ class Object;
 /// On a body model: shows a face of the look catalogue on its "skin_1" child.
 class PlayerFaceUpdater : public Component {
 public:
+    Ref<MeshRenderer> meshRenderer; // the face's renderer, found when created
+    void Awake() override;
     void UpdateFace(const std::string& id);
     static void Describe(Fields<PlayerFaceUpdater>& f) { f.Inherit<Component>(); }
+
+private:
+    MeshRenderer* FindFace();
 };
 
 /// On a preview model: wears the costume of an id, replacing the last one.

@@ -405,6 +405,7 @@ void Player::SetPlayerMesh(Object& body, Object* clothes, Object* hair) {
         part->GetTransform().SetLocalScale(Vec3(1));
     }
     clotheInstance = Ref<Object>(clothes);
+    clotheRenderer = Ref<MeshRenderer>(clothes ? clothes->GetInChildren<MeshRenderer>() : nullptr);
     hairInstance = Ref<Object>(hair);
 }
 

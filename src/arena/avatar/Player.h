@@ -59,6 +59,7 @@ public:
     Ref<LineRenderer> lineRenderer;
     Ref<DetectionComponent> detectionData;
     Ref<Object> meshContainer, meshInstance, clotheInstance, hairInstance;
+    Ref<MeshRenderer> clotheRenderer; // its material is what the crowd's clothes wear
     /// The hair colour as a palette cell of the hair's material; -1 for the model's own.
     int hairAtlasCell = -1;
     Ref<Tween> sequenceOnLevelChanged;

@@ -4,15 +4,29 @@
 #include "arena/avatar/Player.h"
 #include "arena/map/LevelController.h"
 #include "engine/scene/Time.h"
+
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include <algorithm>
 
 namespace bm {
+
+float NPC::GetDistance(Vec3 point) const {
+    NavPath fresh;
+    NavMesh::CalculatePath(GetTransform().Position(), point, fresh);
+    float length = 0;
+    for (size_t i = 1; i < fresh.corners.size(); i++) length += glm::distance(fresh.corners[i - 1], fresh.corners[i]);
+    return length;
+}
 
 void NPC::Awake() {
     mask = Layers::Mask({"Movable", "OutsideScreen"});
     maskBoundary = Layers::Mask({"Border"});
     playerInstance = Ref<Player>(GetObject().Get<Player>());
+    if (magnetColliders.Capacity() != static_cast<size_t>(std::max(colliderDetectionAmount, 0)))
+        magnetColliders = OverlapBuffer(static_cast<size_t>(std::max(colliderDetectionAmount, 0)), true);
+    if (boundaryColliders.Capacity() != static_cast<size_t>(std::max(boundaryDetectionAmount, 0)))
+        boundaryColliders = OverlapBuffer(static_cast<size_t>(std::max(boundaryDetectionAmount, 0)), true);
     detectionTimerCounter = detectionTimer;
     fsm = MachineFor(GameController::CurrentGameMode());
     turningRateScale = RemoteVars::GetFloat("ai_turn_rate", "scale");

@@ -26,6 +26,8 @@ public:
     bool canFindingPath = true;
     NavPath path;
     int pathIndex = 0;
+    int colliderDetectionAmount = 50;
+    int boundaryDetectionAmount = 1;
     OverlapBuffer magnetColliders{50, true};
     OverlapBuffer boundaryColliders{1, true};
     float timerSinceGameStarted = 0;
@@ -61,6 +63,9 @@ public:
     void DisablePathCalculation() { canFindingPath = false; }
     void GetPath(std::optional<Vec3> destination) override;
     void GoTo(float magnitudeThreshold) override;
+    /// The length of a fresh navigation path from the bot to `point`, corner
+    /// to corner; 0 when there is no path of two corners or more.
+    float GetDistance(Vec3 point) const;
     void InitialStart();
 
     // The state machine's view of the bot.

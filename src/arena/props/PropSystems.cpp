@@ -32,6 +32,50 @@ void Wall::StartItem() {
     SwitchPropPhysics(GetObject(), rb.Get(), false);
 }
 
+void Wall::DisablePlayerCollision() {
+    enabledItem = false;
+    int layer = Layers::NameToLayer("IgnorePlayerCollision");
+    if (layer >= 0) GetObject().SetLayer(layer);
+}
+
+void Wall::EnablePlayerCollision() {
+    enabledItem = true;
+    int layer = Layers::NameToLayer("Default");
+    if (layer >= 0) GetObject().SetLayer(layer);
+}
+
+void SleepStart::Awake() {
+    if (rb) return;
+    rb = Ref<Rigidbody>(GetObject().Get<Rigidbody>());
+    if (Rigidbody* body = rb.Get()) body->Sleep();
+}
+
+void MapCorner::StartItem() {
+    MissionItem::StartItem();
+    col = Ref<Collider>(GetObject().Get<Collider>());
+}
+
+void MapCorner::OnTriggerEnter(Component& other) {
+    if (!enabledItem || hitByPlayer) return;
+    Player* p = other.GetObject().Get<Player>();
+    if (!p) return;
+    hitByPlayer = !p->isBot;
+    if (!hitByPlayer) return;
+    enabledItem = false;
+    player = Ref<Player>(p);
+    if (Collider* c = col.Get()) c->SetEnabled(false);
+}
+
+void MapCornerManager::Update() {
+    if (!enabledManager) return;
+    for (const Ref<MapCorner>& c : mapCorners)
+        if (!c || !c->hitByPlayer) return;
+    MissionManager* missions = MissionManager::Instance();
+    if (!missions) return;
+    missions->PlayerReachAllMapCorners();
+    enabledManager = false;
+}
+
 void Chair::StartItem() {
     MissionItem::StartItem();
     SwitchPropPhysics(GetObject(), rb.Get(), false);
@@ -72,8 +116,6 @@ void PropSystems::Install() {
 void PropSystems::Walls() {
     if (!GameController::Instance()) return;
     const float dt = Time::Delta();
-    int ignore = Layers::NameToLayer("IgnorePlayerCollision");
-    int standing = Layers::NameToLayer("Default");
     std::vector<Object*> cleared;
     World::Each<Wall>([&](Wall& w) {
         Vec3 now = w.GetTransform().LocalEulerAngles();
@@ -81,9 +123,9 @@ void PropSystems::Walls() {
         if (axis < 0 || axis > 2) return;
         bool enabled = w.enabledItem;
         WallStep step = StepWall(WallTilt(now[axis], w.startRotation[axis]), dt, enabled, w.counterDestroy);
+        if (step.disableCollision) w.DisablePlayerCollision();
+        if (step.enableCollision) w.EnablePlayerCollision();
         w.enabledItem = enabled;
-        if (step.disableCollision && ignore >= 0) w.GetObject().SetLayer(ignore);
-        if (step.enableCollision && standing >= 0) w.GetObject().SetLayer(standing);
         if (step.annihilate) {
             if (w.hitByPlayer)
                 if (MissionManager* m = MissionManager::Instance()) m->PlayerDestroyWall();

@@ -5,8 +5,11 @@
 // reaches. Each system runs once a frame over its components.
 #include "arena/props/ChestComponent.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Component.h"
+
+#include <vector>
 
 namespace bm {
 
@@ -35,9 +38,20 @@ class Wall : public MissionItem {
 public:
     enum class Direction : int { x = 0, y = 1, z = 2 };
     Vec3 startRotation{0};
+    float startTimeDestroy = 0;
+    float delayDestroy = 2;
     float counterDestroy = 0;
     Direction direction = Direction::x;
     void StartItem() override;
+    float CounterDestroy() const { return counterDestroy; }
+    void CounterDestroy(float v) { counterDestroy = v; }
+    float StartTimeDestroy() const { return startTimeDestroy; }
+    void StartTimeDestroy(float v) { startTimeDestroy = v; }
+    float DelayDestroy() const { return delayDestroy; }
+    void DelayDestroy(float v) { delayDestroy = v; }
+    /// Toppled: avatars pass through it while it lies there.
+    void DisablePlayerCollision();
+    void EnablePlayerCollision();
     void OnBecameVisible() override { SwitchPropPhysics(GetObject(), rb.Get(), true); }
     void OnBecameInvisible() override { SwitchPropPhysics(GetObject(), rb.Get(), false); }
     static void Describe(Fields<Wall>& f) {
@@ -48,6 +62,8 @@ public:
 
 class Chair : public MissionItem {
 public:
+    float hitByPlayerTimer = 0;
+    float hitByPlayerTimerTreshold = 3;
     void StartItem() override;
     void OnBecameVisible() override { SwitchPropPhysics(GetObject(), rb.Get(), true); }
     void OnBecameInvisible() override { SwitchPropPhysics(GetObject(), rb.Get(), false); }
@@ -68,6 +84,40 @@ class Tree : public MissionItem {
 public:
     void StartItem() override;
     static void Describe(Fields<Tree>& f) { f.Inherit<MissionItem>(); }
+};
+
+/// Puts its body to sleep as soon as it exists, so an authored pile of props
+/// rests until something knocks into it. An authored body is left awake.
+class SleepStart : public Component {
+public:
+    Ref<Rigidbody> rb;
+    void Awake() override;
+    static void Describe(Fields<SleepStart>& f) {
+        f.Inherit<Component>();
+        f("rb", &SleepStart::rb);
+    }
+};
+
+/// A corner of the map, reached once and only by the human.
+class MapCorner : public MissionItem {
+public:
+    Ref<Collider> col;
+    void StartItem() override;
+    void OnTriggerEnter(Component& other) override;
+    static void Describe(Fields<MapCorner>& f) { f.Inherit<MissionItem>(); }
+};
+
+/// Tells the missions once when the human has reached every corner it holds.
+class MapCornerManager : public Component {
+public:
+    std::vector<Ref<MapCorner>> mapCorners;
+    bool enabledManager = false;
+    void Start() override { enabledManager = true; }
+    void Update() override;
+    static void Describe(Fields<MapCornerManager>& f) {
+        f.Inherit<Component>();
+        f("mapCorners", &MapCornerManager::mapCorners);
+    }
 };
 
 /// A pooled effect that goes back to its pool after its duration.

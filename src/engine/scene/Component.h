@@ -40,12 +40,14 @@ public:
     static void Describe(Fields<Component>& f) { f("enabled", &Component::enabled); }
 
     // Life-cycle steps; a derived step that overrides calls nothing of the base.
+    // The per-frame ones left as they are here note that they need no calling:
+    // a match holds thousands of components, most of which never update.
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { noUpdate = true; }
+    virtual void FixedUpdate() { noFixedUpdate = true; }
+    virtual void LateUpdate() { noLateUpdate = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -66,6 +68,7 @@ private:
     bool started = false;
     bool enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool destroyed = false;
+    bool noUpdate = false, noFixedUpdate = false, noLateUpdate = false;
     // The group it joined: inside ~Component typeid no longer tells the type.
     const std::type_info* groupType = nullptr;
 

@@ -124,7 +124,8 @@ void World::RunUpdate() {
     size_t n = all.size();
     for (size_t i = 0; i < n && i < all.size(); i++) {
         Component* c = all[i];
-        if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled()) Call("Update", *c, [&] { c->Update(); });
+        if (c && !c->noUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
+            Call("Update", *c, [&] { c->Update(); });
     }
     iterating--;
     Compact();
@@ -135,7 +136,7 @@ void World::RunFixedUpdate() {
     size_t n = all.size();
     for (size_t i = 0; i < n && i < all.size(); i++) {
         Component* c = all[i];
-        if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled())
+        if (c && !c->noFixedUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
             Call("FixedUpdate", *c, [&] { c->FixedUpdate(); });
     }
     iterating--;
@@ -147,7 +148,7 @@ void World::RunLateUpdate() {
     size_t n = all.size();
     for (size_t i = 0; i < n && i < all.size(); i++) {
         Component* c = all[i];
-        if (c && c->started && !c->destroyPending && c->IsActiveAndEnabled())
+        if (c && !c->noLateUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
             Call("LateUpdate", *c, [&] { c->LateUpdate(); });
     }
     iterating--;

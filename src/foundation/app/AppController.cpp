@@ -82,9 +82,11 @@ void AppController::OnSecurePrefsInitialized() {
 void AppController::Update() { queue.Update(); }
 
 void AppController::OpenShop() {
-    // The coin counters open the shop; a build without one leaves the tap unanswered.
-    if (!SceneManager::CanLoad("Shop")) return;
-    AdditiveSceneManager::Instance().ShowScene("Shop");
+    // The coin counters open the shop; a build without one leaves the tap unanswered,
+    // and a second tap before the first shop has come up, or while it goes, opens no second one.
+    AdditiveSceneManager& stack = AdditiveSceneManager::Instance();
+    if (!SceneManager::CanLoad("Shop") || stack.IsSceneLoaded("Shop")) return;
+    stack.ShowScene("Shop");
 }
 
 std::optional<std::string> AppController::GetRankName(int level) const { return RankName(level); }

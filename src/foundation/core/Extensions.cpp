@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 
+#include <cmath>
 #include <fmt/format.h>
 
 namespace bm::Extensions {
@@ -16,8 +17,12 @@ std::string ToTimer(int64_t s) {
 }
 
 int64_t UnixSeconds(int64_t ticks) {
-    double s = static_cast<double>(ticks - WallClock::UnixEpochTicks) / WallClock::TicksPerSecond;
+    double s = static_cast<double>(ticks - epochStart) / WallClock::TicksPerSecond;
     return static_cast<int64_t>(RoundHalfEven(s));
 }
+
+bool IsNan(Vec3 v) { return std::isnan(v.x) || std::isnan(v.y) || std::isnan(v.z); }
+
+bool IsNan(const Quat& q) { return std::isnan(q.x) || std::isnan(q.y) || std::isnan(q.z) || std::isnan(q.w); }
 
 } // namespace bm::Extensions

@@ -22,6 +22,7 @@
 #include "platform/Notifications.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bm {
 
@@ -357,16 +358,38 @@ void MobileController::ScheduleRemoteEvent(const std::string& collection, int64_
     RemoteVars::Add(collection, "finish", finish);
 }
 
+int64_t MobileController::GetRemoteEventStartDate(const std::string& collection) const {
+    if (collection.empty()) return 0;
+    return UnixDate + RemoteVars::GetLong(collection, "start") * WallClock::TicksPerSecond;
+}
+
+int64_t MobileController::GetRemoteEventExpiredDate(const std::string& collection) const {
+    if (collection.empty()) return 0;
+    return UnixDate + RemoteVars::GetLong(collection, "finish") * WallClock::TicksPerSecond;
+}
+
 bool MobileController::IsRemoteEventActive(const std::string& collection) const {
     if (collection.empty()) return false;
-    int64_t now = WallClock::UnixSeconds();
-    return now >= RemoteVars::GetLong(collection, "start") && now <= RemoteVars::GetLong(collection, "finish");
+    int64_t now = WallClock::UtcTicks();
+    return now >= GetRemoteEventStartDate(collection) && now <= GetRemoteEventExpiredDate(collection);
 }
 
 int64_t MobileController::GetRemoteEventDuration(const std::string& collection) const {
     if (collection.empty()) return 0;
-    int64_t left = RemoteVars::GetLong(collection, "finish") - WallClock::UnixSeconds();
-    return left > 0 ? left : 0;
+    int64_t left = GetRemoteEventExpiredDate(collection) - WallClock::UtcTicks();
+    return left > 0 ? left / WallClock::TicksPerSecond : 0;
 }
+
+float MobileController::PxToDp(float px) { return px * 160.0f / DeviceInfo::ScreenDpi(); }
+
+float MobileController::DpToPx(float dp) { return dp * DeviceInfo::ScreenDpi() / 160.0f; }
+
+float MobileController::ScreenSizeInInches() {
+    float dpi = DeviceInfo::ScreenDpi();
+    return std::hypot(static_cast<float>(DeviceInfo::ScreenWidth()) / dpi,
+                      static_cast<float>(DeviceInfo::ScreenHeight()) / dpi);
+}
+
+bool MobileController::IsTablet() { return ScreenSizeInInches() >= 7.0f; }
 
 } // namespace bm

@@ -4,7 +4,9 @@
 // and starts the device-facing services. For the rest of the run it owns the
 // input blocker, the sound, vibration and consent settings, sessions and
 // notifications around pause, and the rewarded-ad entry of the game screens.
+#include "engine/core/Clock.h"
 #include "engine/core/Event.h"
+#include "engine/core/Node.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/shell/EzLauncher.h"
 
@@ -48,11 +50,21 @@ public:
     bool disableFirebase = false;
     std::vector<std::string> segmentClasses{"class_a", "class_b", "class_c", "class_d", "class_e"};
 
+    /// Raised after every ButtonEx click with the clicked button's object.
+    using ButtonExClickedEvent = Event<Object*>;
+    /// The data a push notification carries, by name.
+    using PushPayload = std::map<std::string, Node>;
+
+    /// 1970-01-01 00:00:00 UTC, as ticks.
+    static constexpr int64_t UnixDate = WallClock::UnixEpochTicks;
+
     Event<> onSecurePrefsInitialized;
-    Event<Object*> onButtonExClicked;
+    ButtonExClickedEvent onButtonExClicked;
     Event<> onSDKInitialized;
     Event<> onShouldShowGDPRConsent;
     Event<> onRemoteVarsUpdated;
+    Event<const PushPayload&> onPushNotificationReceived;
+    Event<const PushPayload&> onPushNotificationOpened;
 
     static bool IsReady();
     /// The shell if one exists, without making one.
@@ -102,6 +114,17 @@ public:
                               const std::map<std::string, std::string>* userData, const std::string& profile,
                               int badgeNumber);
 
+    /// Relays of the push-notification service: each raises its event with the message's data.
+    void OnNotificationReceived(const PushPayload& message) { onPushNotificationReceived.Raise(message); }
+    void OnOpenedFromPushNotification(const PushPayload& message) { onPushNotificationOpened.Raise(message); }
+
+    // Screen measures, from the window's size in pixels and its dots per inch.
+    static float PxToDp(float px);
+    static float DpToPx(float dp);
+    static float ScreenSizeInInches();
+    /// A screen of at least seven inches across.
+    static bool IsTablet();
+
     // Launchers.
     void AddLauncher(std::shared_ptr<ILauncher> launcher);
     const std::vector<std::shared_ptr<ILauncher>>& Launchers() const { return launchers; }
@@ -126,6 +149,9 @@ public:
 
     // Remote events: a collection's "start" and "finish" in Unix seconds.
     void ScheduleRemoteEvent(const std::string& collection, int64_t start, int64_t finish);
+    /// The event's start and expiry as UTC ticks; 0 (the empty date) for an empty collection name.
+    int64_t GetRemoteEventStartDate(const std::string& collection) const;
+    int64_t GetRemoteEventExpiredDate(const std::string& collection) const;
     bool IsRemoteEventActive(const std::string& collection) const;
     int64_t GetRemoteEventDuration(const std::string& collection) const;
 

@@ -16,6 +16,9 @@ public:
         V value{};
         static void Describe(Fields<Item>& f) { f("name", &Item::name)("value", &Item::value); }
     };
+    using StringItem = Item<std::string>;
+    using IntItem = Item<int>;
+    using FloatItem = Item<float>;
     std::vector<Item<std::string>> strings;
     std::vector<Item<int>> ints;
     std::vector<Item<float>> floats;
@@ -29,5 +32,8 @@ public:
         f("strings", &NamedSettings::strings)("ints", &NamedSettings::ints)("floats", &NamedSettings::floats);
     }
 };
+
+/// The asset's name in templates.
+using Settings = NamedSettings;
 
 } // namespace bm

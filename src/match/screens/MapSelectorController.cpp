@@ -105,6 +105,19 @@ Routine MapSelectorController::StartRoutineBody() {
     co_return;
 }
 
+void MapSelectorController::UpdateIconNew(bool show, bool animate) {
+    Object* badge = iconNew.Get();
+    if (!badge) return;
+    Tweens::KillAll(*badge);
+    float t = animate ? 0.1f : 0;
+    if (show) {
+        badge->GetTransform().SetLocalScale(Vec3(0));
+        Tweens::Scale(*badge, 1.f, t).SetEase(Ease::OutBack);
+    } else {
+        Tweens::Scale(*badge, 0.f, t).SetEase(Ease::InBack);
+    }
+}
+
 void MapSelectorController::UpdateMapUI(bool animate) {
     if (allMaps.empty()) return;
     const MapItem& map = *allMaps[mapIndex];
@@ -113,16 +126,7 @@ void MapSelectorController::UpdateMapUI(bool animate) {
         i->color = Color{1, 1, 1, i->color.a};
     }
     if (textMapName) textMapName->text = Upper(map.mapName);
-    if (Object* badge = iconNew.Get()) {
-        Tweens::KillAll(*badge);
-        float t = animate ? 0.1f : 0;
-        if (map.isNewAndNotEquipped()) {
-            badge->GetTransform().SetLocalScale(Vec3(0));
-            Tweens::Scale(*badge, 1.f, t).SetEase(Ease::OutBack);
-        } else {
-            Tweens::Scale(*badge, 0.f, t).SetEase(Ease::InBack);
-        }
-    }
+    UpdateIconNew(map.isNewAndNotEquipped(), animate);
     if (!animate) return;
     if (RawImage* i = icon.Get()) {
         Tweens::KillAll(i->GetObject());

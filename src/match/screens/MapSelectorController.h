@@ -46,6 +46,8 @@ public:
 private:
     Routine StartRoutineBody();
     void UpdateMapUI(bool animate);
+    /// The "new" badge grows in for a map not yet worn, else shrinks away.
+    void UpdateIconNew(bool show, bool animate);
     void UpdateButtonAndBubbleUI(bool animate);
     void Step(int delta);
 

@@ -89,13 +89,17 @@ void RestoreMusic() {
     if (MainController* main = MainController::Instance()) main->OriginalBackgroundMusic(false);
 }
 
+void DestroyAllObject(const std::vector<Ref<Object>>& instantiated) {
+    for (const auto& o : instantiated)
+        if (o) Object::Destroy(*o);
+}
+
 void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain) {
     BlockInput();
     CoverShow([instantiated = std::move(instantiated), resultScene, playAgain] {
         if (!playAgain) RestoreMusic();
         UnblockInput();
-        for (auto& o : instantiated)
-            if (o) Object::Destroy(*o);
+        DestroyAllObject(instantiated);
         std::string map = GameController::gameMap.empty()
                               ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
                               : GameController::gameMap;

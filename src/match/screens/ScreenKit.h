@@ -58,6 +58,8 @@ void RestoreMusic();
 /// match made, unloads the map, "Game" and the result scene, then loads the
 /// menu, or with playAgain a new match.
 void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain);
+/// Destroys every object of the match's clean-up list that still lives.
+void DestroyAllObject(const std::vector<Ref<Object>>& instantiated);
 
 void PayCoins(int coins, Vec2 from);
 void PayExperience(int experience, Vec2 from);

@@ -17,7 +17,8 @@ void RegisterScreenTypes() {
         .Add<GameModeUIController>("GameModeUIController")
         .Add<GameModeSelectorController>("GameModeSelectorController")
         .Add<MapSelectorController>("MapSelectorController")
-        .Add<RankResultUI>("RankResultUI");
+        .Add<RankResultUI>("RankResultUI")
+        .Add<RankResultUIController>("RankResultUIController");
 }
 
 } // namespace bm

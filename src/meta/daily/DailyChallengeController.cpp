@@ -300,14 +300,18 @@ void DailyChallengeController::ShowSkinReward(const std::string& id, float delay
     s.Insert(delay, T(textYouGotSkin).Show());
     s.InsertCallback(delay + 0.1f, [self, id] {
         if (!self) return;
-        self->preview.Dress(id);
-        self->preview.DropIn();
+        self->UpdatePlayerMesh(id);
+        self->AnimatePlayers();
         Sound(self->sfxConfetti);
         SetOn(self->particleConfetti, true);
     });
     s.Insert(delay + 0.15f, P(panelButtonOkay, canvasGroupOkay).Show());
     s.OnComplete([] { screen::UnblockInput(); });
 }
+
+void DailyChallengeController::UpdatePlayerMesh(const std::string& id) { preview.Dress(id); }
+
+void DailyChallengeController::AnimatePlayers() { preview.DropIn(); }
 
 void DailyChallengeController::ShowCoinReward(int amount, float delay) {
     PlaceConfetti();

@@ -60,6 +60,9 @@ private:
     float HideUIAndAnimateGiftbox();
     void ShowSkinReward(const std::string& id, float delay);
     void ShowCoinReward(int amount, float delay);
+    /// The preview wears the won look; then it drops in from above.
+    void UpdatePlayerMesh(const std::string& id);
+    void AnimatePlayers();
     void OnDaysReset();
     void PlaceConfetti();
 

@@ -236,9 +236,9 @@ void LocalizedText::OnEnable() {
     });
 }
 
-void LocalizedText::OnDestroy() {
-    if (texts) texts->OnLanguageChanged().Unsubscribe(token);
-}
+// Both subscriptions are tied to their component and fall silent with it; the
+// module behind them may be gone first when the program ends.
+void LocalizedText::OnDestroy() { texts = nullptr; }
 
 } // namespace ui
 
@@ -260,9 +260,7 @@ void WalletView::Awake() {
     }));
 }
 
-void WalletView::OnDestroy() {
-    if (wallet) wallet->Credits().OnValueChanged().Unsubscribe(token);
-}
+void WalletView::OnDestroy() { wallet = nullptr; }
 
 // ---- Rotator ------------------------------------------------------------------
 

@@ -9,12 +9,15 @@ namespace bm {
 
 void AdLoadingWindow::OnShown() {
     attemptsCounter = Arguments().attemptsCount;
+    answeredThisShow = false;
     StartAttempt(0);
 }
 
 void AdLoadingWindow::OnHidden() {
     // Hidden while waiting between attempts: nobody would ever hear otherwise.
-    if (!adInFlight && WaitingForAnswer()) Resolve(false);
+    // A request that came while the window went away after its answer is not
+    // this show's: the show queued behind this hide serves it.
+    if (!answeredThisShow && !adInFlight && WaitingForAnswer()) Resolve(false);
 }
 
 void AdLoadingWindow::StartAttempt(float delay) { StartRoutine(Attempt(delay)); }
@@ -45,14 +48,8 @@ Routine AdLoadingWindow::Attempt(float delay) {
 
 void AdLoadingWindow::Handle(RewardedShowResult result) {
     if (Resolved()) return;
-    if (result == RewardedShowResult::Success) {
-        Hide();
-        Resolve(true);
-        return;
-    }
-    if (result == RewardedShowResult::Canceled || !IsShown()) {
-        Hide();
-        Resolve(false);
+    if (result == RewardedShowResult::Success || result == RewardedShowResult::Canceled || !IsShown()) {
+        Answer(result == RewardedShowResult::Success);
         return;
     }
     attemptsCounter--;
@@ -60,9 +57,15 @@ void AdLoadingWindow::Handle(RewardedShowResult result) {
         StartAttempt(Arguments().delayBetweenAttempts);
         return;
     }
+    Answer(false, true);
+}
+
+void AdLoadingWindow::Answer(bool watched, bool withError) {
     Hide();
-    if (WindowsManager* m = Manager()) m->Show<PopUpWindow>(std::string("generic_error"));
-    Resolve(false);
+    if (withError)
+        if (WindowsManager* m = Manager()) m->Show<PopUpWindow>(std::string("generic_error"));
+    answeredThisShow = true;
+    Resolve(watched);
 }
 
 } // namespace bm

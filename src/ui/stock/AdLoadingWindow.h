@@ -27,8 +27,10 @@ private:
     void StartAttempt(float delay);
     Routine Attempt(float delay);
     void Handle(RewardedShowResult result);
+    void Answer(bool watched, bool withError = false);
     int attemptsCounter = 0;
     bool adInFlight = false;
+    bool answeredThisShow = false;
 };
 
 } // namespace bm

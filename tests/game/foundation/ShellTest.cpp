@@ -194,5 +194,50 @@ TEST_F(ShellTest, EveryGameButtonSoundsAndAnnouncesItsClickEvenWhenNotInteractab
     EXPECT_EQ(played, std::vector<std::string>{"Sounds/click"});
 }
 
+TEST_F(ShellTest, RemoteEventsRunFromTheirStartToTheirExpiry) {
+    MobileController& shell = Shell();
+    int64_t nowSeconds = (now - MobileController::UnixDate) / WallClock::TicksPerSecond;
+    shell.ScheduleRemoteEvent("winter", nowSeconds - 60, nowSeconds + 3600);
+    EXPECT_EQ(shell.GetRemoteEventStartDate("winter"), now - 60 * WallClock::TicksPerSecond);
+    EXPECT_EQ(shell.GetRemoteEventExpiredDate("winter"), now + 3600 * WallClock::TicksPerSecond);
+    EXPECT_TRUE(shell.IsRemoteEventActive("winter"));
+    EXPECT_EQ(shell.GetRemoteEventDuration("winter"), 3600);
+    EXPECT_EQ(shell.GetRemoteEventStartDate(""), 0) << "no collection gives the empty date";
+    EXPECT_FALSE(shell.IsRemoteEventActive(""));
+
+    now += 3601 * WallClock::TicksPerSecond;
+    EXPECT_FALSE(shell.IsRemoteEventActive("winter"));
+    EXPECT_EQ(shell.GetRemoteEventDuration("winter"), 0) << "an expired event has no time left";
+}
+
+TEST_F(ShellTest, ScreenMeasuresFollowTheWindowsDensity) {
+    struct Case {
+        int width, height;
+        float dpi, dpPer160Px, inches;
+        bool tablet;
+    };
+    for (const Case& c : {Case{540, 960, 160, 160, 6.885f, false}, Case{1200, 1600, 320, 80, 6.25f, false},
+                          Case{1536, 2048, 256, 100, 10.0f, true}}) {
+        DeviceInfo::SetScreen(c.width, c.height, c.dpi);
+        EXPECT_FLOAT_EQ(MobileController::PxToDp(160), c.dpPer160Px) << c.dpi;
+        EXPECT_FLOAT_EQ(MobileController::DpToPx(MobileController::PxToDp(37)), 37) << c.dpi;
+        EXPECT_NEAR(MobileController::ScreenSizeInInches(), c.inches, 0.01f) << c.width;
+        EXPECT_EQ(MobileController::IsTablet(), c.tablet) << c.width;
+    }
+    DeviceInfo::Reset();
+}
+
+TEST_F(ShellTest, PushNotificationRelaysPassTheMessageOn) {
+    MobileController& shell = Shell();
+    std::vector<std::string> seen;
+    shell.onPushNotificationReceived.Subscribe(
+        [&](const MobileController::PushPayload& m) { seen.push_back("received " + m.at("id").AsString()); });
+    shell.onPushNotificationOpened.Subscribe(
+        [&](const MobileController::PushPayload& m) { seen.push_back("opened " + m.at("id").AsString()); });
+    shell.OnNotificationReceived({{"id", Node("gift")}});
+    shell.OnOpenedFromPushNotification({{"id", Node("daily")}});
+    EXPECT_EQ(seen, (std::vector<std::string>{"received gift", "opened daily"}));
+}
+
 } // namespace
 } // namespace bm::test

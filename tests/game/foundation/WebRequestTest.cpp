@@ -2,11 +2,15 @@
 #include "FoundationFixture.h"
 #include "engine/core/Encoding.h"
 #include "engine/device/MainThread.h"
+#include "engine/widgets/RectTransform.h"
+#include "foundation/web/WebAvatar.h"
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <fstream>
 #include <netinet/in.h>
+#include <sstream>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -134,6 +138,78 @@ TEST_F(WebRequestTest, ARelativeAddressGoesToTheHost) {
     web.Send("/avatar", [&](WebRequest::Result& r) { text = r.Text(); });
     ASSERT_TRUE(RunUntil([&] { return !text.empty(); }));
     EXPECT_EQ(text, "from host");
+}
+
+class WebAvatarTest : public WebRequestTest {
+protected:
+    static std::string Picture() {
+        std::ifstream in(Resources::FindRoot(nullptr) / "Palettes" / "palletes_1.png", std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    WebAvatar& Avatar(const char* name) {
+        Object& o = Object::Create(name);
+        o.Add<RectTransform>();
+        auto* avatar = o.Add<WebAvatar>();
+        avatar->image = Ref<RawImage>(o.Add<RawImage>());
+        return *avatar;
+    }
+    static Texture* Shown(const WebAvatar& a) { return a.image->texture.Get(); }
+};
+
+TEST_F(WebAvatarTest, ARedirectIsFollowedAndRememberedAndThePictureShared) {
+    std::string png = Picture();
+    ASSERT_FALSE(png.empty());
+    OneShotServer picture("image/png", png);
+    // The real address comes with escaped slashes and a blank to encode.
+    std::string target = picture.Url("/face one.png");
+    std::string escaped;
+    for (char c : target) escaped += c == '/' ? std::string("\\/") : std::string(1, c);
+    OneShotServer redirect("application/json", R"({"data":{"url":")" + escaped + R"("}})");
+
+    WebAvatar& first = Avatar("First");
+    first.SetUrl(redirect.Url("/me"));
+    ASSERT_TRUE(RunUntil([&] { return Shown(first) != nullptr; }));
+    EXPECT_EQ(first.Url(), picture.Url("/face%20one.png"));
+    EXPECT_GT(Shown(first)->width, 0);
+
+    // Both servers are spent: a second avatar of the first address is served from memory.
+    WebAvatar& second = Avatar("Second");
+    second.SetUrl(redirect.Url("/me"));
+    EXPECT_EQ(Shown(second), Shown(first));
+    EXPECT_EQ(second.Url(), first.Url());
+
+    second.GetObject().SetActive(false);
+    EXPECT_EQ(Shown(second), nullptr) << "a hidden avatar lets go of its picture";
+    second.GetObject().SetActive(true);
+    EXPECT_EQ(Shown(second), Shown(first)) << "shown again without a download";
+}
+
+TEST_F(WebAvatarTest, TheOldestPictureLeavesTheCacheFirst) {
+    std::string png = Picture();
+    std::vector<std::unique_ptr<OneShotServer>> servers;
+    std::vector<WebAvatar*> avatars;
+    for (int i = 0; i <= WebAvatar::MaxCacheAllowed; i++) {
+        servers.push_back(std::make_unique<OneShotServer>("image/png", png));
+        avatars.push_back(&Avatar("Avatar"));
+        avatars.back()->SetUrl(servers.back()->Url("/" + std::to_string(i)));
+        ASSERT_TRUE(RunUntil([&] { return Shown(*avatars.back()) != nullptr; })) << i;
+    }
+    EXPECT_EQ(WebAvatar::CachedCount(), size_t(WebAvatar::MaxCacheAllowed));
+    EXPECT_FALSE(WebAvatar::IsCached(servers.front()->Url("/0")));
+    EXPECT_EQ(Shown(*avatars.front()), nullptr) << "the evicted picture is gone at once";
+    EXPECT_TRUE(WebAvatar::IsCached(servers[1]->Url("/1")));
+}
+
+TEST_F(WebAvatarTest, AnAnswerThatIsNoPictureLeavesTheDefault) {
+    OneShotServer text("text/plain", "not a picture");
+    WebAvatar& avatar = Avatar("Avatar");
+    avatar.SetUrl(text.Url("/x"));
+    ASSERT_TRUE(RunUntil([&] { return WebRequest::Instance().RunningCount() == 0; }));
+    Frames(2);
+    EXPECT_EQ(Shown(avatar), nullptr);
+    EXPECT_EQ(WebAvatar::CachedCount(), 0u);
 }
 
 } // namespace

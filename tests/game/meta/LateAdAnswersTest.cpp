@@ -1,6 +1,6 @@
 // A rewarded ad's answer that comes after its screen has closed changes
 // nothing: no buff, no finished day, no fresh wheel.
-#include "../../rewards/QuilloryFixture.h"
+#include "../AdScreenFixture.h"
 #include "engine/core/Clock.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/shell/MobileController.h"
@@ -15,27 +15,8 @@
 namespace bm::test {
 namespace {
 
-class LateAdAnswers : public QuilloryFixture {
+class LateAdAnswers : public AdScreenFixture {
 protected:
-    static constexpr const char* Key = "0123456789abcdef0123456789abcdef";
-    static constexpr const char* SerializeKey = "fedcba9876543210";
-    void SetUp() override {
-        QuilloryFixture::SetUp();
-        RegisterFoundationTypes();
-        WriteAsset("Configs/StoreConfig.yaml", "asset: MobileGame.StoreConfig\nsecurePrefsKey: \"" + std::string(Key) +
-                                                   "\"\nsecurePrefsSerializeKey: \"" + SerializeKey + "\"\n");
-        SecurePrefs::Init(Key, SerializeKey);
-        Boot();
-        Auth().connected.SetValue(true);
-        MobileController::Instance();
-        Frames(1);
-        SecurePrefs::Clear(); // nothing from an earlier run's save
-    }
-    void TearDown() override {
-        SecurePrefs::Reset();
-        RemoteVars::Reset();
-        QuilloryFixture::TearDown();
-    }
     template <typename T>
     T& Screen() {
         Object& o = Object::Create("Screen");

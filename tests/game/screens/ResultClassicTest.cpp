@@ -1,0 +1,108 @@
+// The Classic result screen's final ranking rows and its first-result
+// tutorial answered by a rewarded ad.
+#include "../AdScreenFixture.h"
+#include "arena/avatar/Player.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/WidgetTypes.h"
+#include "match/ResultClassicController.h"
+#include "match/screens/ScreenTypes.h"
+
+namespace bm::test {
+namespace {
+
+class ResultClassic : public AdScreenFixture {
+protected:
+    void SetUp() override {
+        AdScreenFixture::SetUp();
+        RegisterWidgetTypes();
+        RegisterScreenTypes();
+        Tweens::Install();
+    }
+    Ref<Player> Avatar(const std::string& name, bool bot, bool alive = true) {
+        Object& o = Object::Create(name);
+        Player* p = o.Add<Player>();
+        p->isBot = bot;
+        p->playerName = name;
+        p->radiusColor = Color(1, 0.5f, 0, 1);
+        o.SetActive(alive);
+        return Ref<Player>(p);
+    }
+    Ref<RectTransform> Rect(const char* name, Object& parent) {
+        return Ref<RectTransform>(Object::Create(name, &parent).Add<RectTransform>());
+    }
+};
+
+} // namespace
+
+TEST_F(ResultClassic, RankingRowsShowPlaceColourAndMarks) {
+    WriteAsset("Templates/Row.yaml", "template:\n  name: Row\n  components:\n    - {type: RectTransform}\n"
+                                     "  children:\n"
+                                     "    - {name: Number, components: [{type: RectTransform}, {type: Text}]}\n"
+                                     "    - {name: Name, components: [{type: RectTransform}, {type: Text}]}\n"
+                                     "    - {name: Score, components: [{type: RectTransform}, {type: Text}]}\n"
+                                     "    - {name: Win, active: false, components: [{type: RectTransform}]}\n"
+                                     "    - {name: Dead, active: false, components: [{type: RectTransform}]}\n");
+    RankResultUIController& rows = *Object::Create("Rows").Add<RankResultUIController>();
+    rows.rankResultUIPrefab = "Templates/Row";
+    std::vector<Ref<Player>> ranking{Avatar("Ash", true), Avatar("Bo", true, false), Avatar("Me", false),
+                                     Avatar("Cy", true, false)};
+    rows.Initialize(ranking);
+    ASSERT_EQ(rows.rankResultUIs.size(), 4u);
+    struct Want {
+        const char* number;
+        bool win, dead;
+        Color text;
+    };
+    const Want want[] = {{"1", true, false, Color(1, 0.5f, 0, 1)},
+                         {"2", false, true, rows.colorTextOtherDead},
+                         {"3", false, false, rows.colorTextPlayer},
+                         {"4", false, true, rows.colorTextOtherDead}};
+    for (size_t i = 0; i < 4; i++) {
+        SCOPED_TRACE(i);
+        RankResultUI* row = rows.rankResultUIs[i].Get();
+        ASSERT_TRUE(row);
+        EXPECT_EQ(row->numberValue->text, want[i].number);
+        EXPECT_EQ(row->scoreValue->text, "0");
+        EXPECT_EQ(row->nameValue->text, ranking[i]->playerName);
+        EXPECT_EQ(row->statusWin->ActiveSelf(), want[i].win);
+        EXPECT_EQ(row->statusDead->ActiveSelf(), want[i].dead);
+        EXPECT_EQ(row->nameValue->color, want[i].text);
+        EXPECT_EQ(row->GetObject().Parent(), &rows.GetObject());
+    }
+    // filled again, the old rows go
+    Ref<RankResultUI> first = rows.rankResultUIs[0];
+    rows.Initialize({ranking[2]});
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_EQ(rows.rankResultUIs.size(), 1u);
+}
+
+TEST_F(ResultClassic, TheTutorialOfferHidesAtOnceAndARefusedAdBringsTheButtonBack) {
+    SecurePrefs::SetBool("user_first_gacha", true);
+    Object& screen = Object::Create("Result");
+    ResultClassicController& result = *screen.Add<ResultClassicController>();
+    result.buttonDoubleReward = Rect("Double", screen);
+    result.buttonDoubleReward->GetObject().GetTransform().SetLocalScale(Vec3(1.2f));
+    result.buttonDoubleRewardTutorial = Rect("TutorialDouble", screen);
+    result.iconHand = Rect("Hand", screen);
+    result.buttonContinue = Rect("Continue", screen); // its grow-in ends before the hand is due
+    result.InitializeUserInterface();
+    result.InitializeUserInterface(5, 7, {Avatar("Me", false)}, {}, false);
+    result.ShowUserInterface();
+    Frames(600);
+    ASSERT_TRUE(result.buttonDoubleRewardTutorial->GetObject().ActiveSelf());
+    ASSERT_TRUE(result.iconHand->GetObject().ActiveSelf()) << "the pointing hand comes last";
+    EXPECT_EQ(result.buttonDoubleReward->GetObject().GetTransform().LocalScale(), Vec3(0))
+        << "the tutorial's own button stands in for it";
+
+    result.TutorialDoubleReward();
+    EXPECT_FALSE(SecurePrefs::GetBool("user_first_gacha"));
+    EXPECT_FALSE(result.iconHand->GetObject().ActiveSelf());
+    EXPECT_FALSE(result.buttonDoubleRewardTutorial->GetObject().ActiveSelf());
+    ASSERT_EQ(Ads().rewarded.size(), 1u);
+    Ads().rewarded.back()->Resolve(false);
+    Frames(2);
+    EXPECT_EQ(result.buttonDoubleReward->GetObject().GetTransform().LocalScale(), Vec3(1.2f));
+}
+
+} // namespace bm::test
