@@ -49,7 +49,13 @@ const InstantLotteryState* InstantLotteryHandler::Find(const std::string& id) co
 TimeSpan InstantLotteryHandler::GetLotteryCooldown(const std::string& id) const {
     const InstantLotteryState* s = Find(id);
     if (!s) return 0;
-    int64_t remaining = s->unlockTimestamp - now();
+    return s->GetCooldown(now());
+}
+
+TimeSpan InstantLotteryState::GetCooldown() const { return GetCooldown(Lottery::Daily().Now()); }
+
+TimeSpan InstantLotteryState::GetCooldown(int64_t now) const {
+    int64_t remaining = unlockTimestamp - now;
     return remaining < 0 ? 0 : remaining * WallClock::TicksPerSecond;
 }
 
@@ -278,7 +284,7 @@ LotteryStart& L() {
     return *s;
 }
 void RequireStarted() {
-    if (!L().initialized) throw std::logic_error(Lottery::NOT_INITIALIZED_ERROR);
+    if (!L().initialized) throw Lottery::NotInitializedException();
 }
 } // namespace
 
@@ -328,6 +334,11 @@ void Lottery::Load() {
     };
     loaded->Done(afterSettings);
     loaded->Catch([afterSettings](const Exception&) { afterSettings(); });
+}
+
+const std::logic_error& Lottery::NotInitializedException() {
+    static const std::logic_error made(NOT_INITIALIZED_ERROR);
+    return made;
 }
 
 const LotteryConfig& Lottery::Config() { return *L().config; }

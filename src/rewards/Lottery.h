@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -102,6 +103,11 @@ struct InstantLotteryState {
     int64_t unlockTimestamp = 0;
     std::string id;
     int32_t conditionCounter = 0;
+    /// Time left until the unlock on the back end's clock as the daily lottery
+    /// estimates it; throws while the lotteries are not started.
+    TimeSpan GetCooldown() const;
+    /// Time left until the unlock from `now` (unix seconds); zero once passed.
+    TimeSpan GetCooldown(int64_t now) const;
     static void Describe(Fields<InstantLotteryState>& f) {
         f("attemptsMade", &InstantLotteryState::attemptsMade)("unlockTimestamp", &InstantLotteryState::unlockTimestamp);
         f("id", &InstantLotteryState::id)("conditionCounter", &InstantLotteryState::conditionCounter);
@@ -328,7 +334,9 @@ public:
     static IPromisePtr<> Init();
     static const LotteryConfig& Config();
     static bool Initialized();
-    /// The handlers; throw std::logic_error while not initialized.
+    /// The failure thrown by the handlers' getters before the start succeeded.
+    static const std::logic_error& NotInitializedException();
+    /// The handlers; throw NotInitializedException while not initialized.
     static InstantLotteryHandler& Instant();
     static DailyLotteryHandler& Daily();
     static SlotMachineHandler& SlotMachine();

@@ -317,6 +317,28 @@ std::shared_ptr<AchievementConfig> ProgressTracker::GetAchievementConfig(const s
     return it == achievementConfigs.end() ? nullptr : it->second;
 }
 
+bool ProgressTracker::TryGetQuest(const std::string& id, std::shared_ptr<QuestData>& record,
+                                  std::shared_ptr<QuestConfig>& config) {
+    config = GetQuestConfig(id);
+    record = FindQuestData(id);
+    if (!config)
+        LogError("Cannot find Quest config with id '" + id + "'!");
+    else if (!record)
+        LogError("Cannot find Quest data with id '" + id + "'!");
+    return config && record;
+}
+
+bool ProgressTracker::TryGetAchievement(const std::string& id, std::shared_ptr<AchievementData>& record,
+                                        std::shared_ptr<AchievementConfig>& config) {
+    config = GetAchievementConfig(id);
+    record = FindAchievementData(id);
+    if (!config)
+        LogError("Cannot find Achievement config with id '" + id + "'!");
+    else if (!record)
+        LogError("Cannot find Achievement data with id '" + id + "'!");
+    return config && record;
+}
+
 IPromisePtr<std::vector<std::tuple<std::shared_ptr<AchievementConfig>, std::shared_ptr<AchievementData>, ClaimAction>>>
 ProgressTracker::GetAchievements() {
     std::vector<std::tuple<std::shared_ptr<AchievementConfig>, std::shared_ptr<AchievementData>, ClaimAction>> out;
@@ -371,12 +393,9 @@ void ProgressTracker::IncrementLocalQuest(const std::string& id, int32_t amount)
 
 bool ProgressTracker::IncrementLocalAchievement(const std::string& id, int32_t amount) {
     if (amount <= 0) return false;
-    auto config = GetAchievementConfig(id);
-    auto record = FindAchievementData(id);
-    if (!config) {
-        LogError("Cannot find Achievement config with id '" + id + "'!");
-        return false;
-    }
+    std::shared_ptr<AchievementData> record;
+    std::shared_ptr<AchievementConfig> config;
+    if (!TryGetAchievement(id, record, config)) return false;
     const auto& steps = config->Steps();
     int64_t add = amount;
     while (record->currentStep >= 0 && static_cast<size_t>(record->currentStep) < steps.size()) {

@@ -165,6 +165,11 @@ public:
     const ProgressTrackerConfig& CurrentConfig() const { return config; }
     int32_t CalculateTotalProgress(const ProgressData& data) const;
     std::shared_ptr<AchievementData> FindAchievementData(const std::string& id);
+    /// The record and config of a quest; false, with an error line naming what
+    /// is missing, unless both exist.
+    bool TryGetQuest(const std::string& id, std::shared_ptr<QuestData>& record, std::shared_ptr<QuestConfig>& config);
+    bool TryGetAchievement(const std::string& id, std::shared_ptr<AchievementData>& record,
+                           std::shared_ptr<AchievementConfig>& config);
 
     // IProgressTracker
     Event<const Exception&>& OnClaimError() override { return onClaimError; }

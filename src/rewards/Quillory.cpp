@@ -20,7 +20,7 @@ struct FacadeState {
     int32_t interstitialAfterRewardRefusedCounter = 0;
     int32_t interstitialAfterRewardWatchedCounter = 0;
     Ref<QuilloryConfig> config;
-    std::function<bool()> adsRemoved;
+    std::function<bool()> adsAreRemoved;
     StatefulEvent<bool> connected{false};
     /// Success callbacks of the calls made while a boot runs, in call order.
     std::vector<std::function<void()>> queued;
@@ -41,7 +41,7 @@ IAdsManager* AdsModule() {
     return app ? app->Ads() : nullptr;
 }
 
-IPromisePtr<> NotInitializedReject() { return Promise<>::Rejected(MakeException(Quillory::NOT_INITIALIZED_ERROR)); }
+IPromisePtr<> GetNotInitializedReject() { return Promise<>::Rejected(MakeException(Quillory::NOT_INITIALIZED_ERROR)); }
 
 /// The tracker once the framework is initialized; nothing before.
 IProgressTracker* ReadyTracker() {
@@ -210,11 +210,11 @@ bool Quillory::IsRewardedReady() {
 }
 
 void Quillory::SetAdsRemoved(std::function<bool()> predicate) {
-    S().adsRemoved = std::move(predicate);
+    S().adsAreRemoved = std::move(predicate);
     if (AdsRemoved()) SetBannerShown(false);
 }
 
-bool Quillory::AdsRemoved() { return S().adsRemoved && S().adsRemoved(); }
+bool Quillory::AdsRemoved() { return S().adsAreRemoved && S().adsAreRemoved(); }
 
 void Quillory::SetBannerShown(bool shown) {
     IAdsManager* ads = AdsModule();
@@ -232,22 +232,22 @@ IStatefulEvent<bool>& Quillory::IsBannerShown() {
 
 IPromisePtr<> Quillory::IncrementQuest(const std::string& questId, int32_t amount) {
     IProgressTracker* tracker = ReadyTracker();
-    return tracker ? tracker->IncrementQuest(questId, amount) : NotInitializedReject();
+    return tracker ? tracker->IncrementQuest(questId, amount) : GetNotInitializedReject();
 }
 
 IPromisePtr<> Quillory::IncrementAchievement(const std::string& achievementId, int32_t amount) {
     IProgressTracker* tracker = ReadyTracker();
-    return tracker ? tracker->IncrementAchievement(achievementId, amount) : NotInitializedReject();
+    return tracker ? tracker->IncrementAchievement(achievementId, amount) : GetNotInitializedReject();
 }
 
 IPromisePtr<> Quillory::ClaimQuestReward(const std::string& questId) {
     IProgressTracker* tracker = ReadyTracker();
-    return tracker ? tracker->ClaimQuestReward(questId) : NotInitializedReject();
+    return tracker ? tracker->ClaimQuestReward(questId) : GetNotInitializedReject();
 }
 
 IPromisePtr<> Quillory::ClaimAchievementReward(const std::string& achievementId) {
     IProgressTracker* tracker = ReadyTracker();
-    return tracker ? tracker->ClaimAchievementReward(achievementId) : NotInitializedReject();
+    return tracker ? tracker->ClaimAchievementReward(achievementId) : GetNotInitializedReject();
 }
 
 TimeSpan Quillory::GetQuestCooldown(const std::string& questId) {
@@ -317,7 +317,7 @@ IPromisePtr<bool> Quillory::SpendGlimmets(int32_t amount) {
 
 IPromisePtr<> Quillory::CompleteOfferWallAction(const std::string& offerId) {
     IOfferWallReceiver* receiver = App<>::Initialized() && Application() ? Application()->OfferWallReceiver() : nullptr;
-    return receiver ? receiver->CompleteOffer(offerId) : NotInitializedReject();
+    return receiver ? receiver->CompleteOffer(offerId) : GetNotInitializedReject();
 }
 
 // ---- other services -------------------------------------------------------------------

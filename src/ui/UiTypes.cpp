@@ -13,6 +13,7 @@
 #include "ui/stock/MoreWindows.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/stock/PrivacyPolicyWindow.h"
+#include "ui/stock/RateUsWindow.h"
 #include "ui/windows/RootCanvas.h"
 #include "ui/windows/WindowsManager.h"
 
@@ -28,6 +29,7 @@ void RegisterUiTypes() {
         .Add<DialogWindow>("UI.DialogWindow")
         .Add<PrivacyPolicyWindow>("UI.PrivacyPolicyWindow")
         .Add<AdLoadingWindow>("UI.AdLoadingWindow")
+        .Add<RateUsWindow>("UI.RateUsWindow")
         .Add<CustomLoopAnimation>("UI.CustomLoopAnimation")
         .Add<AsyncButton>("UI.AsyncButton")
         .Add<SimpleToggle>("UI.SimpleToggle")

@@ -1,6 +1,7 @@
 #include "rewards/ProgressTracker.h"
 #include "rewards/RewardsTypes.h"
 
+#include "../framework/FrameworkFixture.h"
 #include "RewardsDoubles.h"
 #include "framework/FrameworkTypes.h"
 #include "support/SceneFixture.h"
@@ -109,6 +110,41 @@ TEST_F(ProgressTrackerTest, IncrementsCapQuestsAndCarryOvershootIntoTheNextStep)
     bool quest = false;
     EXPECT_TRUE(tracker->IsAnyRewardAvailable(quest));
     EXPECT_TRUE(quest);
+}
+
+TEST_F(ProgressTrackerTest, LookUpsNeedBothRecordAndConfigAndNameWhatIsMissing) {
+    settings.enableDebugLog = true;
+    Start();
+    struct Case {
+        std::string id;
+        bool quest;
+        const char* error; // nothing when both are found
+    };
+    for (const Case& c :
+         {Case{"watch_reward", true, nullptr}, Case{"nope", true, "Cannot find Quest config with id 'nope'!"},
+          Case{"complete_level", false, nullptr},
+          Case{"nope", false, "Cannot find Achievement config with id 'nope'!"}}) {
+        SCOPED_TRACE(c.id);
+        LogRecorder log;
+        bool found;
+        if (c.quest) {
+            std::shared_ptr<QuestData> record;
+            std::shared_ptr<QuestConfig> config;
+            found = tracker->TryGetQuest(c.id, record, config);
+            EXPECT_EQ(found, record && config && record->id == c.id && config->id == c.id);
+        } else {
+            std::shared_ptr<AchievementData> record;
+            std::shared_ptr<AchievementConfig> config;
+            found = tracker->TryGetAchievement(c.id, record, config);
+            EXPECT_EQ(found, record && config && record->id == c.id && config->id == c.id);
+        }
+        EXPECT_EQ(found, c.error == nullptr);
+        if (c.error) {
+            EXPECT_TRUE(log.Has(c.error, LogLevel::Error));
+        } else {
+            EXPECT_TRUE(log.lines.empty());
+        }
+    }
 }
 
 TEST_F(ProgressTrackerTest, AClaimTakesTheBackEndsRecordAndWalletOrReportsItsCode) {

@@ -158,7 +158,20 @@ TEST_F(QuilloryTest, SpendingTakesTheBalanceOnlyFromASuccess) {
 TEST_F(QuilloryTest, LotteriesStartOnceAndRetryAFailedStart) {
     auto first = Lottery::Init();
     EXPECT_EQ(Lottery::Init(), first);
-    EXPECT_THROW(Lottery::Instant(), std::logic_error);
+    // Before the start every getter throws the one not-initialized failure,
+    // and so does a cooldown, which reads the daily lottery's clock.
+    InstantLotteryState locked;
+    locked.unlockTimestamp = 1'800'000'060;
+    for (auto use : std::vector<std::function<void()>>{[] { Lottery::Instant(); }, [] { Lottery::SlotMachine(); },
+                                                       [&] { locked.GetCooldown(); }}) {
+        try {
+            use();
+            ADD_FAILURE() << "no failure before the start";
+        } catch (const std::logic_error& e) {
+            EXPECT_STREQ(e.what(), Lottery::NotInitializedException().what());
+            EXPECT_STREQ(e.what(), "Lottery is not initialized. Call Lottery.Init().Done(() => {}) first!");
+        }
+    }
     Settle(); // the back end answers nothing: the daily fetch fails
     EXPECT_EQ(first->CurrentState(), PromiseState::Rejected);
     EXPECT_FALSE(Lottery::Initialized());
@@ -173,6 +186,9 @@ TEST_F(QuilloryTest, LotteriesStartOnceAndRetryAFailedStart) {
     EXPECT_TRUE(Lottery::Initialized());
     EXPECT_EQ(Lottery::Instant().GetLotteries().size(), 1u);
     EXPECT_EQ(Lottery::Daily().Now(), 1'799'999'000);
+    EXPECT_EQ(locked.GetCooldown(), 1060 * WallClock::TicksPerSecond);
+    locked.unlockTimestamp = 1'799'998'000; // passed: no cooldown
+    EXPECT_EQ(locked.GetCooldown(), 0);
 }
 
 TEST_F(QuilloryTest, AQuestRowOffersAStepForOneAdAtATimeWhileItsQuestIsActive) {

@@ -6,8 +6,10 @@
 #include "services/ServicesTypes.h"
 #include "services/ads/AdmobAdsManager.h"
 #include "services/ads/AdsMediator.h"
+#include "services/core/CoroutineManager.h"
 #include "services/core/LocalizationManager.h"
 #include "services/playfab/PlayfabAuthManager.h"
+#include "services/rewards/RateUsManager.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,21 @@ TEST_F(ServicesAssets, TheBuiltInSheetHasTheKeysTheModulesAsk) {
                             "#days", "#hours", "#minutes", "#seconds", "#ago", "#too_short"})
         EXPECT_NE(texts.GetText(key), key) << key;
     EXPECT_NE(texts.GetText("privacy_consent", {Node("P"), Node("T")}).find("<link=T>"), std::string::npos);
+}
+
+TEST_F(ServicesAssets, LoadingAllOfATypeAnswersAtOnceAndKeepsOnlyThatType) {
+    ResourcesManager resources;
+    std::optional<std::vector<RateUsConfig*>> found, none;
+    resources.LoadAllAsync<RateUsConfig>("Configs/Services")->Done([&](const std::vector<RateUsConfig*>& v) {
+        found = v;
+    });
+    resources.LoadAllAsync<RateUsConfig>("Configs/NoSuchFolder")->Done([&](const std::vector<RateUsConfig*>& v) {
+        none = v;
+    });
+    ASSERT_TRUE(found && none);
+    ASSERT_EQ(found->size(), 1u);
+    EXPECT_EQ((*found)[0], Resources::Load<RateUsConfig>("Configs/Services/RateUsConfig"));
+    EXPECT_TRUE(none->empty());
 }
 
 } // namespace

@@ -177,6 +177,20 @@ public:
         source->Catch([typed](const Exception& e) { typed->Reject(e); });
         return typed;
     }
+    /// Every asset of type T under the path; resolves even when none is found.
+    template <typename T>
+    IPromisePtr<std::vector<T*>> LoadAllAsync(const std::string& path) {
+        auto typed = Promise<std::vector<T*>>::Create();
+        auto source = LoadAllAssetsAsync(path, typeid(T));
+        source->Done([typed](const std::vector<Asset*>& all) {
+            std::vector<T*> values;
+            for (Asset* a : all)
+                if (T* t = dynamic_cast<T*>(a)) values.push_back(t);
+            typed->Resolve(values);
+        });
+        source->Catch([typed](const Exception& e) { typed->Reject(e); });
+        return typed;
+    }
 };
 
 /// Routines on a persistent host.

@@ -31,7 +31,7 @@ int32_t BuildNumber() {
 
 const Node& PlayerProfileOf(const Node& info) { return info["PlayerProfile"]; }
 
-CloudActionResult LoginResultFromCode(int code) {
+CloudActionResult GetLoginResultFromCode(int code) {
     return code == 1001 || code == 1322 ? CloudActionResult::AccountNotFound : CloudActionResult::UnknownError;
 }
 } // namespace
@@ -149,6 +149,12 @@ void PlayfabAuthManager::Log(const std::string& message) {
     });
 }
 
+bool PlayfabAuthManager::IsConfigValid() {
+    if (!TitleId().empty()) return true; // throws when missing: a set-up error
+    Module::LogError("You need to specify Playfab Title Id in the PlayfabConfig");
+    return false;
+}
+
 IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
     auto init = Promise<>::Create();
     if (auto* cache = App() ? App()->Serializator() : nullptr) {
@@ -156,13 +162,11 @@ IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
         if (ReadCachedRecord(*cache, cached)) profile = std::make_shared<PlayfabProfile>(std::move(cached));
     }
     host = ResolveBackendAddress(Settings().host);
-    std::string titleId = TitleId(); // throws when missing: a set-up error
-    if (titleId.empty()) {
-        Module::LogError("You need to specify Playfab Title Id in the PlayfabConfig");
+    if (!IsConfigValid()) {
         init->Reject(std::make_exception_ptr(std::logic_error("PlayfabAuthManager is not configured")));
         return init;
     }
-    PlayfabApi::Current().SetTitleId(titleId);
+    PlayfabApi::Current().SetTitleId(TitleId());
 
     IPromisePtr<bool> consent;
     auto* privacy = App() ? App()->GetModule<IPrivacyPolicyProvider>() : nullptr;
@@ -273,7 +277,7 @@ IPromisePtr<CloudActionResult> PlayfabAuthManager::LoginWithCustomId(const std::
                                    if (!a.Ok()) {
                                        Log("Login using custom device id failed: " + PlayfabErrorName(*a.error));
                                        connected.SetValue(false);
-                                       login->Resolve(LoginResultFromCode(a.error->code), true);
+                                       login->Resolve(GetLoginResultFromCode(a.error->code), true);
                                        return;
                                    }
                                    loggedInCustomId = id;
@@ -480,14 +484,12 @@ IPromisePtr<> PlayfabAuthManager::UploadSaveData(const TypeId& type, const IClou
     return UploadData(SaveDataKey, found->second.write(data));
 }
 
-IPromisePtr<std::shared_ptr<ICloudSave>>
-PlayfabAuthManager::GetSaveData(const TypeId& type, std::function<std::shared_ptr<ICloudSave>()> defaultSaveData) {
-    using Result = std::shared_ptr<ICloudSave>;
-    auto result = Promise<Result>::Create();
+std::shared_ptr<ICloudSave> PlayfabAuthManager::GetLocalState(
+    const TypeId& type, const std::function<std::shared_ptr<ICloudSave>()>& defaultSaveData, bool& newSaveCreated) {
     auto* cache = App() ? App()->Serializator() : nullptr;
     auto found = SaveTypes().find(type.type);
-    Result local;
-    bool created = false;
+    std::shared_ptr<ICloudSave> local;
+    newSaveCreated = false;
     if (cache && found != SaveTypes().end()) {
         if (auto json = cache->ReadRecord(type)) {
             try {
@@ -498,10 +500,20 @@ PlayfabAuthManager::GetSaveData(const TypeId& type, std::function<std::shared_pt
         }
     }
     if (!local) {
+        // Nothing readable on the device: a new save, stored at once.
         local = defaultSaveData();
-        created = true;
+        newSaveCreated = true;
         if (cache && local && found != SaveTypes().end()) cache->WriteRecord(type, found->second.write(*local), true);
     }
+    return local;
+}
+
+IPromisePtr<std::shared_ptr<ICloudSave>>
+PlayfabAuthManager::GetSaveData(const TypeId& type, std::function<std::shared_ptr<ICloudSave>()> defaultSaveData) {
+    using Result = std::shared_ptr<ICloudSave>;
+    auto result = Promise<Result>::Create();
+    bool created = false;
+    Result local = GetLocalState(type, defaultSaveData, created);
     std::weak_ptr<int> life = alive;
     auto login = Login();
     login->Catch([result, local](const Exception&) { result->Resolve(local); });

@@ -135,6 +135,12 @@ protected:
 
 private:
     static std::unordered_map<std::type_index, CloudSaveType>& SaveTypes();
+    /// False, with an error line, when the title id is blank.
+    bool IsConfigValid();
+    /// The save on the device, or a new one from the default (stored at once).
+    std::shared_ptr<ICloudSave> GetLocalState(const TypeId& type,
+                                              const std::function<std::shared_ptr<ICloudSave>()>& defaultSaveData,
+                                              bool& newSaveCreated);
     const PlayfabConfig& Settings() const;
     IPromisePtr<std::string> GetAdvertisingId();
     std::string GetDeviceId() const;

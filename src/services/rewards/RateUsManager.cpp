@@ -5,16 +5,15 @@
 #include "services/core/JsonSerializator.h"
 #include "services/playfab/PlayfabApi.h"
 #include "ui/stock/PopUpWindow.h"
+#include "ui/stock/RateUsWindow.h"
 
 namespace bm {
 
-std::type_index& RateUsManager::RateUsWindowType() {
-    static std::type_index type = typeid(void);
-    return type;
-}
-
-std::string RateUsManager::StorePage(const std::string& host) {
-    return ResolveBackendAddress(host) + "/store/apps/details?id=" + DeviceInfo::ApplicationId();
+std::string RateUsManager::StorePageAddress(const std::string& host) {
+    // A host given as "/" is the back end's own store page.
+    std::string base = ResolveBackendAddress(host);
+    while (!base.empty() && base.back() == '/') base.pop_back();
+    return base + "/store/apps/details?id=";
 }
 
 IPromisePtr<> RateUsManager::GetInitPromise() {
@@ -28,11 +27,17 @@ IPromisePtr<bool> RateUsManager::TryToRateUs() {
     if (state.wasGameRated) return Promise<bool>::Resolved(false);
     auto answer = Promise<bool>::Create();
     auto* windows = App() ? App()->GetModule<IWindowsManager>() : nullptr;
-    IWindow* shown = windows ? windows->ShowWindow(RateUsWindowType(), {}) : nullptr;
-    auto* rateUs = dynamic_cast<IRateUsWindow*>(shown);
-    if (!rateUs) return answer; // nothing to ask with: the question stays open
+    auto* rateUs = windows ? dynamic_cast<RateUsWindow*>(windows->Show<RateUsWindow>()) : nullptr;
+    if (!rateUs) {
+        Log::Error("RateUsWindow is missing: nobody is asked to rate the game");
+        return answer; // nothing to ask with: the question stays open
+    }
+    // The page opened by the higher stars, on the configured store host.
+    if (auto* settings = GetModuleConfig<RateUsConfig>(); settings && !settings->storeHost.empty())
+        rateUs->storePageAddress = StorePageAddress(settings->storeHost);
     std::weak_ptr<int> life = alive;
-    rateUs->OnGameRated().Subscribe([this, life, answer] {
+    // Every ask adds a handler that lasts: one rating settles every open ask.
+    rateUs->OnGameRated.Subscribe([this, life, answer] {
         if (life.expired()) return;
         if (auto* w = App() ? App()->GetModule<IWindowsManager>() : nullptr)
             w->Show<PopUpWindow>(std::string("#thanks"));

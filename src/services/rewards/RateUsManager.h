@@ -1,12 +1,10 @@
 #pragma once
-// Asks the player to rate the game until they did once. Any star counts as
-// rated; the higher stars also open the store page. The window is the window
-// toolkit's; this module knows it by its rating event only.
+// Asks the player to rate the game until they did once, with the toolkit's
+// rate-us window. Any star counts as rated; the higher stars also open the
+// store page.
 #include "framework/app/App.h"
 #include "framework/contracts/ServiceModules.h"
 #include "framework/modules/Module.h"
-
-#include <typeindex>
 
 namespace bm {
 
@@ -20,14 +18,6 @@ public:
     }
 };
 
-/// What the rate-us window offers its module.
-class IRateUsWindow {
-public:
-    virtual ~IRateUsWindow() = default;
-    /// Raised when any star is pressed.
-    virtual Event<>& OnGameRated() = 0;
-};
-
 class RateUsManager : public Module, public IRateUsManager {
 public:
     using Config = RateUsConfig;
@@ -39,10 +29,8 @@ public:
     IPromisePtr<bool> TryToRateUs() override;
     const RateUsState& State() const { return state; }
 
-    /// The rate-us window's class, set by whoever registers that window.
-    static std::type_index& RateUsWindowType();
-    /// The store page of this application on the store host.
-    static std::string StorePage(const std::string& host);
+    /// The store's details page on the store host, up to the identifier's value.
+    static std::string StorePageAddress(const std::string& host);
 
 protected:
     IPromisePtr<> GetInitPromise() override;
