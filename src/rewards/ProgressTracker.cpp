@@ -317,26 +317,26 @@ std::shared_ptr<AchievementConfig> ProgressTracker::GetAchievementConfig(const s
     return it == achievementConfigs.end() ? nullptr : it->second;
 }
 
+bool ProgressTracker::FoundBoth(const std::string& kind, const std::string& id, bool hasConfig, bool hasRecord) {
+    if (!hasConfig)
+        LogError("Cannot find " + kind + " config with id '" + id + "'!");
+    else if (!hasRecord)
+        LogError("Cannot find " + kind + " data with id '" + id + "'!");
+    return hasConfig && hasRecord;
+}
+
 bool ProgressTracker::TryGetQuest(const std::string& id, std::shared_ptr<QuestData>& record,
                                   std::shared_ptr<QuestConfig>& config) {
     config = GetQuestConfig(id);
     record = FindQuestData(id);
-    if (!config)
-        LogError("Cannot find Quest config with id '" + id + "'!");
-    else if (!record)
-        LogError("Cannot find Quest data with id '" + id + "'!");
-    return config && record;
+    return FoundBoth("Quest", id, config != nullptr, record != nullptr);
 }
 
 bool ProgressTracker::TryGetAchievement(const std::string& id, std::shared_ptr<AchievementData>& record,
                                         std::shared_ptr<AchievementConfig>& config) {
     config = GetAchievementConfig(id);
     record = FindAchievementData(id);
-    if (!config)
-        LogError("Cannot find Achievement config with id '" + id + "'!");
-    else if (!record)
-        LogError("Cannot find Achievement data with id '" + id + "'!");
-    return config && record;
+    return FoundBoth("Achievement", id, config != nullptr, record != nullptr);
 }
 
 IPromisePtr<std::vector<std::tuple<std::shared_ptr<AchievementConfig>, std::shared_ptr<AchievementData>, ClaimAction>>>

@@ -201,6 +201,8 @@ protected:
     void OnDestroy() override;
 
 private:
+    /// Logs which half of a look-up is missing; true when both are there.
+    bool FoundBoth(const std::string& kind, const std::string& id, bool hasConfig, bool hasRecord);
     void IncrementLocalQuest(const std::string& id, int32_t amount);
     bool IncrementLocalAchievement(const std::string& id, int32_t amount);
     void UpdateQuest(const std::string& id, const QuestData& record);
