@@ -181,30 +181,31 @@ void DailyChallengeController::OnDaysReset() {
 }
 
 void DailyChallengeController::SkipMission() {
-    MobileController* shell = MobileController::Shell();
-    if (!shell || leaving) return;
-    Ref<DailyChallengeController> self(this);
-    shell->ShowRewardedAd(
-        [self](bool earned) {
-            // The screen may have closed while the ad ran: then the day stays as it was.
-            if (!self || self->leaving || !earned) return;
-            H::Instance().CompleteCurrentMission();
-            self->OpenNow();
-        },
-        "SkipDaily");
+    AfterWatchedAd("SkipDaily", [](DailyChallengeController& screen) {
+        H::Instance().CompleteCurrentMission();
+        screen.OpenNow();
+    });
 }
 
 void DailyChallengeController::RefreshMission() {
+    AfterWatchedAd("RefreshDaily", [](DailyChallengeController& screen) {
+        H::Instance().SkipCurrentMission();
+        screen.UpdateUI();
+    });
+}
+
+void DailyChallengeController::AfterWatchedAd(const std::string& source,
+                                              std::function<void(DailyChallengeController&)> then) {
     MobileController* shell = MobileController::Shell();
     if (!shell || leaving) return;
     Ref<DailyChallengeController> self(this);
     shell->ShowRewardedAd(
-        [self](bool earned) {
+        [self, then = std::move(then)](bool earned) {
+            // The screen may have closed while the ad ran: then the day stays as it was.
             if (!self || self->leaving || !earned) return;
-            H::Instance().SkipCurrentMission();
-            self->UpdateUI();
+            then(*self.Get());
         },
-        "RefreshDaily");
+        source);
 }
 
 void DailyChallengeController::PlayNow() {

@@ -8,6 +8,7 @@
 #include "foundation/core/Singleton.h"
 #include "meta/daily/RewardScreenKit.h"
 
+#include <functional>
 #include <vector>
 
 namespace bm {
@@ -56,6 +57,8 @@ public:
     bool buttonPlayClicked = false, isOpeningGiftbox = false;
 
 private:
+    /// Shows a rewarded ad and runs `then` once it was watched, if the screen is still open.
+    void AfterWatchedAd(const std::string& source, std::function<void(DailyChallengeController&)> then);
     Routine Opening();
     float HideUIAndAnimateGiftbox();
     void ShowSkinReward(const std::string& id, float delay);
