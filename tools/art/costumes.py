@@ -103,6 +103,7 @@ HEADGEAR = {
         dict(shape='sphere', position=[0, 1.16, 0.15], scale=0.05, color='#E74C3C'),
     ],
     18: [
+        dict(shape='hemisphere', position=[0, 1, -0.02], scale=[0.52, 0.1, 0.46], color='#1E8449'),  # a dragon's scaly cap
         dict(shape='cone', position=[-0.18, 1.14, -0.05], scale=[0.08, 0.2, 0.08], color='#F0E68C', rotation=[-20, 0, 20]),
         dict(shape='cone', position=[0.18, 1.14, -0.05], scale=[0.08, 0.2, 0.08], color='#F0E68C', rotation=[-20, 0, -20]),
     ],
@@ -131,12 +132,15 @@ HEADGEAR = {
         dict(shape='box', position=[0, 1, -0.26], scale=[0.22, 0.03, 0.16], color='#A0522D'),
     ],
     24: [
+        dict(shape='hemisphere', position=[0, 1, -0.02], scale=[0.52, 0.1, 0.46], color='#F4C20D'),  # a bee's fuzz
+        dict(shape='cylinder', position=[0, 1.02, -0.02], scale=[0.46, 0.03, 0.42], color='#111111'),
         dict(shape='cylinder', position=[-0.1, 1.18, 0.05], scale=[0.02, 0.16, 0.02], color='#111111', rotation=[0, 0, 15]),
         dict(shape='cylinder', position=[0.1, 1.18, 0.05], scale=[0.02, 0.16, 0.02], color='#111111', rotation=[0, 0, -15]),
         dict(shape='sphere', position=[-0.13, 1.27, 0.05], scale=0.05, color='#111111'),
         dict(shape='sphere', position=[0.13, 1.27, 0.05], scale=0.05, color='#111111'),
     ],
     25: [
+        dict(shape='hemisphere', position=[0, 1, -0.02], scale=[0.52, 0.1, 0.46], color='#7B241C'),  # dark red hair between the horns
         dict(shape='cone', position=[-0.16, 1.13, 0], scale=[0.07, 0.18, 0.07], color='#C0392B', rotation=[0, 0, 20]),
         dict(shape='cone', position=[0.16, 1.13, 0], scale=[0.07, 0.18, 0.07], color='#C0392B', rotation=[0, 0, -20]),
     ],
@@ -196,6 +200,7 @@ HEADGEAR = {
         dict(shape='box', position=[0, 0.9, 0], scale=[0.7, 0.04, 0.62], color='#D5C4A1', rotation=[0, 0, 12]),
     ],
     42: [
+        dict(shape='hemisphere', position=[0, 1, -0.02], scale=[0.52, 0.1, 0.46], color='#58D68D'),  # a green dome
         dict(shape='cylinder', position=[-0.12, 1.2, 0], scale=[0.02, 0.2, 0.02], color='#58D68D'),
         dict(shape='cylinder', position=[0.12, 1.2, 0], scale=[0.02, 0.2, 0.02], color='#58D68D'),
         dict(shape='sphere', position=[-0.12, 1.34, 0], scale=0.07, color='#F4D03F'),
@@ -514,7 +519,7 @@ def sheet(numbers):
     dx, dz = 1.25, 1.5
     width, depth = columns * dx, rows * dz
     pitch = math.degrees(math.atan2(1.03, 0.87))
-    distance = 0.62 * width / math.tan(math.radians(19)) + 1
+    distance = 0.75 * width / math.tan(math.radians(19)) + 1
     cx, cz = 0.0, 0.0
     eye = (cx, 0.5 + distance * math.sin(math.radians(pitch)), cz - distance * math.cos(math.radians(pitch)))
     out = [
