@@ -39,7 +39,7 @@ void Confetti::BurstFrom(Vec2 screenPixels) {
 
 void Confetti::Launch(Vec2 origin) {
     age = 0;
-    Random& random = Random::Shared();
+    Random& random = scatter;
     for (Bit& bit : pieces) {
         float a = glm::radians(random.Range(-spread, spread));
         float v = speed * random.Range(0.6f, 1.f);

@@ -3,6 +3,7 @@
 // each enabling, burst up and out of one screen point, tumble, fall and fade
 // by the end of the life. It is a pooled effect: the spawner hands it out,
 // its particle destroyer takes it back, and nothing of it is made per burst.
+#include "engine/core/Clock.h"
 #include "engine/scene/Component.h"
 
 #include <vector>
@@ -50,6 +51,9 @@ private:
     void Apply();
     std::vector<Bit> pieces;
     float age = 0;
+    // Its own draws: a shower must not move the game's shared sequence, which
+    // decides the prize and everything after it.
+    Random scatter{0xC0FFEE};
 };
 
 } // namespace bm
