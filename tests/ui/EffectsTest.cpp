@@ -28,6 +28,13 @@ TEST_F(Effects, BounceShrinksWhilePressedAndSpringsBackExactly) {
     b->Release();
     Frames(12);
     EXPECT_EQ(o.GetTransform().LocalScale().x, 1);
+    // Hidden while pressed, as when its window closes: it comes back released.
+    b->Click();
+    Frames(3);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(o.GetTransform().LocalScale().x, 1);
+    EXPECT_FALSE(b->Clicked());
     Time::SetTimeScale(1);
 }
 

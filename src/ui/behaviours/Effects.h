@@ -29,6 +29,11 @@ public:
         f.Op("Click", &BounceAnimation::Click).Op("Release", &BounceAnimation::Release);
     }
     void Awake() override { startScale = GetTransform().LocalScale(); }
+    /// Hiding ends the routines mid-way: the next show starts released.
+    void OnDisable() override {
+        GetTransform().SetLocalScale(startScale);
+        clicked = false;
+    }
     void Click();
     void Release();
     bool Clicked() const { return clicked; }
