@@ -5,7 +5,7 @@
 #include "arena/crowd/Follower.h"
 #include "arena/input/TouchController.h"
 #include "engine/core/Log.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Input.h"
@@ -52,7 +52,7 @@ void DriverProbe::Attach(const GameOptions& o) {
         w.width = o.width;
         w.height = o.height;
         w.hidden = true;
-        Window::Open(w);
+        DeviceWindow::Open(w);
         Graphics::SetDrawing(false);
     } catch (const std::exception& e) { Log::Warning(std::string("No drawing in this run: ") + e.what()); }
 }

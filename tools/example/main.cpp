@@ -6,7 +6,7 @@
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         w.width = parsed->first;
         w.height = parsed->second;
         w.hidden = headless;
-        bm::Window::Open(w);
+        bm::DeviceWindow::Open(w);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindlemoor-example: %s\n", e.what());
         return 1;
@@ -98,10 +98,10 @@ int main(int argc, char** argv) {
             }
         }
     } else {
-        bm::Window::Current()->Run();
+        bm::DeviceWindow::Current()->Run();
     }
     bm::Engine::Shutdown();
-    bm::Window::Close();
+    bm::DeviceWindow::Close();
     bm::BackendClient::Main().Close();
     if (ownsBackend) bm::StopLocalBackend();
     return code;
