@@ -133,7 +133,7 @@ def hud(mode, target):
                                            sizeDelta=[560, 60]), text("ELIMINATIONS : 0", 38, align="MiddleLeft")]))
         children.append(obj("Ranks", [full()], rows))
     children += [
-        obj("WarmUp", [rect(anchoredPosition=[0, 260], sizeDelta=[420, 420]), image("Sprites/UI/round", color=SKY), group()],
+        obj("WarmUp", [rect(anchoredPosition=[0, 420], sizeDelta=[420, 420]), image("Sprites/UI/round", color=SKY), group()],
             [obj("Ready", [rect(anchoredPosition=[0, 150], sizeDelta=[600, 80]), text("GET READY", 56, GOLD)]),
              obj("Count", [rect(sizeDelta=[400, 300]), text("3", 240, outline=10)])]),
         obj("EndTimer", [rect(anchoredPosition=[0, 420], sizeDelta=[360, 160]),
