@@ -126,7 +126,8 @@ def hud(mode, target):
         rows = [{"include": "Templates/Match/RankRow", "name": f"Rank{i + 1}",
                  "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                      anchoredPosition=[-30, -40 - i * 74], sizeDelta=[520, 64])]} for i in range(5)]
-        rows.append({"include": "Templates/Match/RankRow", "name": "Own",
+        # The human's own row waits out of sight until the human falls out of the rows above.
+        rows.append({"include": "Templates/Match/RankRow", "name": "Own", "active": False,
                      "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                          anchoredPosition=[-30, -420], sizeDelta=[520, 64])]})
         children.append(obj("Kills", [rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[34, -160],
