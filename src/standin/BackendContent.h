@@ -20,8 +20,8 @@ public:
     /// data found in `titleDataOverlay` replaces the folder's entry of the
     /// same key; the rest of the folder's title data stays.
     explicit BackendContent(std::filesystem::path folder, std::filesystem::path titleDataOverlay = {});
-    /// assets/Backend, found as the game finds its assets (BRINDLE_ASSETS, or
-    /// an assets folder beside or above the program or the working folder).
+    /// Backend/ in the assets folder, found as the game finds its assets
+    /// (FindAssetFolder). Empty when there is none.
     static std::filesystem::path FindDefault();
 
     const std::filesystem::path& Folder() const { return folder; }
