@@ -112,6 +112,7 @@ TEST_F(ChestScreen, OpeningBurstsThePooledConfettiThatGoesBackAfterIt) {
 // Confetti flies up out of its burst point, then falls and has faded by the
 // end of its life, every piece in one of the authored colours.
 TEST_F(ChestScreen, ConfettiRisesFallsAndFadesByTheEndOfItsLife) {
+    RegisterWidgetTypes(); // the pieces are copies of the first one
     Object& root = Object::Create("Shower");
     root.SetActive(false);
     root.Add<RectTransform>();
