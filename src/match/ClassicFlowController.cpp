@@ -7,8 +7,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
-#include "foundation/analytics/Tracker.h"
-#include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
@@ -18,8 +16,6 @@
 #include "match/ResultClassicController.h"
 #include "meta/missions/MissionManager.h"
 #include "platform/DialogQueue.h"
-
-#include <cmath>
 
 namespace bm {
 
@@ -34,12 +30,8 @@ void PlayEffect(AudioClip* clip) {
 }
 
 void ClassicFlowController::Describe(Fields<ClassicFlowController>& f) {
-    f.Inherit<ModeFlow>();
+    f.Inherit<RankedFlow>();
     f("sfxWin", &ClassicFlowController::sfxWin)("sfxLose", &ClassicFlowController::sfxLose);
-    f("textKillCount", &ClassicFlowController::textKillCount);
-    f("topRanks", &ClassicFlowController::topRanks)("playerRank", &ClassicFlowController::playerRank);
-    f("navigationPrefab", &ClassicFlowController::navigationPrefab);
-    f("panelPlayerNavigation", &ClassicFlowController::panelPlayerNavigation);
     f("panelRevive", &ClassicFlowController::panelRevive)("canvasGroupPanelRevive",
                                                           &ClassicFlowController::canvasGroupPanelRevive);
     f("iconReviveCircle", &ClassicFlowController::iconReviveCircle);
@@ -48,11 +40,6 @@ void ClassicFlowController::Describe(Fields<ClassicFlowController>& f) {
     f("textReviveCoinsAmount", &ClassicFlowController::textReviveCoinsAmount);
     f("reviveTimer", &ClassicFlowController::reviveTimer)("reviveByCoinsAmount",
                                                           &ClassicFlowController::reviveByCoinsAmount);
-    f("audioClipKill", &ClassicFlowController::audioClipKill);
-    f("killAnnouncementBackground", &ClassicFlowController::killAnnouncementBackground);
-    f("killAnnouncementTextTitles", &ClassicFlowController::killAnnouncementTextTitles);
-    f("killAnnouncementTextValue", &ClassicFlowController::killAnnouncementTextValue);
-    f("killAnnouncements", &ClassicFlowController::killAnnouncements);
     f.Op("HideKillAnnouncement", &ClassicFlowController::HideKillAnnouncement);
     f.Op("OnReviveByAdsClicked", &ClassicFlowController::OnReviveByAdsClicked);
     f.Op("OnReviveByCoinClicked", &ClassicFlowController::OnReviveByCoinClicked);
@@ -70,29 +57,13 @@ void ClassicFlowController::InitializeGame() {
     StageHud();
     hud::Stage(panelRevive ? &panelRevive->GetObject() : nullptr, canvasGroupPanelRevive.Get());
     if (textReviveCoinsAmount) textReviveCoinsAmount->text = Grouped(reviveByCoinsAmount);
-    ranking.rows = topRanks;
-    ranking.own = playerRank;
+    StageRanking();
 }
 
 Routine ClassicFlowController::StageResult() {
     SceneManager::Load("ResultClassic", LoadMode::Additive);
     while (!ResultClassicController::Instance()) co_await Wait::NextFrame();
     ResultClassicController::Instance()->InitializeUserInterface();
-}
-
-void ClassicFlowController::InitializeAfterPlayerSpawned(Player* human, std::vector<Ref<Player>>* all) {
-    player = Ref<Player>(human);
-    allPlayers = all;
-    StartRoutine(WarmUp());
-}
-
-Routine ClassicFlowController::WarmUp() {
-    std::vector<Ref<Player>>& all = *allPlayers;
-    WatchAvatars(markers, navigationPrefab, panelPlayerNavigation.Get());
-    for (auto& ref : all)
-        if (Player* p = ref.Get()) p->DisableAllFunctionality();
-    ranking.Begin(all, true);
-    co_await CountDown();
 }
 
 void ClassicFlowController::Update() {
@@ -114,7 +85,7 @@ void ClassicFlowController::LateUpdate() {
     if (!allPlayers) return;
     std::vector<Ref<Player>>& all = *allPlayers;
     Player* human = player.Get();
-    UpdateRivals(ranking, markers, textKillCount.Get(), true);
+    UpdateRivals();
     if (!gameEnded && !gameStopped && !all.empty()) {
         bool alive = human && human->GetObject().ActiveSelf();
         if (totalPlayers == EliminatedCount() + 1 || !alive) {
@@ -247,15 +218,9 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     if (missions) missions->PlayGame();
     MatchStats::ReportPlayToDailyChallenge(human.highestFollowerCount);
 
-    std::vector<Ref<Player>> finalRanking = ranking.sorted;
-    if (finalRanking.empty()) finalRanking = *allPlayers;
+    std::vector<Ref<Player>> finalRanking = FinalRanking();
     if (missions) missions->PlayerCompletedLevel();
-    std::optional<size_t> p;
-    for (size_t i = 0; i < finalRanking.size(); i++)
-        if (Player* a = finalRanking[i].Get(); a && !a->isBot) {
-            p = i;
-            break;
-        }
+    std::optional<size_t> p = HumanPlace(finalRanking);
     int place = p ? static_cast<int>(*p) + 1 : 0;
     if (p && *p == 0) {
         if (missions) missions->PlayerRankFirst();
@@ -268,7 +233,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     MatchStats::ApplyBuff(reward);
 
     bool alive = human.GetObject().ActiveSelf();
-    bool win = gameTimer > 0 ? alive : (p && *p == 0);
+    bool win = Won(alive, p);
     MatchStats::RecordClassicResult(win, human.FollowersCount(), true);
 
     for (auto& ref : *allPlayers)
@@ -286,14 +251,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
         PlayEffect(win ? sfxWin.Get() : sfxLose.Get());
     }
     StartRoutine(HandOver(wait, reward.experience, reward.coins));
-
-    if (Tracker* tracker = Tracker::Existing()) {
-        tracker->Log("player.endGame",
-                     {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward.coins, place, human.killCount)});
-        tracker->Log(win ? "player.battleWin" : "player.battleLose",
-                     {Tracker::PayloadBasic(), AppController::PayloadBattle(win),
-                      AppController::PayloadPlaytimeGame(std::floor(totalGameTimer - gameTimer))});
-    }
+    LogEnd(reward.coins, place, human, win);
 }
 
 Routine ClassicFlowController::HandOver(float wait, int experience, int coins) {

@@ -3,8 +3,12 @@
 #include "arena/GameController.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
+#include "foundation/analytics/Tracker.h"
+#include "foundation/app/AppController.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
+
+#include <cmath>
 
 namespace bm {
 
@@ -67,6 +71,12 @@ bool ModeFlow::TickClock(float dt) {
     return gameTimer <= 0;
 }
 
+void ModeFlow::TickHud(float dt, const std::function<void()>& timeUp) {
+    hint.Update(gameStarted);
+    if (gameStarted && !gameEnded && TickClock(dt)) timeUp();
+    if (gameStarted) endWarning.Update(gameTimer, dt);
+}
+
 void ModeFlow::WatchAvatars(OffscreenMarkers& markers, const std::string& markerTemplate, RectTransform* markerParent) {
     std::vector<Ref<Player>>& all = *allPlayers;
     markers.Create(all, markerTemplate, markerParent ? &markerParent->GetObject() : nullptr,
@@ -108,6 +118,63 @@ Routine ModeFlow::AfterEnd(float wait) {
         MatchStats::ShowChest([&done] { done = true; });
         while (!done) co_await Wait::NextFrame();
     }
+}
+
+void ModeFlow::LogEnd(int coins, int place, const Player& human, std::optional<bool> win) const {
+    Tracker* tracker = Tracker::Existing();
+    if (!tracker) return;
+    tracker->Log("player.endGame",
+                 {Tracker::PayloadBasic(), AppController::PayloadEndGame(coins, place, human.killCount)});
+    if (win)
+        tracker->Log(*win ? "player.battleWin" : "player.battleLose",
+                     {Tracker::PayloadBasic(), AppController::PayloadBattle(*win),
+                      AppController::PayloadPlaytimeGame(std::floor(totalGameTimer - gameTimer))});
+}
+
+// ---- Classic and Stay ------------------------------------------------------------
+
+void RankedFlow::Describe(Fields<RankedFlow>& f) {
+    f.Inherit<ModeFlow>();
+    f("textKillCount", &RankedFlow::textKillCount);
+    f("topRanks", &RankedFlow::topRanks)("playerRank", &RankedFlow::playerRank);
+    f("navigationPrefab", &RankedFlow::navigationPrefab)("panelPlayerNavigation", &RankedFlow::panelPlayerNavigation);
+    f("audioClipKill", &RankedFlow::audioClipKill);
+    f("killAnnouncementBackground", &RankedFlow::killAnnouncementBackground);
+    f("killAnnouncementTextTitles", &RankedFlow::killAnnouncementTextTitles);
+    f("killAnnouncementTextValue", &RankedFlow::killAnnouncementTextValue);
+    f("killAnnouncements", &RankedFlow::killAnnouncements);
+}
+
+void RankedFlow::StageRanking() {
+    ranking.rows = topRanks;
+    ranking.own = playerRank;
+}
+
+void RankedFlow::InitializeAfterPlayerSpawned(Player* human, std::vector<Ref<Player>>* all) {
+    player = Ref<Player>(human);
+    allPlayers = all;
+    StartRoutine(WarmUp());
+}
+
+Routine RankedFlow::WarmUp() {
+    std::vector<Ref<Player>>& all = *allPlayers;
+    WatchAvatars(markers, navigationPrefab, panelPlayerNavigation.Get());
+    if (holdAvatars)
+        for (auto& ref : all)
+            if (Player* p = ref.Get()) p->DisableAllFunctionality();
+    ranking.Begin(all, slideRows);
+    co_await CountDown();
+}
+
+std::vector<Ref<Player>> RankedFlow::FinalRanking() const {
+    if (!ranking.sorted.empty() || !allPlayers) return ranking.sorted;
+    return *allPlayers;
+}
+
+std::optional<size_t> RankedFlow::HumanPlace(const std::vector<Ref<Player>>& list) {
+    for (size_t i = 0; i < list.size(); i++)
+        if (Player* a = list[i].Get(); a && !a->isBot) return i;
+    return std::nullopt;
 }
 
 } // namespace bm

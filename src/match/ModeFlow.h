@@ -2,8 +2,9 @@
 // What the three mode flows have in common: the widgets and settings of the
 // warm-up, the clock and its end-time warning, the steering hint and the size
 // icons, with the routines that run them. Classic, Solo and Stay add their
-// own rules on top.
+// own rules on top; Classic and Stay share the ranked part as well.
 #include "arena/flow/GameFlowController.h"
+#include "engine/audio/Audio.h"
 #include "match/FlowHud.h"
 
 namespace bm {
@@ -48,6 +49,9 @@ protected:
     Routine CountDown();
     /// One frame of the clock; true on the frame it runs out.
     bool TickClock(float dt);
+    /// One frame of the hint, the clock and its warning; `timeUp` runs on the
+    /// frame the clock runs out.
+    void TickHud(float dt, const std::function<void()>& timeUp);
     void ShowClock();
     /// Markers for the bots, size icons on the human, and marker removal on
     /// every elimination: the warm-up's first step in Classic and Stay.
@@ -62,6 +66,8 @@ protected:
     Routine AfterEnd(float wait);
     /// The avatars that the warm-up enables when it ends.
     std::vector<Ref<Player>> Avatars() const;
+    /// The end's analytics: the match's end and, when given, its win or loss.
+    void LogEnd(int coins, int place, const Player& human, std::optional<bool> win) const;
 
     Ref<Player> player;
     std::vector<Ref<Player>>* allPlayers = nullptr;
@@ -73,6 +79,52 @@ protected:
     bool gameStarted = false, gameEnded = false;
     float totalGameTimer = 0;
     float endDelay = 1;
+};
+
+/// Classic and Stay: eight avatars ranked live, markers for the bots out of
+/// view, the kill count and the kill announcement's widgets.
+class RankedFlow : public ModeFlow {
+public:
+    Ref<Text> textKillCount;
+    std::vector<Ref<RankUI>> topRanks;
+    Ref<RankUI> playerRank;
+    std::string navigationPrefab;
+    Ref<RectTransform> panelPlayerNavigation;
+    Ref<AudioClip> audioClipKill;
+    Ref<Image> killAnnouncementBackground;
+    std::vector<Ref<Text>> killAnnouncementTextTitles;
+    Ref<Text> killAnnouncementTextValue;
+    std::vector<std::string> killAnnouncements;
+
+    void InitializeAfterPlayerSpawned(Player* player, std::vector<Ref<Player>>* allPlayers) override;
+    bool StartsWithFollower() const override { return true; }
+    const std::vector<Ref<Player>>& Ranking() const { return ranking.sorted; }
+
+    static void Describe(Fields<RankedFlow>& f);
+
+protected:
+    /// Classic slides its rows in and holds the avatars still through the
+    /// warm-up; Stay only rewrites its rows.
+    RankedFlow(bool slideRows, bool holdAvatarsInWarmUp) : slideRows(slideRows), holdAvatars(holdAvatarsInWarmUp) {}
+
+    /// The rows and the human's own row, as a match begins.
+    void StageRanking();
+    /// The live views of one late update.
+    void UpdateRivals() { ModeFlow::UpdateRivals(ranking, markers, textKillCount.Get(), slideRows); }
+    /// The ranking the match ended with: spawn order when nothing was ranked yet.
+    std::vector<Ref<Player>> FinalRanking() const;
+    /// The human's 0-based place in a ranking, or none.
+    static std::optional<size_t> HumanPlace(const std::vector<Ref<Player>>& ranking);
+    /// Before time-up only survival counts; at time-up only first place.
+    bool Won(bool alive, std::optional<size_t> place) const { return gameTimer > 0 ? alive : (place && *place == 0); }
+
+    LiveRanking ranking;
+    OffscreenMarkers markers;
+
+private:
+    Routine WarmUp();
+
+    const bool slideRows, holdAvatars;
 };
 
 } // namespace bm

@@ -3,8 +3,6 @@
 #include "arena/GameController.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
-#include "foundation/analytics/Tracker.h"
-#include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
@@ -65,11 +63,8 @@ Routine SoloFlowController::WarmUp() {
 }
 
 void SoloFlowController::Update() {
-    float dt = Time::Delta();
-    hint.Update(gameStarted);
+    TickHud(Time::Delta(), [this] { EndGame(); });
     Player* p = player.Get();
-    if (gameStarted && !gameEnded && TickClock(dt)) EndGame();
-    if (gameStarted) endWarning.Update(gameTimer, dt);
     if (gameEnded && p) p->DisableAllFunctionality();
     if (gameStarted && !gameEnded && p) {
         int count = p->FollowersCount();
@@ -97,9 +92,7 @@ void SoloFlowController::EndGame() {
     OnGameEndedEvent.Raise(1);
     PlayEffect(sfxWin.Get());
     StartRoutine(HandOver(endDelay, reward));
-    if (Tracker* tracker = Tracker::Existing())
-        tracker->Log("player.endGame",
-                     {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward, 1, human->killCount)});
+    LogEnd(reward, 1, *human, std::nullopt);
 }
 
 Routine SoloFlowController::HandOver(float wait, int reward) {
@@ -114,43 +107,13 @@ Routine SoloFlowController::HandOver(float wait, int reward) {
 
 // ---- Stay ------------------------------------------------------------------
 
-void StayFlowController::Describe(Fields<StayFlowController>& f) {
-    f.Inherit<ModeFlow>();
-    f("textKillCount", &StayFlowController::textKillCount);
-    f("topRanks", &StayFlowController::topRanks)("playerRank", &StayFlowController::playerRank);
-    f("navigationPrefab", &StayFlowController::navigationPrefab);
-    f("panelPlayerNavigation", &StayFlowController::panelPlayerNavigation);
-    f("audioClipKill", &StayFlowController::audioClipKill);
-    f("killAnnouncementBackground", &StayFlowController::killAnnouncementBackground);
-    f("killAnnouncementTextTitles", &StayFlowController::killAnnouncementTextTitles);
-    f("killAnnouncementTextValue", &StayFlowController::killAnnouncementTextValue);
-    f("killAnnouncements", &StayFlowController::killAnnouncements);
-}
-
 void StayFlowController::InitializeGame() {
     StageHud();
-    ranking.rows = topRanks;
-    ranking.own = playerRank;
-}
-
-void StayFlowController::InitializeAfterPlayerSpawned(Player* human, std::vector<Ref<Player>>* all) {
-    player = Ref<Player>(human);
-    allPlayers = all;
-    StartRoutine(WarmUp());
-}
-
-Routine StayFlowController::WarmUp() {
-    std::vector<Ref<Player>>& all = *allPlayers;
-    WatchAvatars(markers, navigationPrefab, panelPlayerNavigation.Get());
-    ranking.Begin(all, false);
-    co_await CountDown();
+    StageRanking();
 }
 
 void StayFlowController::Update() {
-    float dt = Time::Delta();
-    hint.Update(gameStarted);
-    if (gameStarted && !gameEnded && TickClock(dt)) EndGame();
-    if (gameStarted) endWarning.Update(gameTimer, dt);
+    TickHud(Time::Delta(), [this] { EndGame(); });
     if (gameEnded && allPlayers)
         for (auto& ref : *allPlayers)
             if (Player* p = ref.Get()) p->DisableAllFunctionality();
@@ -160,7 +123,7 @@ void StayFlowController::LateUpdate() {
     if (!allPlayers) return;
     std::vector<Ref<Player>>& all = *allPlayers;
     Player* human = player.Get();
-    UpdateRivals(ranking, markers, textKillCount.Get(), false);
+    UpdateRivals();
     if (!gameEnded && !all.empty()) {
         if (totalPlayers == EliminatedCount() + 1 || !human || !human->GetObject().ActiveSelf()) EndGame();
     }
@@ -169,34 +132,23 @@ void StayFlowController::LateUpdate() {
 void StayFlowController::EndGame() {
     Player* human = player.Get();
     if (gameEnded || !human || !allPlayers || allPlayers->empty()) return;
-    std::vector<Ref<Player>> finalRanking = ranking.sorted.empty() ? *allPlayers : ranking.sorted;
+    std::vector<Ref<Player>> finalRanking = FinalRanking();
     MissionManager* missions = MissionManager::Instance();
     if (missions) missions->PlayerCompletedLevel();
-    std::optional<size_t> p;
-    for (size_t i = 0; i < finalRanking.size(); i++)
-        if (Player* a = finalRanking[i].Get(); a && !a->isBot) {
-            p = i;
-            break;
-        }
+    std::optional<size_t> p = HumanPlace(finalRanking);
     if (p && *p == 0 && missions) missions->PlayerRankFirst();
     int place = p ? static_cast<int>(*p) + 1 : 0;
     match::Reward reward = match::PlaceReward(p); // Stay pays without the buff
     UserData::AddExperience(reward.experience);
     UserData::AddCoins(reward.coins);
-    bool win = gameTimer > 0 ? human->GetObject().ActiveSelf() : (p && *p == 0);
+    bool win = Won(human->GetObject().ActiveSelf(), p);
     MatchStats::RecordClassicResult(win, human->FollowersCount(), false);
     gameEnded = true;
     OnGameEndedEvent.Raise(place);
     SecurePrefs::AddLong("tk_coin", reward.coins);
     if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
     StartRoutine(ShowResult(reward.experience, reward.coins, finalRanking));
-    if (Tracker* tracker = Tracker::Existing()) {
-        tracker->Log("player.endGame",
-                     {Tracker::PayloadBasic(), AppController::PayloadEndGame(reward.coins, place, human->killCount)});
-        tracker->Log(win ? "player.battleWin" : "player.battleLose",
-                     {Tracker::PayloadBasic(), AppController::PayloadBattle(win),
-                      AppController::PayloadPlaytimeGame(std::floor(totalGameTimer - gameTimer))});
-    }
+    LogEnd(reward.coins, place, *human, win);
 }
 
 Routine StayFlowController::ShowResult(int experience, int coins, std::vector<Ref<Player>> finalRanking) {

@@ -2,7 +2,6 @@
 // Runs a Solo match: the human alone against the clock, with a progress bar
 // towards the highest reward threshold; the match ends at time-up or when
 // every follower of the map follows the human.
-#include "engine/audio/Audio.h"
 #include "engine/widgets/Slider.h"
 #include "match/ModeFlow.h"
 
@@ -38,36 +37,20 @@ private:
     int followerCountForHighestReward = 200;
 };
 
-class StayFlowController : public ModeFlow {
+class StayFlowController : public RankedFlow {
 public:
-    Ref<Text> textKillCount;
-    std::vector<Ref<RankUI>> topRanks;
-    Ref<RankUI> playerRank;
-    std::string navigationPrefab;
-    Ref<RectTransform> panelPlayerNavigation;
-    Ref<AudioClip> audioClipKill;
-    Ref<Image> killAnnouncementBackground;
-    std::vector<Ref<Text>> killAnnouncementTextTitles;
-    Ref<Text> killAnnouncementTextValue;
-    std::vector<std::string> killAnnouncements;
+    StayFlowController() : RankedFlow(false, false) {}
 
     void InitializeGame() override;
     bool SpawnSeparately() const override { return true; }
-    void InitializeAfterPlayerSpawned(Player* player, std::vector<Ref<Player>>* allPlayers) override;
-    bool StartsWithFollower() const override { return true; }
 
-    const std::vector<Ref<Player>>& Ranking() const { return ranking.sorted; }
     void Update() override;
     void LateUpdate() override;
-    static void Describe(Fields<StayFlowController>& f);
+    static void Describe(Fields<StayFlowController>& f) { f.Inherit<RankedFlow>(); }
 
 private:
-    Routine WarmUp();
     Routine ShowResult(int experience, int coins, std::vector<Ref<Player>> finalRanking);
     void EndGame();
-
-    LiveRanking ranking;
-    OffscreenMarkers markers;
 };
 
 } // namespace bm

@@ -89,6 +89,14 @@ struct ClaimAchievementRewardResponse {
         f("wallet", &ClaimAchievementRewardResponse::wallet);
     }
 };
+/// One increment as a record: the item's id and how much to add.
+struct IncrementRequest {
+    std::string id;
+    int32_t amount = 0;
+    static void Describe(Fields<IncrementRequest>& f) {
+        f("id", &IncrementRequest::id)("amount", &IncrementRequest::amount);
+    }
+};
 struct GetSummaryResponse {
     int32_t totalProgress = 0;
     std::string md5;

@@ -68,7 +68,7 @@ std::vector<std::shared_ptr<OfferData>> QuilloryOfferWall::GetOffers() {
 IPromisePtr<> QuilloryOfferWall::FetchOffersData() {
     if (Now() - lastFetchTime < minTimeBetweenDataFetch) return Promise<>::Resolved();
     auto done = Promise<>::Create();
-    auto call = Call("GetOfferWalls", Node(), false);
+    auto call = Call(OfferWalls::GetOffers, Node(), false);
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done](const std::pair<Node, CloudScriptResponseCode>& answer) {
         const Node* list = answer.first.IsMap() ? answer.first.Find("offers") : nullptr;
@@ -98,7 +98,7 @@ std::shared_ptr<OfferData> QuilloryOfferWall::Update(const OfferData::Data& answ
 IPromisePtr<std::shared_ptr<OfferData>> QuilloryOfferWall::AcceptOffer(const Offer& offer) {
     auto done = Promise<std::shared_ptr<OfferData>>::Create();
     std::string storeUrl = offer.storeUrl;
-    auto call = Call("AcceptOffer", OfferKey(offer), true);
+    auto call = Call(OfferWalls::AcceptOffer, OfferKey(offer), true);
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done, storeUrl](const std::pair<Node, CloudScriptResponseCode>& answer) {
         AcceptOfferRequest record;
@@ -121,7 +121,7 @@ IPromisePtr<std::shared_ptr<OfferData>> QuilloryOfferWall::AcceptOffer(const Off
 
 IPromisePtr<> QuilloryOfferWall::DeleteOffer(const Offer& offer) {
     auto done = Promise<>::Create();
-    auto call = Call("DeleteOffer", OfferKey(offer), true);
+    auto call = Call(OfferWalls::DeleteOffer, OfferKey(offer), true);
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done](const std::pair<Node, CloudScriptResponseCode>& answer) {
         AcceptOfferRequest record;
@@ -136,7 +136,7 @@ IPromisePtr<> QuilloryOfferWall::DeleteOffer(const Offer& offer) {
 
 IPromisePtr<std::pair<Wallet, std::shared_ptr<OfferData>>> QuilloryOfferWall::ClaimOfferReward(const Offer& offer) {
     auto done = Promise<std::pair<bm::Wallet, std::shared_ptr<OfferData>>>::Create();
-    auto call = Call("ClaimOfferReward", OfferKey(offer), true);
+    auto call = Call(OfferWalls::ClaimOfferReward, OfferKey(offer), true);
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done](const std::pair<Node, CloudScriptResponseCode>& answer) {
         ClaimOfferRewardRequest record;

@@ -13,6 +13,7 @@
 #include "services/playfab/PlayfabAuthManager.h"
 #include "services/playfab/PlayfabCloudScriptManager.h"
 #include "services/rewards/OfferWallReceiver.h"
+#include "services/rewards/OpenOfferWallButton.h"
 #include "services/rewards/RateUsManager.h"
 #include "services/rewards/WalletManager.h"
 #include "services/social/LocalFacebookProfile.h"
@@ -31,6 +32,7 @@ void RegisterServicesTypes() {
         .Add<OfferWallReceiver::OfferWallCache>("Brindle.Services.OfferWallCache")
         .Add<OfferWallReceiver::CompleteOfferResponse>("Brindle.Services.CompleteOfferResponse")
         .Add<FyberConfig>("Brindle.Services.FyberConfig")
+        .Add<OpenOfferWallButton>("Brindle.Services.OpenOfferWallButton")
         .Add<RateUsConfig>("Brindle.Services.RateUsConfig")
         .Add<RateUsManager::RateUsState>("Brindle.Services.RateUsState")
         .Add<AdmobConfig>("Brindle.Services.AdmobConfig")

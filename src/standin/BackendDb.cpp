@@ -142,28 +142,24 @@ void BackendDb::Exec(const char* sql) {
     }
 }
 
-void BackendDb::InTransaction(const std::function<void()>& fn) {
-    std::lock_guard guard(lock);
-    Exec("BEGIN IMMEDIATE");
+void BackendDb::Bracket(const char* begin, const std::function<void()>& fn, const char* undo, const char* end) {
+    Exec(begin);
     try {
         fn();
     } catch (...) {
-        Exec("ROLLBACK");
+        Exec(undo);
         throw;
     }
-    Exec("COMMIT");
+    Exec(end);
+}
+
+void BackendDb::InTransaction(const std::function<void()>& fn) {
+    std::lock_guard guard(lock);
+    Bracket("BEGIN IMMEDIATE", fn, "ROLLBACK", "COMMIT");
 }
 
 void BackendDb::InSavepoint(const std::function<void()>& fn) {
-    Exec("SAVEPOINT step");
-    try {
-        fn();
-    } catch (...) {
-        Exec("ROLLBACK TO step");
-        Exec("RELEASE step");
-        throw;
-    }
-    Exec("RELEASE step");
+    Bracket("SAVEPOINT step", fn, "ROLLBACK TO step; RELEASE step", "RELEASE step");
 }
 
 } // namespace bm

@@ -68,6 +68,8 @@ public:
 
 private:
     void Exec(const char* sql);
+    /// Runs `begin`, fn, then `end`; when fn throws, `undo` instead of `end`, and the exception passes on.
+    void Bracket(const char* begin, const std::function<void()>& fn, const char* undo, const char* end);
     sqlite3* db = nullptr;
     std::mutex lock;
 };

@@ -2,11 +2,13 @@
 // doubles of the gateway and the back end.
 #include "../framework/FrameworkFixture.h"
 #include "FakePlayfab.h"
+#include "ui/TestCore.h"
 
 #include "services/ServicesTypes.h"
 #include "services/playfab/PlayfabAuthManager.h"
 #include "services/playfab/PlayfabCloudScriptManager.h"
 #include "services/rewards/OfferWallReceiver.h"
+#include "services/rewards/OpenOfferWallButton.h"
 #include "services/rewards/WalletManager.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +94,56 @@ TEST_F(RewardsServices, OfferReportsAreFinalOnceAcceptedAndNeverSentTwiceAtOnce)
     EXPECT_EQ(completed.size(), 2u);
     EXPECT_TRUE(offers.Cache().pendingOffers.empty());
     EXPECT_EQ(offers.Cache().completedOffers, (std::vector<std::string>{"A", "B"}));
+}
+
+/// An outside offer wall whose offers come and go as the test says.
+class FakeOfferWall : public Module, public IOfferWall {
+public:
+    Event<>& OnWallClosed() override { return closed; }
+    Event<>& OnWallOpened() override { return opened; }
+    bool Show() override {
+        shows++;
+        return true;
+    }
+    IStatefulEvent<bool>& IsOfferAvailable() override { return available; }
+    StatefulEvent<bool> available{false};
+    Event<> closed, opened;
+    int shows = 0;
+};
+
+TEST_F(RewardsServices, OfferWallButtonFollowsTheWallAndHidesWithoutOne) {
+    TestCore core;
+    core.Install();
+    auto button = [](const char* name) {
+        Object& o = Object::Create(name);
+        auto* b = o.Add<OpenOfferWallButton>();
+        b->loadingState = Ref<Object>(&Object::Create("loading", &o));
+        b->readyState = Ref<Object>(&Object::Create("ready", &o));
+        b->openOfferButton = Ref<Button>(o.Add<Button>());
+        return b;
+    };
+    OpenOfferWallButton* alone = button("alone");
+    Frames(1);
+    EXPECT_TRUE(alone->GetObject().ActiveSelf()) << "waits for the modules";
+    TestCore::Reach(AppState::CoreModulesInitialized);
+    TestCore::Reach(AppState::ModulesInitialized);
+    EXPECT_FALSE(alone->GetObject().ActiveSelf()) << "no offer-wall module: hidden";
+
+    FakeOfferWall wall;
+    core.modules.push_back(&wall);
+    OpenOfferWallButton* b = button("with");
+    Frames(1);
+    ASSERT_TRUE(b->GetObject().ActiveSelf());
+    EXPECT_TRUE(b->loadingState->ActiveSelf());
+    EXPECT_FALSE(b->readyState->ActiveSelf());
+    b->openOfferButton->Press();
+    EXPECT_EQ(wall.shows, 0) << "nothing to open yet";
+    wall.available.SetValue(true);
+    EXPECT_FALSE(b->loadingState->ActiveSelf());
+    EXPECT_TRUE(b->readyState->ActiveSelf());
+    b->openOfferButton->Press();
+    EXPECT_EQ(wall.shows, 1);
+    TestCore::Uninstall();
 }
 
 class Tuning : public ModuleConfig {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/scene/Engine.h"
 
 #if __has_include(<recastnavigation/Recast.h>)
 #include <recastnavigation/DetourNavMesh.h>
@@ -78,6 +79,8 @@ bool NavMesh::Build(const NavMeshSettings& settings) {
 }
 
 bool NavMesh::Build(const std::vector<Collider*>& colliders, const NavMeshSettings& s) {
+    // A built mesh is class-wide: a fresh start of the engine drops it with the scenes.
+    Engine::AddResetHook("navigation mesh", &NavMesh::Clear);
     Clear();
     std::vector<float> verts;
     std::vector<int> tris;

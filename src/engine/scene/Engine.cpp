@@ -24,6 +24,7 @@ struct HookEntry {
 };
 struct EngineState {
     std::vector<HookEntry> hooks;
+    std::vector<std::pair<std::string, Engine::Hook>> resetHooks;
     int nextId = 1;
     double accumulator = 0;
     std::vector<std::pair<int, bool>> notices; // 0 pause, 1 focus
@@ -143,6 +144,14 @@ void Engine::Reset() {
     e.quit = false;
     Time::Reset();
     Input::Reset();
+    auto hooks = e.resetHooks;
+    for (auto& [name, hook] : hooks) Guard(name, hook);
+}
+
+void Engine::AddResetHook(std::string name, Hook hook) {
+    auto& hooks = E().resetHooks;
+    if (std::any_of(hooks.begin(), hooks.end(), [&](const auto& h) { return h.first == name; })) return;
+    hooks.emplace_back(std::move(name), std::move(hook));
 }
 
 void ParallelFor(size_t count, size_t batch, const std::function<void(size_t, size_t)>& fn) {

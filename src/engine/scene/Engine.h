@@ -35,8 +35,12 @@ public:
     static int TargetFrameRate();
     /// Between the last fixed step and the next, for smooth drawing of bodies.
     static float FixedStepFraction();
-    /// Starts afresh: scenes, routines, clocks (hooks stay registered).
+    /// Starts afresh: scenes, routines, clocks, then the reset hooks (hooks stay registered).
     static void Reset();
+    /// Class-wide state of a layer above the scenes that a fresh start must
+    /// forget, such as a built navigation mesh; Reset runs it after the scenes
+    /// are gone. Each name is kept once.
+    static void AddResetHook(std::string name, Hook hook);
 };
 
 /// Runs fn(begin, end) over [0, count) in batches, on worker threads, and

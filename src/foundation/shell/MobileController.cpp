@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bm {
 
@@ -59,6 +60,7 @@ bool MobileController::IsReady() { return St().isReady; }
 
 void MobileController::ResetState() {
     St() = ShellState{};
+    OlderInterstitial::UseLoader({});
     AudioControls::Get() = AudioControls{};
 }
 
@@ -328,10 +330,36 @@ void MobileController::ShowInterstitialAd(std::function<void(bool)> callback) {
     if (callback) callback(false);
 }
 
-void MobileController::InitAdmob() {
-    // The older interstitial road: it loads once and is never shown.
-    interstitialLoaded = true;
-    Log::Info("HandleAdLoaded event received");
+void MobileController::ShowRewardedAd() {
+    ShowRewardedAd([](bool result) { Log::Info(std::string("Rewarded ads: ") + (result ? "true" : "false")); }, "");
+}
+
+void MobileController::InitAdmob() { RequestInterstitial(); }
+
+void MobileController::RequestInterstitial() {
+    // The older interstitial road: it loads at start-up and is never shown, so
+    // only its loaded and failed handlers run in practice.
+    interstitial = std::make_shared<OlderInterstitial>(MobileGameSettings::Get().adUnitIdInterstitial);
+    OlderInterstitial& ad = *interstitial;
+    ad.OnAdLoaded.Subscribe(this, [] { Log::Info("HandleAdLoaded event received"); });
+    ad.OnAdFailedToLoad.Subscribe(this, [](const std::string& message) {
+        Log::Info("HandleFailedToReceiveAd event received with message: " + message);
+    });
+    ad.OnAdOpened.Subscribe(this, [this] {
+        isWatchingAd = true;
+        MuteAllSounds();
+        Log::Info("HandleAdOpened event received");
+    });
+    ad.OnAdClosed.Subscribe(this, [this] {
+        isWatchingAd = false;
+        if (auto callback = std::exchange(interstitialAdCallback, nullptr)) callback(true);
+        UnmuteAllSounds();
+        if (interstitial) interstitial->Destroy();
+        RequestInterstitial();
+        Log::Info("HandleAdClosed event received");
+    });
+    ad.OnAdLeavingApplication.Subscribe(this, [] { Log::Info("HandleAdLeavingApplication event received"); });
+    OlderInterstitial::LoadAd(interstitial);
 }
 
 void MobileController::ShowRateUs(const std::string& urlOrAppId, const std::string& title, const std::string& message,

@@ -9,6 +9,7 @@
 #include "engine/core/Node.h"
 #include "foundation/core/Singleton.h"
 #include "foundation/shell/EzLauncher.h"
+#include "foundation/shell/OlderInterstitial.h"
 
 #include <filesystem>
 #include <functional>
@@ -131,9 +132,14 @@ public:
 
     // Ads.
     void ShowRewardedAd(std::function<void(bool)> callback, const std::string& source);
+    /// The same with no screen behind it: the result only goes to the log.
+    void ShowRewardedAd();
     bool IsRewardedAdAvailable() const { return true; }
     void ShowInterstitialAd(std::function<void(bool)> callback);
-    bool IsInterstitialAdAvailable() const { return interstitialLoaded; }
+    bool IsInterstitialAdAvailable() const { return interstitial && interstitial->IsLoaded(); }
+    // Preloading belongs to the ads module; these entries of the shell do nothing.
+    void LoadRewardedAd(bool force = false) { (void)force; }
+    void LoadInterstitialAd(bool force = false) { (void)force; }
     bool IsBannerAdLoaded() const { return false; }
     void ShowBannerAd() {}
     void HideBannerAd() {}
@@ -174,11 +180,12 @@ private:
     void UpdateSDKConsentSettings(bool analytics, bool ads);
     void LaunchLaunchers();
     void InitAdmob();
+    /// A fresh interstitial of the older road, with the shell's handlers, loading.
+    void RequestInterstitial();
     Touchable* InputBlocker();
 
     bool isSecurePrefsLoaded = false;
     bool isWatchingAd = false;
-    bool interstitialLoaded = false;
     SessionState currentSessionState = SessionState::Uninitialized;
     Ref<Touchable> inputBlocker;
     std::unique_ptr<HapticManager> hapticManager;
@@ -186,6 +193,8 @@ private:
     std::shared_ptr<ILauncher> facebookLauncher, firebaseLauncher;
     std::function<void(bool)> rewardedAdCallback;
     std::string rewardedAdSource;
+    std::function<void(bool)> interstitialAdCallback;
+    std::shared_ptr<OlderInterstitial> interstitial;
 };
 
 } // namespace bm

@@ -163,7 +163,21 @@ private:
         return *p;
     }
     static void Recycle(Promise* p);
+    /// Resolves here and now: `store` puts the result in place once the state allows it.
+    template <typename Store>
+    void Settle(Store store);
     void RunDone();
+    /// Calls a done action with the result (with nothing for an untyped promise).
+    void Deliver(const DoneAction& action) const {
+        if constexpr (std::is_void_v<T>)
+            action();
+        else
+            action(result);
+    }
+    /// Runs the action at once when the promise already is in `now`, keeps it
+    /// in `list` while pending, and drops it after the other outcome.
+    template <typename A, typename Run>
+    void Attach(PromiseState now, std::vector<A>& list, A action, Run run);
     static void Fail(const char* what, PromiseState s);
 
     int32_t id;
@@ -263,17 +277,22 @@ void Promise<T>::RunDone() {
     auto list = std::move(doneActions);
     failActions.clear();
     progressActions.clear();
-    if constexpr (std::is_void_v<T>)
-        promise_detail::RunAll(list);
-    else
-        promise_detail::RunAll(list, result);
+    for (auto& action : list)
+        if (action) Deliver(action);
+}
+
+template <typename T>
+template <typename Store>
+void Promise<T>::Settle(Store store) {
+    if (CurrentState() != PromiseState::Pending) return Fail("Trying to relolve promise with state: ", CurrentState());
+    store();
+    state.store(PromiseState::Resolved, std::memory_order_release);
+    RunDone();
 }
 
 template <typename T>
 void Promise<T>::Resolve() requires std::is_void_v<T> {
-    if (CurrentState() != PromiseState::Pending) return Fail("Trying to relolve promise with state: ", CurrentState());
-    state.store(PromiseState::Resolved, std::memory_order_release);
-    RunDone();
+    Settle([] {});
 }
 
 template <typename T>
@@ -284,10 +303,7 @@ requires(!std::is_void_v<U>) void Promise<T>::Resolve(U value, bool waitForMainT
             [self = this->shared_from_this(), v = std::move(value)]() mutable { self->Resolve(std::move(v), false); });
         return;
     }
-    if (CurrentState() != PromiseState::Pending) return Fail("Trying to relolve promise with state: ", CurrentState());
-    result = std::move(value);
-    state.store(PromiseState::Resolved, std::memory_order_release);
-    RunDone();
+    Settle([&] { result = std::move(value); });
 }
 
 template <typename T>
@@ -328,68 +344,46 @@ void Promise<T>::ReportProgress(float value) {
 }
 
 template <typename T>
-void Promise<T>::Done(DoneAction action) {
+template <typename A, typename Run>
+void Promise<T>::Attach(PromiseState now, std::vector<A>& list, A action, Run run) {
     if (!action) return;
-    switch (CurrentState()) {
-    case PromiseState::Resolved:
-        if constexpr (std::is_void_v<T>)
-            action();
-        else
-            action(result);
-        break;
-    case PromiseState::Pending:
-        doneActions.push_back(std::move(action));
-        break;
-    case PromiseState::Rejected:
-        break;
-    }
+    PromiseState s = CurrentState();
+    if (s == now)
+        run(action);
+    else if (s == PromiseState::Pending)
+        list.push_back(std::move(action));
+}
+
+template <typename T>
+void Promise<T>::Done(DoneAction action) {
+    Attach(PromiseState::Resolved, doneActions, std::move(action), [this](const DoneAction& a) { Deliver(a); });
 }
 
 template <typename T>
 void Promise<T>::Catch(FailAction action) {
-    if (!action) return;
-    switch (CurrentState()) {
-    case PromiseState::Rejected:
-        action(exception);
-        break;
-    case PromiseState::Pending:
-        failActions.push_back(std::move(action));
-        break;
-    case PromiseState::Resolved:
-        break;
-    }
+    Attach(PromiseState::Rejected, failActions, std::move(action), [this](const FailAction& a) { a(exception); });
 }
 
 template <typename T>
 void Promise<T>::Always(DoneAction action) {
     if (!action) return;
-    if (CurrentState() == PromiseState::Pending) {
+    if (IsPending()) {
         doneActions.push_back(action);
-        if constexpr (std::is_void_v<T>)
-            failActions.push_back([action](const Exception&) { action(); });
-        else
-            failActions.push_back([action](const Exception&) { action(T{}); });
+        failActions.push_back([action](const Exception&) {
+            if constexpr (std::is_void_v<T>)
+                action();
+            else
+                action(T{});
+        });
         return;
     }
-    if constexpr (std::is_void_v<T>)
-        action();
-    else
-        action(result); // T's default on a rejected promise
+    Deliver(action); // T's default on a rejected promise
 }
 
 template <typename T>
 void Promise<T>::Progress(ProgressAction action) {
-    if (!action) return;
-    switch (CurrentState()) {
-    case PromiseState::Resolved:
-        action(progress);
-        break;
-    case PromiseState::Pending:
-        progressActions.push_back(std::move(action));
-        break;
-    case PromiseState::Rejected:
-        break;
-    }
+    Attach(PromiseState::Resolved, progressActions, std::move(action),
+           [this](const ProgressAction& a) { a(progress); });
 }
 
 template <typename T>

@@ -373,6 +373,15 @@ public:
     virtual IPromisePtr<std::pair<Wallet, std::shared_ptr<OfferData>>> ClaimOfferReward(const Offer& offer) = 0;
 };
 
+/// The offer walls' actions, as the names of the server functions that take them.
+namespace OfferWalls {
+inline constexpr const char* GetOffers = "GetOfferWalls";
+inline constexpr const char* AcceptOffer = "AcceptOffer";
+inline constexpr const char* DeleteOffer = "DeleteOffer";
+inline constexpr const char* ClaimOfferReward = "ClaimOfferReward";
+inline constexpr const char* CompleteAction = "CompleteOfferWallAction";
+} // namespace OfferWalls
+
 /// An outside offer wall; no module implements it.
 class IOfferWall : public virtual IModule {
 public:

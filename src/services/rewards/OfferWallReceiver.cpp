@@ -35,7 +35,7 @@ IPromisePtr<> OfferWallReceiver::CompleteOffer(const std::string& id) {
     inFlight.insert(id);
     std::weak_ptr<int> life = alive;
     auto answer =
-        cloudScript->ExecuteCloudScript<CompleteOfferResponse>("CompleteOfferWallAction", Node(), true, false);
+        cloudScript->ExecuteCloudScript<CompleteOfferResponse>(OfferWalls::CompleteAction, Node(), true, false);
     answer->Done([this, life, id, done](const std::pair<CompleteOfferResponse, CloudScriptResponseCode>& a) {
         if (life.expired()) return done->Reject(MakeException("The offer wall is gone"));
         inFlight.erase(id);

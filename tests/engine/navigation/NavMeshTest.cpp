@@ -69,3 +69,11 @@ TEST_F(NavMeshTest, OffMeshTargetGivesNoCornersAndUnreachableIsPartial) {
     EXPECT_NEAR(onMesh.y, 0, 0.2f);
     EXPECT_FALSE(NavMesh::SamplePosition({60, 0, 60}, 1, onMesh));
 }
+
+TEST_F(NavMeshTest, AFreshStartOfTheEngineForgetsTheMesh) {
+    // Built meshes outlive their scenes; the next test or game must not find one.
+    Engine::Reset();
+    EXPECT_FALSE(NavMesh::IsBuilt());
+    NavPath path;
+    EXPECT_EQ(NavMesh::CalculatePath({0, 0, -5}, {0, 0, 5}, path), PathStatus::Invalid);
+}

@@ -239,5 +239,38 @@ TEST_F(ShellTest, PushNotificationRelaysPassTheMessageOn) {
     EXPECT_EQ(seen, (std::vector<std::string>{"received gift", "opened daily"}));
 }
 
+TEST_F(ShellTest, TheOlderInterstitialIsHeardUntilClosedAndThenRequestedAfresh) {
+    std::vector<std::shared_ptr<OlderInterstitial>> loads;
+    OlderInterstitial::UseLoader([&](std::shared_ptr<OlderInterstitial> ad) { loads.push_back(std::move(ad)); });
+    MobileController& shell = Shell();
+    ASSERT_EQ(loads.size(), 1u) << "requested once at start-up";
+    OlderInterstitial& first = *loads[0];
+    first.OnAdFailedToLoad.Raise("no fill");
+    EXPECT_EQ(Logged("HandleFailedToReceiveAd event received with message: no fill"), 1);
+    EXPECT_EQ(loads.size(), 1u) << "a failed load is not retried";
+    first.Loaded();
+    EXPECT_TRUE(shell.IsInterstitialAdAvailable());
+    EXPECT_EQ(Logged("HandleAdLoaded event received"), 1);
+
+    int muted = 0, unmuted = 0;
+    AudioControls::Get().muteMusic = [&] { muted++; };
+    AudioControls::Get().unmuteMusic = [&] { unmuted++; };
+    first.OnAdOpened.Raise();
+    EXPECT_TRUE(shell.IsWatchingAd());
+    EXPECT_EQ(muted, 1);
+    first.OnAdClosed.Raise();
+    EXPECT_FALSE(shell.IsWatchingAd());
+    EXPECT_EQ(unmuted, 1);
+    EXPECT_EQ(Logged("HandleAdOpened event received") + Logged("HandleAdClosed event received"), 2);
+    ASSERT_EQ(loads.size(), 2u) << "the closed ad is destroyed and the next one requested";
+    EXPECT_FALSE(shell.IsInterstitialAdAvailable());
+
+    first.OnAdClosed.Raise(); // destroyed: its events reach nobody
+    first.Loaded();
+    EXPECT_EQ(loads.size(), 2u);
+    EXPECT_EQ(unmuted, 1);
+    EXPECT_FALSE(shell.IsInterstitialAdAvailable());
+}
+
 } // namespace
 } // namespace bm::test
