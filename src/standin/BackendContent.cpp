@@ -1,12 +1,11 @@
 #include "standin/BackendContent.h"
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "standin/BackendSecrets.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace bm {
@@ -41,21 +40,8 @@ BackendContent::BackendContent(fs::path f) : folder(std::move(f)) {
 }
 
 fs::path BackendContent::FindDefault() {
-    auto ok = [](const fs::path& p) { return fs::is_directory(p / "Backend"); };
-    if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env && ok(env)) return fs::absolute(env) / "Backend";
-    std::vector<fs::path> starts;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) starts.push_back(fs::path(std::string(buf, static_cast<size_t>(n))).parent_path());
-    starts.push_back(fs::current_path());
-    for (fs::path p : starts) {
-        for (int i = 0; i < 8 && !p.empty(); i++) {
-            if (ok(p / "assets")) return p / "assets" / "Backend";
-            if (p == p.parent_path()) break;
-            p = p.parent_path();
-        }
-    }
-    return {};
+    fs::path assets = FindAssetFolder(nullptr, [](const fs::path& p) { return fs::is_directory(p / "Backend"); });
+    return assets.empty() ? assets : assets / "Backend";
 }
 
 std::optional<std::string> BackendContent::File(std::string_view subFolder, std::string_view name) const {

@@ -18,8 +18,8 @@ class BackendContent {
 public:
     /// An empty folder serves nothing but still answers every call.
     explicit BackendContent(std::filesystem::path folder);
-    /// assets/Backend, found as the game finds its assets (BRINDLE_ASSETS, or
-    /// an assets folder beside or above the program or the working folder).
+    /// Backend/ in the assets folder, found as the game finds its assets
+    /// (FindAssetFolder). Empty when there is none.
     static std::filesystem::path FindDefault();
 
     const std::filesystem::path& Folder() const { return folder; }

@@ -146,6 +146,7 @@ struct LocalBackend::Impl {
         Page(R"(/terms)", "Pages", "terms.html", "text/html; charset=utf-8");
         Page(R"(/store.*)", "Pages", "store.html", "text/html; charset=utf-8");
         Page(R"(/web.*)", "Pages", "web.html", "text/html; charset=utf-8");
+        Page(R"(/page\.css)", "Pages", "page.css", "text/css; charset=utf-8");
         server.Get(R"(/icons/([A-Za-z0-9_.-]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
             auto file = content.File("Icons", req.matches[1].str());
             Reply(req.path, "", res, file ? 200 : 404, file ? *file : "not found\n", false,

@@ -43,6 +43,7 @@ protected:
         Write(root / "content/TitleData/Other.json", R"({"x": 1})");
         Write(root / "content/localization.tsv", "Key\tEnglish\nplay\tPlay\n");
         Write(root / "content/Pages/web.html", "<p>rewards</p>");
+        Write(root / "content/Pages/page.css", "body { margin: 0; }");
         Write(root / "content/Pages/user.html", "<p>{{displayName}} has {{credits}}</p>");
         Start();
     }
@@ -416,6 +417,8 @@ TEST_F(LocalBackendTest, ServesTheSheetAndPagesOfTheLinks) {
     // The web interface's address without a player has no '?' before '&platform='.
     EXPECT_EQ(Request(backend->Port(), "GET", "/web&platform=android").body, "<p>rewards</p>");
     EXPECT_EQ(Request(backend->Port(), "GET", "/privacy").status, 404);
+    // Every page links the one stylesheet.
+    EXPECT_EQ(Request(backend->Port(), "GET", "/page.css").body, "body { margin: 0; }");
 }
 
 TEST_F(LocalBackendTest, RewardsPageNamesThePlayerOfTheToken) {
