@@ -423,9 +423,12 @@ public:
 
     static void Write(BodyState& b, Vec3 p, Quat q) {
         Transform& t = b.rb->GetTransform();
-        if (p != t.Position()) t.SetPosition(p);
-        if (!b.grid && q != t.Rotation()) t.SetRotation(q);
-        b.writtenPos = t.Position();
+        const bool root = !t.GetObject().Parent();
+        bool placed = false;
+        if (p != t.Position()) t.SetPosition(p), placed = root;
+        if (!b.grid && q != t.Rotation()) t.SetRotation(q), placed = false;
+        // A root's position reads back as written: no need to rebuild its matrix here.
+        b.writtenPos = placed ? p : t.Position();
         b.writtenRot = t.Rotation();
         b.writtenVersion = t.Version();
     }
@@ -498,9 +501,10 @@ public:
             }
             rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
         }
-        for (auto& [c, e] : entries) {
-            if (!e.fixed) continue;
-            StaticState& s = *e.fixed;
+        RefreshObstacles();
+        for (StaticState* fixed : statics) {
+            StaticState& s = *fixed;
+            Collider* c = s.col;
             const Transform& t = c->GetTransform();
             if (t.Version() != s.version || s.trigger != c->isTrigger) {
                 if (glm::length(t.LossyScale() - s.scale) > 1e-5f || s.trigger != c->isTrigger) {
@@ -587,7 +591,11 @@ public:
     std::vector<Item> sorted;
     std::vector<Vec2> sortedVel;
     std::vector<int> cellOf, fill;
-    std::vector<Collider*> obstacles; // colliders not on the grid, rebuilt with the structure
+    std::vector<float> radii;
+    std::vector<size_t> big; // sorted slots of bodies wider than half a cell
+    float gridMaxR = 0.05f;
+    std::vector<Collider*> obstacles;  // colliders not on the grid, rebuilt with the structure
+    std::vector<StaticState*> statics; // those of them without a body, in the same order
     uint64_t obstacleStamp = 0, obstaclesBuilt = ~0ull;
 
     void FillItems() {
@@ -613,15 +621,27 @@ public:
     void BuildGrid() {
         builtStamp = gridStamp;
         if (items.size() != gridBodies.size()) FillItems();
-        float maxR = 0.05f;
         Vec2 lo(1e30f), hi(-1e30f);
+        radii.clear();
+        gridMaxR = 0.05f;
         for (const Item& it : items) {
-            maxR = std::max(maxR, it.r);
+            radii.push_back(it.r);
+            gridMaxR = std::max(gridMaxR, it.r);
             lo = glm::min(lo, Vec2(it.x, it.z));
             hi = glm::max(hi, Vec2(it.x, it.z));
         }
         if (items.empty()) lo = hi = Vec2(0);
-        cellSize = 2 * maxR;
+        // Cells fit the common body. Sizing them by the largest would let a
+        // few big ones (an avatar grown with its level) crowd hundreds of
+        // small ones into each cell, and every cell pairs all it holds; the
+        // few bodies bigger than that are paired by reach instead.
+        float common = 0.05f;
+        if (!radii.empty()) {
+            auto at = radii.begin() + static_cast<std::ptrdiff_t>((radii.size() - 1) * 49 / 50);
+            std::nth_element(radii.begin(), at, radii.end());
+            common = std::max(common, *at);
+        }
+        cellSize = 2 * common;
         Vec2 span = hi - lo;
         // Keep the table small when bodies are spread far apart.
         while ((span.x / cellSize + 1) * (span.y / cellSize + 1) > 65536) cellSize *= 2;
@@ -656,14 +676,29 @@ public:
         }
     }
 
+    /// Like ForCells, with the body's place in cell order rather than its index.
+    template <typename Fn>
+    void ForSlots(Vec2 lo, Vec2 hi, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
+        for (int y = y0; y <= y1; y++) {
+            size_t begin = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x0)]);
+            size_t end = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x1) + 1]);
+            for (size_t k = begin; k < end; k++) fn(k);
+        }
+    }
+
     void RefreshObstacles() {
         if (obstaclesBuilt == obstacleStamp) return;
         obstaclesBuilt = obstacleStamp;
         obstacles.clear();
+        statics.clear();
         for (auto& [c, e] : entries)
             if (!(e.body && e.body->grid)) obstacles.push_back(c);
         std::sort(obstacles.begin(), obstacles.end(),
                   [](Collider* a, Collider* b) { return a->HandleId().index < b->HandleId().index; });
+        for (Collider* c : obstacles)
+            if (StaticState* s = entries[c].fixed.get()) statics.push_back(s);
     }
 
     void StepGrid(float dt) {
@@ -686,6 +721,9 @@ public:
             sorted[k] = items[static_cast<size_t>(cellItems[k])];
             sortedVel[k] = itemVel[static_cast<size_t>(cellItems[k])];
         }
+        big.clear();
+        for (size_t k = 0; k < sorted.size(); k++)
+            if (sorted[k].r > half) big.push_back(k);
         auto pair = [&](size_t i, size_t j) {
             Item& a = sorted[i];
             Item& b = sorted[j];
@@ -716,6 +754,10 @@ public:
                 vb -= Vec2(nx, nz) * (closing * fb);
             }
         };
+        // Pairs with a big body are left to the pass after this one.
+        auto small = [&](size_t i, size_t j) {
+            if (sorted[i].r <= half && sorted[j].r <= half) pair(i, j);
+        };
         static constexpr int Forward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
         for (int cy = 0; cy < gridH; cy++)
             for (int cx = 0; cx < gridW; cx++) {
@@ -723,16 +765,25 @@ public:
                 size_t b0 = static_cast<size_t>(cellStart[c]), b1 = static_cast<size_t>(cellStart[c + 1]);
                 if (b0 == b1) continue;
                 for (size_t i = b0; i < b1; i++)
-                    for (size_t j = i + 1; j < b1; j++) pair(i, j);
+                    for (size_t j = i + 1; j < b1; j++) small(i, j);
                 for (auto& f : Forward) {
                     int nx = cx + f[0], ny = cy + f[1];
                     if (nx < 0 || nx >= gridW || ny >= gridH) continue;
                     size_t n = static_cast<size_t>(ny * gridW + nx);
                     size_t n0 = static_cast<size_t>(cellStart[n]), n1 = static_cast<size_t>(cellStart[n + 1]);
                     for (size_t i = b0; i < b1; i++)
-                        for (size_t j = n0; j < n1; j++) pair(i, j);
+                        for (size_t j = n0; j < n1; j++) small(i, j);
                 }
             }
+        // Each big body meets whatever lies within its reach, once per pair.
+        for (size_t i : big) {
+            const Item& b = sorted[i];
+            float reach = b.r + gridMaxR;
+            ForSlots({b.x - reach, b.z - reach}, {b.x + reach, b.z + reach}, [&](size_t j) {
+                if (j == i || (sorted[j].r > half && j < i)) return;
+                pair(std::min(i, j), std::max(i, j));
+            });
+        }
         for (size_t k = 0; k < cellItems.size(); k++) {
             items[static_cast<size_t>(cellItems[k])] = sorted[k];
             itemVel[static_cast<size_t>(cellItems[k])] = sortedVel[k];
@@ -747,7 +798,10 @@ public:
             int lc = LayerOf(*c);
             Vec3 center = c->WorldCenter();
             Vec3 ext = c->WorldHalfExtents() + Vec3(half);
-            ForCells({center.x - ext.x, center.z - ext.z}, {center.x + ext.x, center.z + ext.z}, [&](int j) {
+            const float reach = std::max(half, gridMaxR);
+            Vec2 lo(center.x - ext.x + half - reach, center.z - ext.z + half - reach);
+            Vec2 hi(center.x + ext.x - half + reach, center.z + ext.z - half + reach);
+            ForCells(lo, hi, [&](int j) {
                 Item& it = items[static_cast<size_t>(j)];
                 if (!(it.flags & HasShape) || !Touch(lc, it.layer)) return;
                 BodyState& b = *gridBodies[static_cast<size_t>(j)];
@@ -1030,8 +1084,8 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
     auto& w = PhysicsWorld::Get();
     w.EnsureGrid();
     auto consider = [&](Collider* c) {
-        if (!c->IsActiveAndEnabled() || c->IsDestroyed()) return;
         if (!((mask >> w.LayerOf(*c)) & 1u)) return;
+        if (!c->IsActiveAndEnabled() || c->IsDestroyed()) return;
         if (triggers == QueryTriggers::Ignore && c->isTrigger) return;
         Vec3 q = c->ClosestPoint(center);
         float d = glm::length(q - center);
@@ -1039,13 +1093,27 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
         uint64_t key = (static_cast<uint64_t>(c->HandleId().index) << 32) | c->HandleId().generation;
         out.push_back({c, glm::length(c->WorldCenter() - center), key, 0});
     };
-    for (auto& [c, e] : w.entries)
-        if (!(e.body && e.body->grid)) consider(c);
-    float reach = radius + w.cellSize;
+    w.RefreshObstacles();
+    for (Collider* c : w.obstacles) consider(c);
+    float reach = radius + std::max(w.cellSize, w.gridMaxR);
     w.ForCells({center.x - reach, center.z - reach}, {center.x + reach, center.z + reach}, [&](int j) {
         BodyState& b = *w.gridBodies[static_cast<size_t>(j)];
         if (!b.colliders.empty()) consider(b.colliders.front());
     });
+}
+bool Nearer(const Candidate& a, const Candidate& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
+}
+
+/// Puts the first `count` candidates by `before` at the front, in order; the
+/// rest are left behind unordered. A crowd around the centre can be hundreds
+/// strong where the buffer holds ten.
+template <typename Before>
+void KeepFirst(std::vector<Candidate>& found, size_t count, Before&& before) {
+    if (found.size() > count)
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(count), found.end(), before);
+    else
+        std::sort(found.begin(), found.end(), before);
 }
 } // namespace
 
@@ -1057,12 +1125,12 @@ size_t Physics::OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uin
     if (out.fair) {
         for (auto& c : found)
             if (auto it = out.lastGiven.find(c.key); it != out.lastGiven.end()) c.lastGiven = it->second;
-        std::sort(found.begin(), found.end(), [](const Candidate& a, const Candidate& b) {
-            return a.lastGiven != b.lastGiven ? a.lastGiven < b.lastGiven : a.distance < b.distance;
+        KeepFirst(found, out.slots.size(), [](const Candidate& a, const Candidate& b) {
+            if (a.lastGiven != b.lastGiven) return a.lastGiven < b.lastGiven;
+            return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
         });
     } else {
-        std::sort(found.begin(), found.end(),
-                  [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+        KeepFirst(found, out.slots.size(), Nearer);
     }
     out.count = std::min(found.size(), out.slots.size());
     for (size_t i = 0; i < out.count; i++) {
@@ -1081,8 +1149,7 @@ size_t Physics::OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>
     thread_local std::vector<Candidate> found;
     found.clear();
     Gather(center, radius, mask, triggers, found);
-    std::sort(found.begin(), found.end(),
-              [](const Candidate& a, const Candidate& b) { return a.distance < b.distance; });
+    KeepFirst(found, out.size(), Nearer);
     size_t n = std::min(found.size(), out.size());
     for (size_t i = 0; i < n; i++) out[i] = Ref<Collider>(found[i].collider);
     return n;

@@ -56,14 +56,22 @@ bool Frustum::Intersects(Vec3 c, float radius) const {
     return true;
 }
 
-void Visibility::ForEachRenderer(const std::function<void(Renderer&)>& fn) {
-    World::Each<MeshRenderer>([&](MeshRenderer& r) { fn(r); });
-    World::Each<SpriteRenderer>([&](SpriteRenderer& r) { fn(r); });
-    World::Each<LineRenderer>([&](LineRenderer& r) { fn(r); });
-    World::Each<ParticleSystem>([&](ParticleSystem& r) { fn(r); });
-    World::Each<TextMesh>([&](TextMesh& r) { fn(r); });
-    for (auto& kind : S().kinds) kind(fn);
+namespace {
+/// Every active renderer of each kind, kind by kind; the pass calls this with
+/// its own visitor, without a function wrapper per renderer.
+template <typename Fn>
+void EachRenderer(Fn&& fn) {
+    for (MeshRenderer* r : World::All<MeshRenderer>()) fn(*r);
+    for (SpriteRenderer* r : World::All<SpriteRenderer>()) fn(*r);
+    for (LineRenderer* r : World::All<LineRenderer>()) fn(*r);
+    for (ParticleSystem* r : World::All<ParticleSystem>()) fn(*r);
+    for (TextMesh* r : World::All<TextMesh>()) fn(*r);
+    const std::function<void(Renderer&)> wrapped = [&](Renderer& r) { fn(r); };
+    for (auto& kind : S().kinds) kind(wrapped);
 }
+} // namespace
+
+void Visibility::ForEachRenderer(const std::function<void(Renderer&)>& fn) { EachRenderer(fn); }
 
 void Visibility::AddKind(std::function<void(const std::function<void(Renderer&)>&)> each) {
     S().kinds.push_back(std::move(each));
@@ -84,14 +92,21 @@ void Visibility::Run() {
 
     std::vector<Renderer*> entered;
     std::vector<Ref<Renderer>> now;
-    ForEachRenderer([&](Renderer& r) {
-        for (auto& [camera, frustum] : views)
-            if (InView(*camera, frustum, r)) {
+    EachRenderer([&](Renderer& r) {
+        // The bounds once, for however many cameras look.
+        Vec3 centre;
+        float radius;
+        bool bounded = false, known = false;
+        for (auto& [camera, frustum] : views) {
+            if (!camera->Sees(r.GetObject().Layer())) continue;
+            if (!known) bounded = r.WorldBounds(centre, radius), known = true;
+            if (bounded && frustum.Intersects(centre, radius)) {
                 r.seenPass = pass;
                 now.emplace_back(&r);
                 if (!r.visible) entered.push_back(&r);
                 return;
             }
+        }
     });
     // Leavers first, then newcomers; both after the whole pass is known.
     std::vector<Ref<Renderer>> left;

@@ -71,6 +71,10 @@ private:
     bool noUpdate = false, noFixedUpdate = false, noLateUpdate = false;
     // The group it joined: inside ~Component typeid no longer tells the type.
     const std::type_info* groupType = nullptr;
+    // Where it sits in the world's lists (every component, its group, and
+    // the three per-frame steps), so that leaving them takes no search.
+    static constexpr uint32_t Unlisted = ~0u;
+    uint32_t listSlot[5] = {Unlisted, Unlisted, Unlisted, Unlisted, Unlisted};
 
 public:
     bool WasStarted() const { return started; }

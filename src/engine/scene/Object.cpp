@@ -17,23 +17,31 @@ void Transform::MarkDirty() {
     for (auto& c : owner->children) c->transform.MarkDirty();
 }
 
+// Setting what is already there moves nothing: the subtree keeps its cached
+// matrices and versions. Crowds set poses every frame, mostly unchanged.
 void Transform::SetLocalPosition(Vec3 p) {
+    if (p == localPosition) return;
     localPosition = p;
     MarkDirty();
 }
 void Transform::SetLocalRotation(Quat q) {
+    if (q == localRotation) return;
     localRotation = q;
     MarkDirty();
 }
 void Transform::SetLocalScale(Vec3 s) {
+    if (s == localScale) return;
     localScale = s;
     MarkDirty();
 }
 
 const Mat4& Transform::LocalToWorld() const {
     if (dirty) {
-        Mat4 local =
-            glm::translate(Mat4(1), localPosition) * glm::mat4_cast(localRotation) * glm::scale(Mat4(1), localScale);
+        // Translation * rotation * scale, put together column by column: the
+        // same numbers as multiplying the three matrices, at a fraction of the work.
+        const glm::mat3 r = glm::mat3_cast(localRotation);
+        Mat4 local(Vec4(r[0] * localScale.x, 0), Vec4(r[1] * localScale.y, 0), Vec4(r[2] * localScale.z, 0),
+                   Vec4(localPosition, 1));
         world = owner->parent ? owner->parent->transform.LocalToWorld() * local : local;
         dirty = false;
     }
@@ -52,11 +60,7 @@ Mat4 Transform::WorldToLocal() const {
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
 void Transform::SetPosition(Vec3 p) {
-    if (owner->parent)
-        localPosition = owner->parent->transform.InverseTransformPoint(p);
-    else
-        localPosition = p;
-    MarkDirty();
+    SetLocalPosition(owner->parent ? owner->parent->transform.InverseTransformPoint(p) : p);
 }
 
 Quat Transform::Rotation() const {
@@ -66,8 +70,7 @@ Quat Transform::Rotation() const {
 }
 
 void Transform::SetRotation(Quat q) {
-    localRotation = owner->parent ? glm::inverse(owner->parent->transform.Rotation()) * q : q;
-    MarkDirty();
+    SetLocalRotation(owner->parent ? glm::inverse(owner->parent->transform.Rotation()) * q : q);
 }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
@@ -162,14 +165,13 @@ void Object::SetParent(Object* newParent, bool keepWorldPose) {
         scene = oldScene;
         scene->roots.push_back(std::move(self));
     }
+    transform.MarkDirty(); // a new parent: the cached matrices are stale whatever the local pose
     if (keepWorldPose) {
         transform.SetPosition(wp);
         transform.SetRotation(wr);
         Vec3 ps = parent ? parent->transform.LossyScale() : Vec3(1);
         auto safe = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
         transform.SetLocalScale({safe(ws.x, ps.x), safe(ws.y, ps.y), safe(ws.z, ps.z)});
-    } else {
-        transform.MarkDirty();
     }
     RefreshActive(parent ? parent->activeInHierarchy : true);
 }

@@ -40,34 +40,61 @@ void MarkPending(Object& o) {
 
 } // namespace
 
+void World::Append(std::vector<Component*>& list, Component& c, int kind) {
+    c.listSlot[kind] = static_cast<uint32_t>(list.size());
+    list.push_back(&c);
+}
+
+void World::Squeeze(std::vector<Component*>& list, int kind) {
+    size_t out = 0;
+    for (Component* c : list)
+        if (c) {
+            c->listSlot[kind] = static_cast<uint32_t>(out);
+            list[out++] = c;
+        }
+    list.resize(out);
+}
+
 void World::Register(Component& c) {
-    all.push_back(&c);
     c.groupType = &typeid(c);
-    groups[typeid(c)].push_back(&c);
+    Append(all, c, AllList);
+    Append(groups[typeid(c)], c, GroupList);
+    Append(updaters, c, UpdateList);
+    Append(fixedUpdaters, c, FixedList);
+    Append(lateUpdaters, c, LateList);
+}
+
+void World::Unlist(std::vector<Component*>& list, Component& c, int kind) {
+    uint32_t& slot = c.listSlot[kind];
+    if (slot < list.size() && list[slot] == &c) {
+        list[slot] = nullptr;
+        gaps++;
+        needsCompact = true;
+    }
+    slot = Component::Unlisted;
 }
 
 void World::Unregister(Component& c) {
-    for (auto it = all.rbegin(); it != all.rend(); ++it)
-        if (*it == &c) {
-            *it = nullptr;
-            break;
-        }
-    auto g = c.groupType ? groups.find(*c.groupType) : groups.end();
-    if (g != groups.end())
-        for (auto it = g->second.rbegin(); it != g->second.rend(); ++it)
-            if (*it == &c) {
-                *it = nullptr;
-                break;
-            }
-    needsCompact = true;
-    if (iterating == 0) Compact();
+    Unlist(all, c, AllList);
+    if (auto g = c.groupType ? groups.find(*c.groupType) : groups.end(); g != groups.end())
+        Unlist(g->second, c, GroupList);
+    Unlist(updaters, c, UpdateList);
+    Unlist(fixedUpdaters, c, FixedList);
+    Unlist(lateUpdaters, c, LateList);
+    Compact();
 }
 
 void World::Compact() {
-    if (!needsCompact || iterating > 0) return;
-    std::erase(all, nullptr);
-    for (auto& [t, g] : groups) std::erase(g, nullptr);
+    // Leaving a list costs nothing, and every walk skips the gaps; they are
+    // closed only once there are enough of them to be worth a pass.
+    if (!needsCompact || iterating > 0 || gaps < all.size() / 8 + 256) return;
+    Squeeze(all, AllList);
+    for (auto& [t, g] : groups) Squeeze(g, GroupList);
+    Squeeze(updaters, UpdateList);
+    Squeeze(fixedUpdaters, FixedList);
+    Squeeze(lateUpdaters, LateList);
     needsCompact = false;
+    gaps = 0;
 }
 
 std::vector<Component*>& World::GroupOf(std::type_index t) { return groups[t]; }
@@ -119,39 +146,45 @@ void World::RunStarts() {
     }
 }
 
-void World::RunUpdate() {
+/// One per-frame step over its list, in the order the components were made.
+/// A component whose step turned out empty (the base class sets the flag that
+/// `skip` reads) leaves the list for good.
+template <typename Skip, typename Run>
+void World::RunStep(std::vector<Component*>& list, int kind, const char* name, Skip&& skip, Run&& run) {
     iterating++;
-    size_t n = all.size();
-    for (size_t i = 0; i < n && i < all.size(); i++) {
-        Component* c = all[i];
-        if (c && !c->noUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
-            Call("Update", *c, [&] { c->Update(); });
+    size_t n = list.size();
+    for (size_t i = 0; i < n && i < list.size(); i++) {
+        Component* c = list[i];
+        if (!c) continue;
+        if (skip(*c)) {
+            list[i] = nullptr;
+            c->listSlot[kind] = Component::Unlisted;
+            gaps++;
+            needsCompact = true;
+            continue;
+        }
+        if (c->started && !c->destroyPending && c->IsActiveAndEnabled()) Call(name, *c, [&] { run(*c); });
     }
     iterating--;
+}
+
+void World::RunUpdate() {
+    RunStep(
+        updaters, UpdateList, "Update", [](Component& c) { return c.noUpdate; }, [](Component& c) { c.Update(); });
     Compact();
 }
 
 void World::RunFixedUpdate() {
-    iterating++;
-    size_t n = all.size();
-    for (size_t i = 0; i < n && i < all.size(); i++) {
-        Component* c = all[i];
-        if (c && !c->noFixedUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
-            Call("FixedUpdate", *c, [&] { c->FixedUpdate(); });
-    }
-    iterating--;
+    RunStep(
+        fixedUpdaters, FixedList, "FixedUpdate", [](Component& c) { return c.noFixedUpdate; },
+        [](Component& c) { c.FixedUpdate(); });
     Compact();
 }
 
 void World::RunLateUpdate() {
-    iterating++;
-    size_t n = all.size();
-    for (size_t i = 0; i < n && i < all.size(); i++) {
-        Component* c = all[i];
-        if (c && !c->noLateUpdate && c->started && !c->destroyPending && c->IsActiveAndEnabled())
-            Call("LateUpdate", *c, [&] { c->LateUpdate(); });
-    }
-    iterating--;
+    RunStep(
+        lateUpdaters, LateList, "LateUpdate", [](Component& c) { return c.noLateUpdate; },
+        [](Component& c) { c.LateUpdate(); });
     Compact();
 }
 

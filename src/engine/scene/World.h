@@ -75,8 +75,20 @@ public:
 private:
     static std::vector<Component*>& GroupOf(std::type_index t);
     static void Compact();
+    // The lists by slot of Component::listSlot.
+    enum ListKind { AllList, GroupList, UpdateList, FixedList, LateList };
+    static void Append(std::vector<Component*>& list, Component& c, int kind);
+    static void Unlist(std::vector<Component*>& list, Component& c, int kind);
+    static void Squeeze(std::vector<Component*>& list, int kind);
+    template <typename Skip, typename Run>
+    static void RunStep(std::vector<Component*>& list, int kind, const char* name, Skip&& skip, Run&& run);
+    static inline size_t gaps = 0; // emptied slots, over all the lists, since the last compaction
     static inline std::vector<Component*> all;
     static inline std::unordered_map<std::type_index, std::vector<Component*>> groups;
+    // The components that may still have an Update, FixedUpdate or LateUpdate:
+    // one that turns out to have none leaves its list, so a frame walks only
+    // the few that do work, not every component of the match.
+    static inline std::vector<Component*> updaters, fixedUpdaters, lateUpdaters;
 };
 
 /// Shorthand for systems: run fn over every active, enabled T.

@@ -162,3 +162,25 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldPose) {
     b.SetParent(nullptr); // through a singular parent: no NaN
     EXPECT_FALSE(std::isnan(b.GetTransform().Position().x));
 }
+
+TEST_F(Lifecycle, UpdatesKeepCreationOrderAsComponentsComeAndGo) {
+    struct Quiet : Component {}; // no per-frame step: it drops out of the frame's walk
+    std::vector<Object*> objects;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        Object& o = Object::Create(label);
+        o.Add<Quiet>();
+        o.Add<Probe>()->label = label;
+        objects.push_back(&o);
+    }
+    Frames(1);
+    Object::DestroyImmediate(*objects[1]);
+    objects[2]->Get<Quiet>()->SetEnabled(false);
+    Object::Create("e").Add<Probe>()->label = "e";
+    calls.clear();
+    Frames(2);
+    std::vector<std::string> updates;
+    for (auto& c : calls)
+        if (c.ends_with(".Update")) updates.push_back(c);
+    EXPECT_EQ(updates, (std::vector<std::string>{"a.Update", "c.Update", "d.Update", "e.Update", "a.Update", "c.Update",
+                                                 "d.Update", "e.Update"}));
+}

@@ -17,6 +17,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Log::SetConsoleLevel(LogLevel::Exception);
+        NavMesh::Clear(); // a map loaded by an earlier test leaves its mesh behind
     }
     void TearDown() override {
         Log::SetConsoleLevel(LogLevel::Info);
