@@ -110,4 +110,8 @@ Routine ModeFlow::AfterEnd(float wait) {
     }
 }
 
+void ModeFlow::HideHud() {
+    if (Object* hud = GetObject().FindChild("HUD")) hud->SetActive(false);
+}
+
 } // namespace bm

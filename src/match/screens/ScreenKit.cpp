@@ -3,6 +3,9 @@
 #include "arena/GameController.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
 #include "foundation/kit/CurrencyEffectController.h"
@@ -11,6 +14,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/catalogues/Map.h"
+#include "ui/windows/WindowsManager.h"
 
 #include <algorithm>
 
@@ -69,6 +73,19 @@ ValueTween<Vec2>& MoveAnchored(Sequence& s, float t, RectTransform& r, Vec2 anch
     return tw;
 }
 
+void PressOnBackKey(Component& owner, const Ref<RectTransform>& button) {
+    EventSystem::BackPressed().Subscribe(&owner, [button] {
+        RectTransform* r = button.Get();
+        Button* b = r ? r->Get<Button>() : nullptr;
+        if (!b || !EventSystem::WouldReceiveTouch(*b)) return;
+        Vec2 centre = r->ScreenRect().Center(), screen = Input::ScreenSize();
+        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return;
+        for (WindowsManager* windows : World::FindAll<WindowsManager>())
+            if (windows->GetTopWindow()) return;
+        b->Press();
+    });
+}
+
 void BlockInput() {
     if (MobileController* shell = MobileController::Shell()) shell->DisableInput();
 }
@@ -116,6 +133,12 @@ void PayCoins(int coins, Vec2 from) {
     UserData::AddCoins(coins);
     if (auto* flyIn = CurrencyEffectController::Existing())
         flyIn->SpawnCoins(coins, from, PanelCoin::Instance(), Color(1, 1, 1, 1));
+}
+
+Vec2 AbovePanel(RectTransform* panel) {
+    if (!panel) return Vec2(0);
+    Rect r = panel->ScreenRect();
+    return {r.Center().x, r.y + r.height * 1.25f};
 }
 
 void PayExperience(int experience, Vec2 from) {
