@@ -4,6 +4,7 @@
 #include "engine/scene/Input.h"
 #include "engine/widgets/EventSystem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -45,10 +46,19 @@ void DragHand::Release() {
 namespace {
 float GroundDistance(Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); }
 
-/// How close a threat may come before the human turns away.
-float DangerDistance(const AutoplayCrowd& me, const AutoplayCrowd& threat) { return threat.radius + me.radius + 4; }
+/// How close a threat may come before the human turns away: a player notices
+/// a bigger crowd late, when its ring is about to touch its own.
+float DangerDistance(const AutoplayCrowd& me, const AutoplayCrowd& threat) { return threat.radius + me.radius + 1.5f; }
 
 constexpr float PatchSize = 6;
+/// What another crowd's follower is worth beside a free one. A fair player
+/// gathers the free ones and takes from a crowd when it passes one, rather
+/// than hunting every smaller crowd down.
+constexpr float StealWeight = 0.4f;
+
+/// How far the human sees: about what the follow camera shows around it,
+/// which widens as the crowd grows. Nothing beyond it is chosen.
+float SightRadius(const AutoplayCrowd& me) { return 12 + 3 * me.radius; }
 } // namespace
 
 bool IsThreat(const AutoplayView& v, const AutoplayCrowd& rival) {
@@ -83,13 +93,14 @@ AutoplayGoal ChooseGoal(const AutoplayView& v) {
     // Patches of takeable followers that no threat guards; the best has
     // many followers and is near.
     struct Patch {
-        int count = 0;
+        float count = 0;
         float nearest = 1e9f;
         Vec3 nearestAt{0};
     };
     std::map<std::pair<int, int>, Patch> patches;
+    const float sight = SightRadius(v.me);
     for (const AutoplayFollower& f : v.followers) {
-        if (f.leader == AutoplayFollower::Mine) continue;
+        if (f.leader == AutoplayFollower::Mine || GroundDistance(v.me.at, f.at) > sight) continue;
         if (f.leader >= 0) {
             if (f.leader >= static_cast<int>(v.rivals.size())) continue;
             const AutoplayCrowd& owner = v.rivals[static_cast<size_t>(f.leader)];
@@ -105,7 +116,7 @@ AutoplayGoal ChooseGoal(const AutoplayView& v) {
         std::pair<int, int> key{static_cast<int>(std::floor(f.at.x / PatchSize)),
                                 static_cast<int>(std::floor(f.at.z / PatchSize))};
         Patch& p = patches[key];
-        p.count++;
+        p.count += f.leader >= 0 ? StealWeight : 1.f;
         float d = GroundDistance(v.me.at, f.at);
         if (d < p.nearest) {
             p.nearest = d;
@@ -114,7 +125,7 @@ AutoplayGoal ChooseGoal(const AutoplayView& v) {
     }
     float best = 0;
     for (auto& [key, p] : patches) {
-        float score = static_cast<float>(p.count) / (p.nearest + PatchSize);
+        float score = p.count / (p.nearest + PatchSize);
         if (score > best) {
             best = score;
             goal.point = p.nearestAt;
@@ -126,8 +137,8 @@ AutoplayGoal ChooseGoal(const AutoplayView& v) {
 Vec2 DragForHeading(Vec3 heading, Quat pov, float dpi) {
     Vec3 local = glm::inverse(pov) * heading;
     Vec2 d = SafeNormalize(Vec2(local.x, local.z));
-    // Half again the full-speed length, so that rounding never slows it.
-    return d * (MaxDragInches * UsableDpi(dpi) * 1.5f);
+    // A relaxed finger: a little short of the full-speed length.
+    return d * (MaxDragInches * UsableDpi(dpi) * AutoplayPace);
 }
 
 // ---- Steering -------------------------------------------------------------
@@ -135,7 +146,7 @@ Vec2 DragForHeading(Vec3 heading, Quat pov, float dpi) {
 void Autoplay::Reset() { *this = Autoplay(); }
 
 Vec3 Autoplay::Steer(const AutoplayView& v, double now, const PathFn& path) {
-    constexpr double ThinkEvery = 0.2;
+    constexpr double ThinkEvery = 0.3; // about a player's reaction time
     constexpr double StuckCheckEvery = 0.5;
     constexpr float StuckDistance = 0.4f;
     constexpr double UnstickFor = 0.7;
@@ -159,15 +170,30 @@ Vec3 Autoplay::Steer(const AutoplayView& v, double now, const PathFn& path) {
     if (now >= nextThink) {
         nextThink = now + ThinkEvery;
         goal = ChooseGoal(v);
-        // Nothing to take: cross the map through its middle.
-        if (!goal.point) goal.point = GroundDistance(here, Vec3(0)) > 6 ? Vec3(0) : Vec3(12, 0, 12);
+        // Nothing in sight: roam the map from one quarter to the next.
+        if (!goal.point) {
+            static const Vec3 quarters[] = {{20, 0, 20}, {-20, 0, 20}, {-20, 0, -20}, {20, 0, -20}};
+            if (GroundDistance(here, quarters[roam % 4]) < 6) roam++;
+            goal.point = quarters[roam % 4];
+        }
         waypoint = path ? path(here, *goal.point) : std::nullopt;
     }
     Vec3 to = waypoint && GroundDistance(here, *waypoint) > 0.75f ? *waypoint : *goal.point;
     if (waypoint && GroundDistance(here, *waypoint) <= 0.75f && path) waypoint = path(here, *goal.point);
     Vec3 d = to - here;
     d.y = 0;
-    heading = SafeNormalize(d);
+    Vec3 want = SafeNormalize(d);
+    // A finger sweeps round to a new heading rather than jumping to it.
+    float step = glm::radians(TurnDegreesPerSecond) * static_cast<float>(std::max(0.0, now - lastSteer));
+    lastSteer = now;
+    float between = std::acos(std::clamp(glm::dot(heading, want), -1.f, 1.f));
+    if (heading == Vec3(0) || want == Vec3(0) || between <= step) {
+        heading = want;
+    } else {
+        float side = heading.x * want.z - heading.z * want.x < 0 ? -1.f : 1.f;
+        float c = std::cos(step), sn = std::sin(step) * side;
+        heading = SafeNormalize(Vec3(heading.x * c - heading.z * sn, 0, heading.x * sn + heading.z * c));
+    }
     return heading;
 }
 

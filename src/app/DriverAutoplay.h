@@ -5,7 +5,11 @@
 // stick takes its centre) and then moves to the anchor plus the offset.
 // Autoplay decides, from a plain view of the match, where a fair player would
 // steer: towards the followers it can take, away from stronger crowds close
-// by, along the walkable ground, and out of a corner when it gets stuck.
+// by, along the walkable ground, and out of a corner when it gets stuck. It
+// plays as well as a person, not better: it sees what the camera shows, notices
+// a bigger crowd late, sweeps its finger round rather than jumping, and holds
+// the drag a little short of full speed, so that it wins some matches and
+// loses some.
 #include "engine/core/Math.h"
 
 #include <functional>
@@ -61,12 +65,17 @@ struct AutoplayGoal {
 
 /// Whether a rival can take the human's followers.
 bool IsThreat(const AutoplayView& v, const AutoplayCrowd& rival);
-/// Where to go now: away from threats close by, else to the richest nearby
-/// patch of followers that can be taken and that no threat guards.
+/// Where to go now: away from threats close by, else to the richest patch in
+/// sight of followers that can be taken and that no threat guards.
 AutoplayGoal ChooseGoal(const AutoplayView& v);
 
-/// The drag, in pixels from the anchor (right and up), that steers at full
-/// speed along a ground heading under the match's view rotation.
+/// Share of the full speed autoplay drags for.
+inline constexpr float AutoplayPace = 0.8f;
+/// How fast autoplay's heading turns, in degrees a second.
+inline constexpr float TurnDegreesPerSecond = 270;
+
+/// The drag, in pixels from the anchor (right and up), that steers at
+/// autoplay's pace along a ground heading under the match's view rotation.
 Vec2 DragForHeading(Vec3 heading, Quat pov, float dpi);
 
 class Autoplay {
@@ -88,6 +97,8 @@ private:
     Vec3 unstickHeading{0};
     int unstickSide = 1;
     Vec3 heading{0};
+    double lastSteer = 0;
+    unsigned roam = 0; // the quarter of the map it roams to when nothing is in sight
 };
 
 } // namespace bm

@@ -12,6 +12,7 @@
 #include "arena/input/CameraController.h"
 #include "arena/map/LevelController.h"
 #include "arena/props/ChestComponent.h"
+#include "arena/props/Confetti.h"
 #include "arena/props/EffectMotion.h"
 #include "arena/props/PropSystems.h"
 #include "arena/props/Snowman.h"
@@ -58,6 +59,7 @@ void RegisterArenaTypes() {
         .Add<PhysicsHandlerChild>("Arena.PhysicsHandlerChild")
         .Add<SpawnedParticle>("Arena.SpawnedParticle")
         .Add<EffectMotion>("Arena.EffectMotion")
+        .Add<Confetti>("Arena.Confetti")
         .Add<Wanderer>("Arena.Wanderer")
         .Add<WandererManager>("Arena.WandererManager")
         .Add<SnowmanComponent>("Arena.SnowmanComponent")

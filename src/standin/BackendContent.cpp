@@ -22,7 +22,8 @@ std::optional<std::string> ReadText(const fs::path& file) {
 }
 } // namespace
 
-BackendContent::BackendContent(fs::path f) : folder(std::move(f)) {
+BackendContent::BackendContent(fs::path f, fs::path overlay)
+    : folder(std::move(f)), titleDataOverlay(std::move(overlay)) {
     auto text = File("", "Server.json");
     if (!text) return;
     try {
@@ -65,11 +66,11 @@ std::optional<std::string> BackendContent::Sheet() const {
     return std::nullopt;
 }
 
-std::map<std::string, std::string> BackendContent::TitleData() const {
-    std::map<std::string, std::string> data;
-    if (folder.empty()) return data;
+namespace {
+/// Every "<key>.json" of one folder, parsed; a file that does not parse is left out.
+void ReadTitleData(const fs::path& dir, std::map<std::string, std::string>& data) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder / "TitleData", ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         auto text = ReadText(entry.path());
         if (!text) continue;
@@ -77,6 +78,13 @@ std::map<std::string, std::string> BackendContent::TitleData() const {
             data[entry.path().stem().string()] = Node::ParseJson(*text, entry.path().string()).ToJson();
         } catch (const std::exception& e) { Log::Error(std::string("Backend title data: ") + e.what()); }
     }
+}
+} // namespace
+
+std::map<std::string, std::string> BackendContent::TitleData() const {
+    std::map<std::string, std::string> data;
+    if (!folder.empty()) ReadTitleData(folder / "TitleData", data);
+    if (!titleDataOverlay.empty()) ReadTitleData(titleDataOverlay, data);
     return data;
 }
 

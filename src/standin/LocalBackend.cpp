@@ -107,7 +107,8 @@ struct LocalBackend::Impl {
 
     explicit Impl(LocalBackendOptions o)
         : options(std::move(o)), db(PrepareDatabase(options.dataDir)),
-          content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir),
+          content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir,
+                  options.titleDataOverlay),
           faults(options.faults) {
         if (!options.logFile.empty()) {
             log.open(options.logFile, std::ios::app);
@@ -351,11 +352,12 @@ std::mutex runningLock;
 std::unique_ptr<LocalBackend> running;
 } // namespace
 
-std::string StartLocalBackend(const fs::path& dataDir) {
+std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay) {
     std::lock_guard guard(runningLock);
     if (!running) {
         LocalBackendOptions options;
         options.dataDir = dataDir;
+        options.titleDataOverlay = titleDataOverlay;
         auto backend = std::make_unique<LocalBackend>(std::move(options));
         backend->Start();
         running = std::move(backend);

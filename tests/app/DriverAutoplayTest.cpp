@@ -98,8 +98,8 @@ TEST(Autoplay, DragSteersAlongTheHeadingUnderEveryView) {
         Quat pov = EulerDegrees({0, yaw, 0});
         for (Vec3 heading : {Vec3(1, 0, 0), Vec3(0, 0, 1), SafeNormalize(Vec3(-1, 0, 2))}) {
             Vec3 steered = SteerDirection(DragForHeading(heading, pov, 160), 160, pov);
-            EXPECT_NEAR(steered.x, heading.x, 1e-4) << yaw;
-            EXPECT_NEAR(steered.z, heading.z, 1e-4) << yaw;
+            EXPECT_NEAR(steered.x, heading.x * AutoplayPace, 1e-4) << yaw;
+            EXPECT_NEAR(steered.z, heading.z * AutoplayPace, 1e-4) << yaw;
         }
     }
 }
@@ -124,7 +124,7 @@ TEST(Autoplay, HandAnchorsTheDragWhereTheThresholdIsCrossed) {
 
 TEST(Autoplay, StepsAsideWhenStuck) {
     AutoplayView v = Field();
-    Add(v, 0, 20);
+    Add(v, 0, 15);
     Autoplay pilot;
     Vec3 h = pilot.Steer(v, 0, {});
     EXPECT_NEAR(h.z, 1, 1e-5);
@@ -137,4 +137,43 @@ TEST(Autoplay, StepsAsideWhenStuck) {
         h = pilot.Steer(v, t, {});
     }
     EXPECT_GT(h.z, 0.5f);
+}
+
+TEST(Autoplay, TakesOnlyWhatItSeesAndRoamsTheMapOtherwise) {
+    AutoplayView v = Field();
+    Add(v, 40, 0); // far beyond what the camera shows
+    EXPECT_FALSE(ChooseGoal(v).point);
+    Autoplay pilot;
+    Vec3 h = pilot.Steer(v, 0, {});
+    EXPECT_GT(glm::length(h), 0.99f); // it roams rather than stands
+    // A follower in sight is gone for at once.
+    Add(v, 10, 0);
+    h = Autoplay().Steer(v, 0, {});
+    EXPECT_NEAR(h.x, 1, 1e-5);
+}
+
+TEST(Autoplay, PrefersFreeFollowersToAsManyOfAWeakerCrowd) {
+    AutoplayView v = Field();
+    v.rivals.push_back(Crowd(0, -30, 1));
+    for (int i = 0; i < 4; i++) {
+        Add(v, 0.5f * static_cast<float>(i), 10);
+        Add(v, 0.5f * static_cast<float>(i), -10, 0);
+    }
+    AutoplayGoal g = ChooseGoal(v);
+    ASSERT_TRUE(g.point);
+    EXPECT_GT(g.point->z, 0);
+}
+
+TEST(Autoplay, SweepsRoundToANewHeadingAtAFingersPace) {
+    AutoplayView v = Field();
+    Add(v, 10, 0);
+    Autoplay pilot;
+    EXPECT_NEAR(pilot.Steer(v, 0, {}).x, 1, 1e-5); // from standing it heads straight there
+    v.followers.clear();
+    Add(v, 0, 10); // the goal now lies a quarter turn to the left
+    Vec3 h = pilot.Steer(v, 0.3, {});
+    float turned = glm::degrees(std::atan2(h.z, h.x));
+    EXPECT_NEAR(turned, TurnDegreesPerSecond * 0.3f, 1);
+    h = pilot.Steer(v, 0.45, {});
+    EXPECT_NEAR(h.z, 1, 1e-4);
 }

@@ -448,6 +448,23 @@ TEST(BackendContent, SheetFallsBackToTheGamesOwnSheet) {
     fs::remove_all(root);
 }
 
+// A program with quests of its own lays its title data over the game's: its
+// keys replace the game's whole, the others stay, and a broken file is left out.
+TEST(BackendContent, TitleDataOverlayReplacesWholeKeysAndKeepsTheRest) {
+    fs::path root = fs::temp_directory_path() / ("backend-overlay-" + std::to_string(std::random_device{}()));
+    Write(root / "Backend/TitleData/ProgressTrackerConfig.json", R"({"quests": [{"id": "watch_reward"}]})");
+    Write(root / "Backend/TitleData/LotteryConfig.json", R"({"x": 1})");
+    Write(root / "Sample/ProgressTrackerConfig.json", R"({"quests": [{"id": "test_quest"}]})");
+    Write(root / "Sample/Broken.json", "{");
+    auto data = BackendContent(root / "Backend", root / "Sample").TitleData();
+    EXPECT_EQ(data.size(), 2u);
+    EXPECT_EQ(data["ProgressTrackerConfig"], R"({"quests":[{"id":"test_quest"}]})");
+    EXPECT_EQ(data["LotteryConfig"], R"({"x":1})");
+    EXPECT_EQ(BackendContent(root / "Backend").TitleData()["ProgressTrackerConfig"],
+              R"({"quests":[{"id":"watch_reward"}]})");
+    fs::remove_all(root);
+}
+
 TEST(LocalBackendStart, InProcessBackendStartsOnceOnAFreePort) {
     fs::path dir = fs::temp_directory_path() / ("backend-start-" + std::to_string(std::random_device{}()));
     std::string address = StartLocalBackend(dir);

@@ -4,7 +4,7 @@
 // canvas (every window does, since the window manager gives it one) is put
 // under a canvas of its own, or it would draw nothing at all.
 #include "app/GameHost.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
@@ -45,7 +45,7 @@ int main(int argc, char** argv) {
         w.width = parsed->first;
         w.height = parsed->second;
         w.hidden = !windowed;
-        bm::Window::Open(w);
+        bm::DeviceWindow::Open(w);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
         return 1;
@@ -85,12 +85,12 @@ int main(int argc, char** argv) {
         }
     }
     if (windowed)
-        bm::Window::Current()->Run();
+        bm::DeviceWindow::Current()->Run();
     else
         for (int i = 0; i < frames; i++) bm::Engine::Frame(1.0 / 60);
     std::string error = bm::Graphics::SaveScreenshot(out);
     bm::Engine::Shutdown();
-    bm::Window::Close();
+    bm::DeviceWindow::Close();
     if (!error.empty()) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", error.c_str());
         return 1;

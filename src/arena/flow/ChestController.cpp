@@ -1,11 +1,14 @@
 #include "arena/flow/ChestController.h"
 
 #include "arena/GameController.h"
+#include "arena/props/Confetti.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
+#include "foundation/core/Spawner.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "platform/DialogQueue.h"
@@ -124,6 +127,7 @@ void ChestController::OpenChest() {
         if (Object* fx = self->particleChestExplode.Get()) fx->SetActive(true);
         if (AudioClip* clip = self->sfxExplode.Get())
             if (AudioManager* audio = AudioManager::Existing()) audio->Play(*clip);
+        self->ShowConfetti();
     });
     s.InsertCallback(1, [self] {
         if (self) self->Prize();
@@ -133,6 +137,21 @@ void ChestController::OpenChest() {
         self->busy = false;
         self->Close();
     });
+}
+
+void ChestController::ShowConfetti() {
+    // The shower is a nicety: without its pool or its template the box still opens.
+    Spawner* spawner = Spawner::Instance();
+    Object* shower = nullptr;
+    try {
+        shower = spawner ? spawner->Spawn(ConfettiEffect) : nullptr;
+    } catch (const std::exception& e) { Log::Warning(std::string("Gift box: no confetti: ") + e.what()); }
+    auto* confetti = shower ? shower->Get<Confetti>() : nullptr;
+    if (!confetti) return;
+    RectTransform* from = coinSpawnPos.Get();
+    if (Object* fx = particleChestExplode.Get())
+        if (auto* r = fx->Get<RectTransform>()) from = r;
+    if (from) confetti->BurstFrom(from->ScreenRect().Center());
 }
 
 void ChestController::Prize() {

@@ -18,6 +18,8 @@ namespace bm {
 class ChestController : public SceneSingleton<ChestController> {
 public:
     static constexpr const char* SceneName = "Chest";
+    /// The pooled shower that bursts from the box as it opens.
+    static constexpr const char* ConfettiEffect = "confetti";
 
     Ref<CanvasGroup> overlay;
     Ref<RectTransform> panelChest;
@@ -62,6 +64,7 @@ public:
 
 private:
     void OpenChest();
+    void ShowConfetti();
     void Prize();
     void ShowCoins();
     void HandBack();

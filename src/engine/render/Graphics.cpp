@@ -271,10 +271,32 @@ GLuint Bind(const Texture* t) {
     if (tex->renderTarget) return tex->gpuHandle ? tex->gpuHandle : S().white;
     if (tex->width <= 0 || tex->height <= 0 || tex->pixels.size() < static_cast<size_t>(tex->width) * tex->height * 4)
         return S().white;
-    if (tex->gpuHandle == 0 || tex->gpuVersion != tex->Version()) {
-        if (tex->gpuHandle) glDeleteTextures(1, &tex->gpuHandle);
-        if (!tex->gpuHandle) S().uploaded.emplace_back(tex);
+    if (tex->gpuHandle == 0) {
+        S().uploaded.emplace_back(tex);
         tex->gpuHandle = MakeTexture(tex->width, tex->height, tex->pixels.data(), tex->smooth, tex->repeat);
+        tex->gpuWidth = tex->width;
+        tex->gpuHeight = tex->height;
+        tex->gpuVersion = tex->Version();
+    } else if (tex->gpuVersion != tex->Version()) {
+        // New pixels go into the same GL texture. A frame gathers its quads
+        // with the texture names of the moment and draws them later: a label
+        // that adds glyphs to the shared atlas must not leave the quads
+        // gathered before it holding a name that has been deleted, which
+        // samples as black.
+        glBindTexture(GL_TEXTURE_2D, tex->gpuHandle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tex->smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, tex->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE);
+        if (tex->gpuWidth == tex->width && tex->gpuHeight == tex->height)
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tex->width, tex->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                            tex->pixels.data());
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, tex->width, tex->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         tex->pixels.data());
+        tex->gpuWidth = tex->width;
+        tex->gpuHeight = tex->height;
         tex->gpuVersion = tex->Version();
     }
     return tex->gpuHandle;
@@ -640,6 +662,16 @@ void DrawCamera(Camera& camera, int width, int height) {
         }
         blended.push_back(std::move(b));
     });
+    // Every label is laid out before any is gathered: a label whose glyphs
+    // fill the atlas clears it, and the glyphs of those laid out before it
+    // with it.
+    for (int tries = 0; tries < 2; tries++) {
+        uint64_t generation = GlyphAtlas::Get().Generation();
+        World::Each<TextMesh>([&](TextMesh& tm) {
+            if (Visibility::InView(camera, frustum, tm)) tm.Layout();
+        });
+        if (GlyphAtlas::Get().Generation() == generation) break;
+    }
     World::Each<TextMesh>([&](TextMesh& tm) {
         if (!Visibility::InView(camera, frustum, tm)) return;
         const TextLayout& layout = tm.Layout();

@@ -31,6 +31,7 @@ public:
     /// texture has no pixels in memory and only this.
     uint32_t gpuHandle = 0;
     uint64_t gpuVersion = 0;
+    int gpuWidth = 0, gpuHeight = 0; // the size of the GPU copy
     bool renderTarget = false;
 
 private:

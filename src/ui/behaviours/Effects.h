@@ -198,11 +198,4 @@ struct FloatMap2 {
     float Evaluate(float t) const { return (t - from1) / (to1 - from1) * (to2 - from2) + from2; }
 };
 
-/// The phone's vibrator. A desktop has none: both calls do nothing.
-class Vibration {
-public:
-    static void Vibrate(int64_t) {}
-    static void Vibrate(const std::vector<int64_t>&, int) {}
-};
-
 } // namespace bm

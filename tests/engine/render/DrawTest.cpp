@@ -170,6 +170,39 @@ TEST_F(Draw, LabelFacesTheCameraWithMeasuredSize) {
     EXPECT_TRUE(label->IsVisible());
 }
 
+// A label that meets new glyphs while the frame is gathered must not leave the
+// labels gathered before it pointing at a picture that has been replaced.
+TEST_F(Draw, LabelsStayLitWhenALaterLabelAddsGlyphs) {
+    MakeCamera({0, 0, -6}, Color::Black());
+    auto label = [](const char* text, float y, float size) {
+        Object& o = Object::Create("Label");
+        o.GetTransform().SetPosition({0, y, 0});
+        auto* t = o.Add<TextMesh>();
+        t->text = text;
+        t->size = size;
+        t->color = Color(1, 1, 0);
+    };
+    auto upperYellow = [&] {
+        auto px = Graphics::ReadScreen();
+        int n = 0;
+        for (int y = 0; y < 80; y++)
+            for (int x = 0; x < 90; x++) {
+                const uint8_t* p = Pixel(px, 90, x, y);
+                if (p[0] > 200 && p[1] > 200 && p[2] < 80) n++;
+            }
+        return n;
+    };
+    label("MMM", 1, 0.7f);
+    Frames(1);
+    int alone = upperYellow();
+    ASSERT_GT(alone, 60);
+    // Sizes never drawn before: each of these rasterises while the frame is
+    // gathered, after the upper label's glyphs.
+    for (int i = 0; i < 4; i++) label("WQ&%", -1.f - i * 0.1f, 0.61f + i * 0.013f);
+    Frames(1);
+    EXPECT_GT(upperYellow(), alone * 8 / 10);
+}
+
 } // namespace
 } // namespace bm::test
 
