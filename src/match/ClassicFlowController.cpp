@@ -260,6 +260,7 @@ Routine ClassicFlowController::HandOver(float wait, int experience, int coins) {
     if (ResultClassicController* result = ResultClassicController::Instance()) {
         result->InitializeUserInterface(experience, coins, ranking.sorted, allInstantiatedObject,
                                         shouldShowRewardedAds);
+        HideHud();
         result->ShowUserInterface();
     }
 }

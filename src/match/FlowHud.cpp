@@ -262,9 +262,11 @@ void LiveRanking::Begin(const std::vector<Ref<Player>>& all, bool slide) {
             row->Set(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, p->isBot, p->rankColor);
         if (slide) row->SetShowing(true);
     }
-    if (own && slide) {
+    // The own row keeps its authored place in both modes; only a sliding
+    // ranking parks it off to the side until the human drops out of the rows.
+    if (own) {
         own->Initialize();
-        own->Hide(true, false);
+        if (slide) own->Hide(true, false);
     }
 }
 
@@ -353,33 +355,64 @@ void OffscreenMarkers::Create(const std::vector<Ref<Player>>& all, const std::st
     }
 }
 
+namespace {
+// A marker's extent around its centre: its own rect joined with its name's.
+Rect MarkerBox(NavigationUI& m) {
+    Rect box{-90, -90, 180, 180};
+    if (auto* rect = m.GetObject().Get<RectTransform>()) box = rect->LocalRect();
+    if (Text* name = m.textName.Get())
+        if (auto* r = name->GetObject().Get<RectTransform>()) {
+            Rect n = r->LocalRect();
+            n.x += r->anchoredPosition.x;
+            n.y += r->anchoredPosition.y;
+            Vec2 lo{std::min(box.x, n.x), std::min(box.y, n.y)};
+            Vec2 hi{std::max(box.x + box.width, n.x + n.width), std::max(box.y + box.height, n.y + n.height)};
+            box = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        }
+    return box;
+}
+} // namespace
+
 void OffscreenMarkers::Update(const std::vector<Ref<Player>>& all) {
     CameraController* controller = CameraController::Instance();
     Camera* cam = controller ? controller->MainCamera() : nullptr;
+    std::vector<NavigationUI*> shown;
+    std::vector<Vec2> wanted;
+    Object* parent = nullptr;
     for (size_t i = 1; i < all.size() && i - 1 < markers.size(); i++) {
         Player* p = all[i].Get();
         NavigationUI* m = markers[i - 1].Get();
         if (!p || !m || !Alive(p)) continue;
         Object& mo = m->GetObject();
-        if (p->isOnScreen || !cam) {
+        // Judged by where the avatar stands, with a little give at the edges,
+        // so that no marker sits beside an avatar the player can see.
+        Vec3 v = cam ? cam->WorldToViewportPoint(p->GetTransform().Position()) : Vec3(0.5f, 0.5f, 1);
+        if (!cam || match::InView(v, 0.02f)) {
             mo.SetActive(false);
             continue;
         }
-        Vec3 v = cam->WorldToViewportPoint(p->GetTransform().Position());
         Vec3 dir = v.z <= 0 ? -v : v;
         Vec2 at = match::MarkerViewportPoint(v);
         Vec2 screen = Input::ScreenSize();
-        auto* rect = mo.Get<RectTransform>();
         mo.SetActive(true);
-        if (rect) {
-            Vec2 local;
-            if (Object* parent = mo.Parent(); parent && ScreenToLocalOf(*parent, at * screen, local))
-                rect->SetAnchoredPosition(local);
-        }
         // Turned in the screen plane towards the target; the arrow is drawn along -y.
         float angle = std::atan2(dir.y - 0.5f, dir.x - 0.5f) * Rad2Deg + 90.f;
         if (m->arrowRect) m->arrowRect->SetRotationZ(angle);
+        Vec2 local;
+        parent = mo.Parent();
+        if (!parent || !mo.Get<RectTransform>() || !ScreenToLocalOf(*parent, at * screen, local)) continue;
+        shown.push_back(m);
+        wanted.push_back(local);
     }
+    if (shown.empty() || !parent) return;
+    auto* area = parent->Get<RectTransform>();
+    if (!area) return;
+    Rect bounds = area->LocalRect();
+    const float inset = 24;
+    bounds = {bounds.x + inset, bounds.y + inset, bounds.width - 2 * inset, bounds.height - 2 * inset};
+    std::vector<Vec2> placed = match::SpreadMarkers(wanted, MarkerBox(*shown[0]), bounds);
+    for (size_t k = 0; k < shown.size(); k++)
+        shown[k]->GetObject().Get<RectTransform>()->SetAnchoredPosition(placed[k]);
 }
 
 void OffscreenMarkers::Remove(const std::vector<Ref<Player>>& all, const Player& eliminated) {

@@ -76,4 +76,45 @@ Vec2 MarkerViewportPoint(Vec3 p) {
     return d + Vec2(0.5f, 0.5f);
 }
 
+bool InView(Vec3 p, float margin) {
+    return p.z > 0 && p.x >= -margin && p.x <= 1 + margin && p.y >= -margin && p.y <= 1 + margin;
+}
+
+std::vector<Vec2> SpreadMarkers(const std::vector<Vec2>& wanted, Rect box, Rect bounds) {
+    Vec2 lo{bounds.x - box.x, bounds.y - box.y};
+    Vec2 hi{bounds.x + bounds.width - (box.x + box.width), bounds.y + bounds.height - (box.y + box.height)};
+    // An area smaller than a marker keeps it centred rather than inverted.
+    if (hi.x < lo.x) lo.x = hi.x = bounds.x + bounds.width / 2 - (box.x + box.width / 2);
+    if (hi.y < lo.y) lo.y = hi.y = bounds.y + bounds.height / 2 - (box.y + box.height / 2);
+    auto inside = [&](Vec2 c) { return Vec2{std::clamp(c.x, lo.x, hi.x), std::clamp(c.y, lo.y, hi.y)}; };
+
+    std::vector<Vec2> at;
+    at.reserve(wanted.size());
+    for (Vec2 w : wanted) at.push_back(inside(w));
+    for (int round = 0; round < 32; round++) {
+        bool moved = false;
+        for (size_t i = 0; i < at.size(); i++)
+            for (size_t j = i + 1; j < at.size(); j++) {
+                Vec2 d = at[j] - at[i];
+                float ox = box.width - std::fabs(d.x), oy = box.height - std::fabs(d.y);
+                if (ox <= 0.01f || oy <= 0.01f) continue;
+                moved = true;
+                // Coinciding markers part along y, the later one below.
+                if (ox < oy) {
+                    float s = d.x >= 0 ? 0.5f : -0.5f;
+                    at[i].x -= s * ox;
+                    at[j].x += s * ox;
+                } else {
+                    float s = d.y > 0 ? 0.5f : -0.5f;
+                    at[i].y -= s * oy;
+                    at[j].y += s * oy;
+                }
+                at[i] = inside(at[i]);
+                at[j] = inside(at[j]);
+            }
+        if (!moved) break;
+    }
+    return at;
+}
+
 } // namespace bm::match

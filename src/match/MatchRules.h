@@ -47,5 +47,14 @@ int SoloReward(int followers, const std::vector<int>& thresholds);
 /// target at viewport point p (x, y, depth): on the rectangle inset 10% from
 /// the edges, in the target's direction. Targets behind the camera are mirrored.
 Vec2 MarkerViewportPoint(Vec3 p);
+/// Whether a target at viewport point p (x, y, depth) is in view: in front of
+/// the camera and within the screen, widened by `margin` on every side.
+bool InView(Vec3 p, float margin);
+/// Final places of the markers, given where each would like to sit: `box` is
+/// a marker's extent around its centre (arrow and name), `bounds` the area
+/// they must stay in. Each is first moved inside, then markers that overlap
+/// are pushed apart along the way that parts them soonest, as far as the
+/// bounds leave room.
+std::vector<Vec2> SpreadMarkers(const std::vector<Vec2>& wanted, Rect box, Rect bounds);
 
 } // namespace bm::match

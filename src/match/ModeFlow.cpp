@@ -177,4 +177,8 @@ std::optional<size_t> RankedFlow::HumanPlace(const std::vector<Ref<Player>>& lis
     return std::nullopt;
 }
 
+void ModeFlow::HideHud() {
+    if (Object* hud = GetObject().FindChild("HUD")) hud->SetActive(false);
+}
+
 } // namespace bm

@@ -64,6 +64,9 @@ protected:
     /// The pause after the end: `wait` seconds, or, when a gift box was
     /// touched, the gift-box screen after that wait and then none.
     Routine AfterEnd(float wait);
+    /// Switches the match's head-up display off, as the result screen comes
+    /// up over the match: no clock, ranking or marker shows beneath it.
+    void HideHud();
     /// The avatars that the warm-up enables when it ends.
     std::vector<Ref<Player>> Avatars() const;
     /// The end's analytics: the match's end and, when given, its win or loss.

@@ -264,8 +264,8 @@ void ResultClassicController::Show() {
             b->GetObject().SetActive(false);
             Ref<RectTransform> rb(b);
             Vec3 scale = scaleDoubleReward;
-            s.InsertCallback(times.tutorialButton, [rb, scale] {
-                if (!rb) return;
+            s.InsertCallback(times.tutorialButton, [self, rb, scale] {
+                if (!rb || !self || self->tutorialDismissed) return;
                 rb->GetObject().SetActive(true);
                 rb->GetObject().GetTransform().SetLocalScale(Vec3(0));
                 Tweens::Scale(rb->GetObject(), scale, 0.25f);
@@ -274,8 +274,8 @@ void ResultClassicController::Show() {
         if (RectTransform* h = iconHand.Get()) {
             h->GetObject().SetActive(false);
             Ref<RectTransform> rh(h);
-            s.InsertCallback(times.hand, [rh] {
-                if (!rh) return;
+            s.InsertCallback(times.hand, [self, rh] {
+                if (!rh || !self || self->tutorialDismissed) return;
                 Object& o = rh->GetObject();
                 o.SetActive(true);
                 o.GetTransform().SetLocalScale(Vec3(0));
@@ -306,12 +306,12 @@ void ResultClassicController::ShowExit(Sequence& s, float t) {
 
 void ResultClassicController::SpawnCoins() {
     if (rewardAlreadyPaid) return;
-    screen::PayCoins(coinGain, rewardCoins ? rewardCoins->ScreenPosition() : Vec2(0));
+    screen::PayCoins(coinGain, screen::AbovePanel(rewardCoins.Get()));
 }
 
 void ResultClassicController::SpawnExperience() {
     if (rewardAlreadyPaid) return;
-    screen::PayExperience(experienceGain, rewardExperience ? rewardExperience->ScreenPosition() : Vec2(0));
+    screen::PayExperience(experienceGain, screen::AbovePanel(rewardExperience.Get()));
 }
 
 void ResultClassicController::HideDoubleReward() {
@@ -320,6 +320,8 @@ void ResultClassicController::HideDoubleReward() {
 }
 
 void ResultClassicController::HideTutorial() {
+    tutorialDismissed = true;
+    if (iconHand) Tweens::KillAll(iconHand->GetObject());
     if (overlayTutorial) overlayTutorial->GetObject().SetActive(false);
     if (buttonDoubleRewardTutorial) buttonDoubleRewardTutorial->GetObject().SetActive(false);
     if (iconHand) iconHand->GetObject().SetActive(false);

@@ -118,6 +118,9 @@ private:
 
     int type = 1, experienceGain = 1, coinGain = 2, rank = 0, killCount = 0;
     bool isWinning = false, rewardAlreadyPaid = false, staged = false, leaving = false;
+    // Set once the double-reward hint has been answered: the hint's button
+    // and hand, still due on the timeline, then stay away.
+    bool tutorialDismissed = false;
     std::string killedBy;
     std::vector<Ref<Player>> allPlayers;
     std::vector<Ref<Object>> instantiated;

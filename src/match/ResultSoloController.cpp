@@ -163,12 +163,10 @@ void ResultSoloController::ShowLevel(int64_t experience, int gain) {
     (void)end;
 }
 
-void ResultSoloController::SpawnCoins() {
-    screen::PayCoins(coinGain, rewardCoins ? rewardCoins->ScreenPosition() : Vec2(0));
-}
+void ResultSoloController::SpawnCoins() { screen::PayCoins(coinGain, screen::AbovePanel(rewardCoins.Get())); }
 
 void ResultSoloController::SpawnExperience() {
-    screen::PayExperience(experienceGain, rewardExperience ? rewardExperience->ScreenPosition() : Vec2(0));
+    screen::PayExperience(experienceGain, screen::AbovePanel(rewardExperience.Get()));
 }
 
 void ResultSoloController::DoubleReward() {

@@ -101,6 +101,7 @@ Routine SoloFlowController::HandOver(float wait, int reward) {
     Player* human = player.Get();
     if (ResultSoloController* result = ResultSoloController::Instance()) {
         result->InitializeUserInterface(human ? human->FollowersCount() : 0, GetProgress(), reward, reward, expCoin);
+        HideHud();
         result->StartRoutine(result->ShowUserInterfaceCoroutine(allInstantiatedObject, 0));
     }
 }
@@ -161,6 +162,7 @@ Routine StayFlowController::ShowResult(int experience, int coins, std::vector<Re
     result.InitializeUserInterface();
     result.InitializeUserInterface(experience, coins, finalRanking, allInstantiatedObject, false);
     result.MarkRewardPaid();
+    HideHud();
     result.ShowUserInterface();
 }
 

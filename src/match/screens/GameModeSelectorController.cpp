@@ -94,7 +94,10 @@ void GameModeSelectorController::Describe(Fields<GameModeSelectorController>& f)
     f.Op("Back", &C::Back);
 }
 
-void GameModeSelectorController::Start() { ShowUserInterface(); }
+void GameModeSelectorController::Start() {
+    screen::PressOnBackKey(*this, backButton);
+    ShowUserInterface();
+}
 
 void GameModeSelectorController::ShowUserInterface() {
     float d = animationDuration;

@@ -41,6 +41,7 @@ void MapSelectorController::Describe(Fields<MapSelectorController>& f) {
     f("buttonSelect", &C::buttonSelect)("canvasGroupButtonSelect", &C::canvasGroupButtonSelect);
     f("buttonEquip", &C::buttonEquip)("canvasGroupButtonEquip", &C::canvasGroupButtonEquip);
     f("textMapName", &C::textMapName)("icon", &C::icon)("iconNew", &C::iconNew)("textPrice", &C::textPrice);
+    f("iconLock", &C::iconLock)("lockedTint", &C::lockedTint);
     f("textMission", &C::textMission)("textPercentage", &C::textPercentage)("sliderPercentage", &C::sliderPercentage);
     f("textCoins", &C::textCoins);
     f.Op("NextMap", &C::NextMap).Op("PreviousMap", &C::PreviousMap).Op("BuyMap", &C::BuyMap);
@@ -150,6 +151,7 @@ void MapSelectorController::UpdateButtonAndBubbleUI(bool animate) {
     const MapItem& map = *allMaps[mapIndex];
     for (RectTransform* r : {buttonSelect.Get(), buttonEquip.Get(), buttonBuy.Get(), panelBubble.Get()})
         if (r) r->GetObject().SetActive(false);
+    if (iconLock) iconLock->SetActive(!map.isUnlocked());
     if (map.isUnlocked()) {
         bool inUse = map.mapSceneName == SecurePrefs::GetString("user_map_scene_name");
         if (buttonSelect) buttonSelect->GetObject().SetActive(!inUse);
@@ -169,7 +171,9 @@ void MapSelectorController::UpdateButtonAndBubbleUI(bool animate) {
                 sl->SetValue(0, false);
                 WidgetTweens::Value(*sl, target > 0 ? value / target : 0, 0.25f);
             }
-            if (icon) icon->color = Color{0, 0, 0, icon->color.a};
+            // Darkened, not blacked out: the player still sees which map the
+            // mission leads to, under its padlock.
+            if (icon) icon->color = Color{lockedTint.r, lockedTint.g, lockedTint.b, icon->color.a};
         } else {
             if (buttonBuy) buttonBuy->GetObject().SetActive(true);
             if (panelBubbleBuy) panelBubbleBuy->SetActive(true);

@@ -30,6 +30,10 @@ public:
     Ref<Text> textMapName, textPrice, textMission, textPercentage, textCoins;
     Ref<RawImage> icon;
     Ref<Object> iconNew;
+    /// The padlock over the picture of a map not yet unlocked.
+    Ref<Object> iconLock;
+    /// The picture's tint while its map waits for its mission.
+    Color lockedTint{0.3f, 0.32f, 0.42f, 1};
     Ref<Slider> sliderPercentage;
 
     void Start() override;

@@ -135,6 +135,12 @@ void PayCoins(int coins, Vec2 from) {
         flyIn->SpawnCoins(coins, from, PanelCoin::Instance(), Color(1, 1, 1, 1));
 }
 
+Vec2 AbovePanel(RectTransform* panel) {
+    if (!panel) return Vec2(0);
+    Rect r = panel->ScreenRect();
+    return {r.Center().x, r.y + r.height * 1.25f};
+}
+
 void PayExperience(int experience, Vec2 from) {
     UserData::AddExperience(experience);
     if (auto* flyIn = CurrencyEffectController::Existing())

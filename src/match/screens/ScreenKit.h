@@ -68,6 +68,9 @@ void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& result
 void DestroyAllObject(const std::vector<Ref<Object>>& instantiated);
 
 void PayCoins(int coins, Vec2 from);
+/// Where a reward's fly-in starts from a panel that shows the amount: just
+/// above it, so that its floating "+N" does not cover the panel's own number.
+Vec2 AbovePanel(RectTransform* panel);
 void PayExperience(int experience, Vec2 from);
 
 } // namespace bm::screen

@@ -90,7 +90,10 @@ std::vector<reward::Piece> DailyChallengeController::Panels() const {
             P(panelButtonOkay, canvasGroupOkay)};
 }
 
-void DailyChallengeController::Start() { StartRoutine(Opening()); }
+void DailyChallengeController::Start() {
+    screen::PressOnBackKey(*this, buttonBack);
+    StartRoutine(Opening());
+}
 
 Routine DailyChallengeController::Opening() {
     resetToken = H::Instance().onResetMissionSet.Subscribe(this, [this] { OnDaysReset(); });

@@ -43,7 +43,10 @@ int EventRewardController::OpeningIndex(const std::vector<std::shared_ptr<EventC
     return 0;
 }
 
-void EventRewardController::Show(const std::string& eventId) { StartRoutine(Opening(eventId)); }
+void EventRewardController::Show(const std::string& eventId) {
+    screen::PressOnBackKey(*this, buttonBack);
+    StartRoutine(Opening(eventId));
+}
 
 Routine EventRewardController::Opening(std::string eventId) {
     screen::BlockInput();

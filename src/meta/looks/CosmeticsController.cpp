@@ -141,7 +141,10 @@ void CosmeticsController::ResetAllCosmetics() {
 
 // ---- Opening -------------------------------------------------------------------
 
-void CosmeticsController::Start() { StartRoutine(Opening()); }
+void CosmeticsController::Start() {
+    screen::PressOnBackKey(*this, buttonBack);
+    StartRoutine(Opening());
+}
 
 void CosmeticsController::OnDestroy() {
     if (Tween* t = animationSequence.Get()) t->Kill();

@@ -14,6 +14,7 @@ namespace bm {
 void ShopController::Describe(Fields<ShopController>& f) {
     f.Inherit<Component>();
     f("userInterface", &ShopController::userInterface)("textCoins", &ShopController::textCoins);
+    f("buttonBack", &ShopController::buttonBack);
     f.Op("FreeCoin", &ShopController::FreeCoin).Op("Back", &ShopController::Back);
     f.Op("EnableTab", &ShopController::EnableTab);
 }
@@ -116,6 +117,7 @@ float ShopController::UserInterface::Hide() {
 
 void ShopController::Start() {
     userInterface.owner = Ref<ShopController>(this);
+    screen::PressOnBackKey(*this, buttonBack);
     userInterface.Show();
 }
 

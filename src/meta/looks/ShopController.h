@@ -71,6 +71,8 @@ public:
     UserInterface userInterface;
     /// The player's coins in the top bar.
     Ref<Text> textCoins;
+    /// The top bar's Back button, which the back key presses too.
+    Ref<RectTransform> buttonBack;
 
     void Start() override;
     void Update() override;

@@ -37,7 +37,7 @@ void MenuController::Describe(Fields<MenuController>& f) {
     f("playButton", &C::playButton)("highScoreValue", &C::highScoreValue)("leftBar", &C::leftBar);
     f("rightBar", &C::rightBar)("bottomBar", &C::bottomBar)("panelGDPR", &C::panelGDPR);
     f("playerExperience", &C::playerExperience)("playerCoin", &C::playerCoin)("maps", &C::maps);
-    f("preview", &C::preview);
+    f("preview", &C::preview)("shade", &C::shade)("shadeAlpha", &C::shadeAlpha);
     f.Op("LoadLoadingScene", &C::LoadLoadingScene).Op("LoadGameScene", &C::LoadGameScene);
     f.Op("Settings", &C::Settings).Op("GameModeSelector", &C::GameModeSelector);
     f.Op("CosmeticSelector", &C::CosmeticSelector).Op("MapsSelector", &C::MapsSelector).Op("Shop", &C::Shop);
@@ -104,8 +104,25 @@ void MenuController::Start() {
 
 void MenuController::Update() {
     if (actions) actions->Update();
+    UpdateShade();
     AppController* app = AppController::Existing();
     if (app && app->shouldShowGDPR) app->ShowGDPR();
+}
+
+void MenuController::UpdateShade() {
+    static const char* const over[] = {"Shop", "Gacha", "DailyChallenge", "Buff"};
+    bool covered = false;
+    for (const char* name : over) covered = covered || SceneManager::IsLoaded(name);
+    if (covered == shaded) return;
+    shaded = covered;
+    float d = animationDuration;
+    if (Image* s = shade.Get()) {
+        s->GetObject().SetActive(true);
+        WidgetTweens::Fade(*s, covered ? shadeAlpha : 0.f, d);
+    }
+    Object* welcome = welcomeText ? &welcomeText->GetObject() : nullptr;
+    for (Object* o : {topBar ? &topBar->GetObject() : nullptr, title ? &title->GetObject() : nullptr, welcome})
+        if (CanvasGroup* g = o ? o->Get<CanvasGroup>() : nullptr) WidgetTweens::Fade(*g, covered ? 0.f : 1.f, d);
 }
 
 void MenuController::UpdateGDPRUI() {

@@ -30,6 +30,11 @@ public:
     float animationDuration = 0.25f;
     Ref<RectTransform> topBar, title, playerTag, playButton, leftBar, rightBar, bottomBar, panelGDPR;
     Ref<Text> welcomeText, highScoreValue;
+    /// Drawn over the whole menu while a screen that leaves it in place (shop,
+    /// coin wheel, daily challenge, buff) is open, together with the top bar
+    /// and the logo fading out, so that such a screen reads as its own.
+    Ref<Image> shade;
+    float shadeAlpha = 0.85f;
     Ref<PanelExperience> playerExperience;
     Ref<RectTransform> playerCoin;
     /// The little crowd in front of the backdrop, in the player's looks.
@@ -73,8 +78,9 @@ private:
     Routine HideThen(std::function<void()> then);
     Routine WaitForConsentScreen();
     void RefreshTexts();
+    void UpdateShade();
 
-    bool isInitialized = false, leaving = false;
+    bool isInitialized = false, leaving = false, shaded = false;
     // A screen opened from the menu has not come back yet: a second tap on
     // another button while the bars slide away opens nothing.
     bool navigating = false;

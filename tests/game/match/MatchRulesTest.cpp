@@ -57,3 +57,42 @@ TEST(MatchRules, MarkersSitOnTheInsetRectangle) {
     EXPECT_LT(behind.x, 0.5f);
     EXPECT_NEAR(std::max(std::fabs(behind.x - 0.5f), std::fabs(behind.y - 0.5f)), 0.4f, 1e-5);
 }
+
+TEST(MatchRules, MarkersShowOnlyForTargetsOutOfView) {
+    struct {
+        Vec3 p;
+        bool inView;
+    } cases[] = {{{0.5f, 0.5f, 5}, true},
+                 {{1.01f, 0.5f, 5}, true},
+                 {{1.05f, 0.5f, 5}, false},
+                 {{0.5f, -0.2f, 5}, false},
+                 {{0.5f, 0.5f, -5}, false}};
+    for (auto& c : cases) EXPECT_EQ(InView(c.p, 0.02f), c.inView) << c.p.x << "," << c.p.y << "," << c.p.z;
+}
+
+TEST(MatchRules, MarkersStayInsideAndDoNotOverlap) {
+    // A marker's arrow above its wider name, in an area 1000 x 2000 around 0.
+    Rect box{-180, -130, 360, 220};
+    Rect bounds{-500, -1000, 1000, 2000};
+    auto overlap = [&](Vec2 a, Vec2 b) {
+        return std::fabs(a.x - b.x) < box.width - 0.5f && std::fabs(a.y - b.y) < box.height - 0.5f;
+    };
+    auto inside = [&](Vec2 c) {
+        return c.x + box.x >= bounds.x - 0.01f && c.x + box.x + box.width <= bounds.x + bounds.width + 0.01f &&
+               c.y + box.y >= bounds.y - 0.01f && c.y + box.y + box.height <= bounds.y + bounds.height + 0.01f;
+    };
+    const std::vector<Vec2> layouts[] = {{{490, 0}, {490, 0}, {490, 0}},    // three the same way, at the right edge
+                                         {{0, 995}, {20, 990}, {-10, 999}}, // crowded at the top
+                                         {{600, 1200}, {-700, -1100}},      // asked for outside: pulled in
+                                         {{480, 100}, {480, 120}, {480, 80}, {480, 90}}};
+    for (const auto& wanted : layouts) {
+        std::vector<Vec2> at = SpreadMarkers(wanted, box, bounds);
+        ASSERT_EQ(at.size(), wanted.size());
+        for (size_t i = 0; i < at.size(); i++) {
+            EXPECT_TRUE(inside(at[i])) << i << ": " << at[i].x << "," << at[i].y;
+            for (size_t j = i + 1; j < at.size(); j++) EXPECT_FALSE(overlap(at[i], at[j])) << i << " and " << j;
+        }
+    }
+    // One alone keeps its place when it fits.
+    EXPECT_EQ(SpreadMarkers({{100, 200}}, box, bounds)[0], Vec2(100, 200));
+}
