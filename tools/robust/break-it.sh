@@ -122,10 +122,13 @@ lane() {
             RANDOM=$seed
             call=${calls[$((RANDOM % 4))]} when=$((RANDOM % 3 + 1))
             echo "$call $when" >"$dir/where"
-            strace -f -qq -o /dev/null -P "$dir/data/save.dat.tmp" -P "$dir/data/preferences.json.tmp" \
-                -e trace=openat,write,fsync,rename -e inject="$call:signal=KILL:when=$when" \
-                "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed "$seed" "$dir/short" \
-                >/dev/null 2>"$dir/err" || true
+            # (The braces keep the shell's own "Killed" line out of the way.)
+            {
+                strace -f -qq -o /dev/null -P "$dir/data/save.dat.tmp" -P "$dir/data/preferences.json.tmp" \
+                    -e trace=openat,write,fsync,rename -e inject="$call:signal=KILL:when=$when" \
+                    "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed "$seed" "$dir/short" \
+                    >/dev/null 2>"$dir/err" || true
+            } 2>/dev/null
         fi
         # A new copy left beside the real one: the kill came mid-write.
         if compgen -G "$dir/data/*.tmp" >/dev/null; then
