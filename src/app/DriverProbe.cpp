@@ -5,7 +5,7 @@
 #include "arena/crowd/Follower.h"
 #include "arena/input/TouchController.h"
 #include "engine/core/Log.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Input.h"
@@ -14,6 +14,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
@@ -35,6 +36,34 @@ std::optional<Vec3> NextCorner(Vec3 from, Vec3 to) {
     if (NavMesh::CalculatePath(from, goal, path) == PathStatus::Invalid || path.corners.size() < 2) return std::nullopt;
     return path.corners[1];
 }
+
+/// The labels a player could read now. The engine lists every label that its
+/// walk reaches, and screens are staged and put away at zero scale or far
+/// off the screen, so only a label with an area on the screen, under shown
+/// canvases and an active, visible line of parents, counts.
+std::vector<VisibleLabel> LabelsOnScreen() {
+    std::vector<VisibleLabel> out;
+    Vec2 screen = Input::ScreenSize();
+    for (auto& label : EventSystem::VisibleLabels()) {
+        if (label.text.empty() || !label.object || !label.object->ActiveInHierarchy()) continue;
+        UiInherited state = InheritedState(*label.object);
+        if (!state.shown || state.alpha <= 0) continue;
+        const Rect& r = label.screenRect;
+        if (r.width <= 0 || r.height <= 0) continue;
+        if (r.x >= screen.x || r.y >= screen.y || r.x + r.width <= 0 || r.y + r.height <= 0) continue;
+        out.push_back(std::move(label));
+    }
+    return out;
+}
+
+/// A button a finger could tap: it would take a touch at its centre, and
+/// that centre is on the screen (a screen waiting off it takes none).
+bool Tappable(Button& b) {
+    if (!EventSystem::WouldReceiveTouch(b)) return false;
+    auto centre = DriverProbe::CentreOf(b);
+    Vec2 screen = Input::ScreenSize();
+    return centre && centre->x >= 0 && centre->y >= 0 && centre->x < screen.x && centre->y < screen.y;
+}
 } // namespace
 
 std::optional<Vec2> DriverProbe::CentreOf(Component& c) {
@@ -52,7 +81,7 @@ void DriverProbe::Attach(const GameOptions& o) {
         w.width = o.width;
         w.height = o.height;
         w.hidden = true;
-        Window::Open(w);
+        DeviceWindow::Open(w);
         Graphics::SetDrawing(false);
     } catch (const std::exception& e) { Log::Warning(std::string("No drawing in this run: ") + e.what()); }
 }
@@ -129,8 +158,7 @@ Node DriverProbe::LiveCounts() {
 
 std::vector<std::string> DriverProbe::VisibleTexts() const {
     std::vector<std::string> out;
-    for (auto& label : EventSystem::VisibleLabels())
-        if (!label.text.empty()) out.push_back(label.text);
+    for (auto& label : LabelsOnScreen()) out.push_back(label.text);
     return out;
 }
 
@@ -143,23 +171,23 @@ bool DriverProbe::TextVisible(const std::string& part) const {
 std::vector<std::string> DriverProbe::TouchableButtons() const {
     std::vector<std::string> out;
     for (Button* b : World::FindAll<Button>())
-        if (EventSystem::WouldReceiveTouch(*b)) out.push_back(b->Name());
+        if (Tappable(*b)) out.push_back(b->Name());
     return out;
 }
 
 std::optional<Vec2> DriverProbe::ButtonByName(const std::string& name) const {
     for (Button* b : World::FindAll<Button>())
-        if (b->Name() == name && EventSystem::WouldReceiveTouch(*b)) return CentreOf(*b);
+        if (b->Name() == name && Tappable(*b)) return CentreOf(*b);
     return std::nullopt;
 }
 
 std::optional<Vec2> DriverProbe::ButtonByText(const std::string& text) const {
-    for (auto& label : EventSystem::VisibleLabels()) {
-        if (label.text != text || !label.object) continue;
+    for (auto& label : LabelsOnScreen()) {
+        if (label.text != text) continue;
         Object* owner = EventSystem::HandlerOf<Button>(label.object);
         if (!owner) continue;
         Button* b = owner->Get<Button>();
-        if (b && EventSystem::WouldReceiveTouch(*b)) return CentreOf(*b);
+        if (b && Tappable(*b)) return CentreOf(*b);
     }
     return std::nullopt;
 }

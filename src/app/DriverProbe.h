@@ -29,10 +29,13 @@ public:
     /// The one pointer the driver has: script drags and autoplay share it.
     DragHand& Hand() { return hand; }
 
-    /// Labels as drawn (no tags), top to bottom.
+    /// Labels a player could read now (no tags), top to bottom: none of a
+    /// screen that is switched off, faded out, scaled to nothing or off the
+    /// screen.
     std::vector<std::string> VisibleTexts() const;
     bool TextVisible(const std::string& part) const;
-    /// Names of buttons that would receive a touch at their centre now.
+    /// Names of buttons that would receive a touch at their centre now, with
+    /// that centre on the screen.
     std::vector<std::string> TouchableButtons() const;
     /// Screen point (pixels, y up) of such a button, by object name or shown text.
     std::optional<Vec2> ButtonByName(const std::string& name) const;

@@ -128,11 +128,14 @@ std::string DriverSession::Execute(const DriveStep& s) {
         return "the scene " + s.text + " was not loaded";
     case K::TapName:
     case K::TapText: {
-        std::optional<Vec2> at;
+        std::optional<Vec2> at, before;
         bool byName = s.kind == K::TapName;
+        // As a finger would: on a button that has come to rest, since one
+        // still sliding in slips away between the press and the release.
         RunUntil(s.seconds, [&] {
+            before = at;
             at = byName ? probe.ButtonByName(s.text) : probe.ButtonByText(s.text);
-            return at.has_value();
+            return at && before && glm::distance(*at, *before) <= 2.f;
         });
         if (!at)
             return std::string("no button ") + (byName ? "@" + s.text : "\"" + s.text + "\"") +

@@ -93,7 +93,6 @@ void RegisterMetaTypes() {
         .Add<ToggleSetting>("ToggleSetting")
         .Add<RichTextLink>("RichTextLink")
         .Add<HolidayEventController>("Meta.HolidayEventController")
-        .Add<reward::Preview>("Meta.RewardPreview")
         .Add<DailyChallengeController>("DailyChallengeController")
         .Add<BadgeEventLimitedUI>("BadgeEventLimitedUI")
         .Add<BadgeBuffLimitedUI>("BadgeBuffLimitedUI")

@@ -1,12 +1,11 @@
 #include "standin/BackendContent.h"
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "standin/BackendSecrets.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 #include <vector>
 
 namespace bm {
@@ -23,7 +22,8 @@ std::optional<std::string> ReadText(const fs::path& file) {
 }
 } // namespace
 
-BackendContent::BackendContent(fs::path f) : folder(std::move(f)) {
+BackendContent::BackendContent(fs::path f, fs::path overlay)
+    : folder(std::move(f)), titleDataOverlay(std::move(overlay)) {
     auto text = File("", "Server.json");
     if (!text) return;
     try {
@@ -41,21 +41,8 @@ BackendContent::BackendContent(fs::path f) : folder(std::move(f)) {
 }
 
 fs::path BackendContent::FindDefault() {
-    auto ok = [](const fs::path& p) { return fs::is_directory(p / "Backend"); };
-    if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env && ok(env)) return fs::absolute(env) / "Backend";
-    std::vector<fs::path> starts;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) starts.push_back(fs::path(std::string(buf, static_cast<size_t>(n))).parent_path());
-    starts.push_back(fs::current_path());
-    for (fs::path p : starts) {
-        for (int i = 0; i < 8 && !p.empty(); i++) {
-            if (ok(p / "assets")) return p / "assets" / "Backend";
-            if (p == p.parent_path()) break;
-            p = p.parent_path();
-        }
-    }
-    return {};
+    fs::path assets = FindAssetFolder(nullptr, [](const fs::path& p) { return fs::is_directory(p / "Backend"); });
+    return assets.empty() ? assets : assets / "Backend";
 }
 
 std::optional<std::string> BackendContent::File(std::string_view subFolder, std::string_view name) const {
@@ -79,11 +66,11 @@ std::optional<std::string> BackendContent::Sheet() const {
     return std::nullopt;
 }
 
-std::map<std::string, std::string> BackendContent::TitleData() const {
-    std::map<std::string, std::string> data;
-    if (folder.empty()) return data;
+namespace {
+/// Every "<key>.json" of one folder, parsed; a file that does not parse is left out.
+void ReadTitleData(const fs::path& dir, std::map<std::string, std::string>& data) {
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder / "TitleData", ec)) {
+    for (const auto& entry : fs::directory_iterator(dir, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         auto text = ReadText(entry.path());
         if (!text) continue;
@@ -91,6 +78,13 @@ std::map<std::string, std::string> BackendContent::TitleData() const {
             data[entry.path().stem().string()] = Node::ParseJson(*text, entry.path().string()).ToJson();
         } catch (const std::exception& e) { Log::Error(std::string("Backend title data: ") + e.what()); }
     }
+}
+} // namespace
+
+std::map<std::string, std::string> BackendContent::TitleData() const {
+    std::map<std::string, std::string> data;
+    if (!folder.empty()) ReadTitleData(folder / "TitleData", data);
+    if (!titleDataOverlay.empty()) ReadTitleData(titleDataOverlay, data);
     return data;
 }
 

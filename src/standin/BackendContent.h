@@ -16,10 +16,12 @@ namespace bm {
 
 class BackendContent {
 public:
-    /// An empty folder serves nothing but still answers every call.
-    explicit BackendContent(std::filesystem::path folder);
-    /// assets/Backend, found as the game finds its assets (BRINDLE_ASSETS, or
-    /// an assets folder beside or above the program or the working folder).
+    /// An empty folder serves nothing but still answers every call. Title
+    /// data found in `titleDataOverlay` replaces the folder's entry of the
+    /// same key; the rest of the folder's title data stays.
+    explicit BackendContent(std::filesystem::path folder, std::filesystem::path titleDataOverlay = {});
+    /// Backend/ in the assets folder, found as the game finds its assets
+    /// (FindAssetFolder). Empty when there is none.
     static std::filesystem::path FindDefault();
 
     const std::filesystem::path& Folder() const { return folder; }
@@ -43,7 +45,7 @@ public:
     std::optional<std::string> Sheet() const;
 
 private:
-    std::filesystem::path folder;
+    std::filesystem::path folder, titleDataOverlay;
     std::string liveVersion = "1.4";
     std::optional<std::string> startingCountry;
     int64_t startingCredits = 0;

@@ -107,7 +107,8 @@ struct LocalBackend::Impl {
 
     explicit Impl(LocalBackendOptions o)
         : options(std::move(o)), db(PrepareDatabase(options.dataDir)),
-          content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir),
+          content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir,
+                  options.titleDataOverlay),
           faults(options.faults) {
         if (!options.logFile.empty()) {
             log.open(options.logFile, std::ios::app);
@@ -146,6 +147,7 @@ struct LocalBackend::Impl {
         Page(R"(/terms)", "Pages", "terms.html", "text/html; charset=utf-8");
         Page(R"(/store.*)", "Pages", "store.html", "text/html; charset=utf-8");
         Page(R"(/web.*)", "Pages", "web.html", "text/html; charset=utf-8");
+        Page(R"(/page\.css)", "Pages", "page.css", "text/css; charset=utf-8");
         server.Get(R"(/icons/([A-Za-z0-9_.-]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
             auto file = content.File("Icons", req.matches[1].str());
             Reply(req.path, "", res, file ? 200 : 404, file ? *file : "not found\n", false,
@@ -350,11 +352,12 @@ std::mutex runningLock;
 std::unique_ptr<LocalBackend> running;
 } // namespace
 
-std::string StartLocalBackend(const fs::path& dataDir) {
+std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay) {
     std::lock_guard guard(runningLock);
     if (!running) {
         LocalBackendOptions options;
         options.dataDir = dataDir;
+        options.titleDataOverlay = titleDataOverlay;
         auto backend = std::make_unique<LocalBackend>(std::move(options));
         backend->Start();
         running = std::move(backend);

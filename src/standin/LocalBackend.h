@@ -33,6 +33,9 @@ struct LocalBackendOptions {
     std::filesystem::path logFile;
     /// Title data, pages and the sheet; empty finds assets/Backend.
     std::filesystem::path contentDir;
+    /// Title-data files that replace the content's entries of the same key,
+    /// for a program with quests of its own; empty replaces nothing.
+    std::filesystem::path titleDataOverlay;
     /// Bodies above this are refused.
     size_t maxBodyBytes = 256 * 1024;
     BackendFaults faults;
@@ -63,7 +66,9 @@ private:
 
 /// The game's own back end: started once per process, on a free loopback port,
 /// with its database in dataDir; later calls give the running one's address.
-std::string StartLocalBackend(const std::filesystem::path& dataDir);
+/// A program other than the game may lay title data of its own over the
+/// game's (see LocalBackendOptions::titleDataOverlay).
+std::string StartLocalBackend(const std::filesystem::path& dataDir, const std::filesystem::path& titleDataOverlay = {});
 void StopLocalBackend();
 
 } // namespace bm

@@ -50,6 +50,8 @@ void RegisterUiTypes() {
         .Add<Physics2DButton>("UI.Physics2DButton")
         .Add<Effect>("UI.Effect")
         .Add<PopText>("UI.PopText")
+        .Add<Animator>("UI.Animator")
+        .Add<ManualAnimator>("UI.ManualAnimator")
         .Add<ElementSet>("UI.ElementSet")
         .Add<InfiniteElementSet>("UI.InfiniteElementSet")
         .Add<Toolbar>("UI.Toolbar")

@@ -5,8 +5,12 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "foundation/app/CountedProgress.h"
 #include "meta/catalogues/Cosmetics.h"
+#include "rewards/ProgressTracker.h"
+#include "standin/BackendContent.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace bm;
@@ -63,5 +67,33 @@ TEST(Assets, EveryFaceAndTheChallengeGiftHaveABannerPicture) {
     Sprite* gift = Resources::Load<Sprite>("DailyChallengeIcon/gift");
     ASSERT_NE(gift, nullptr);
     EXPECT_NE(gift->texture.Get(), nullptr);
+    Engine::Reset();
+}
+
+// No reward waits behind an objective that nothing counts: every quest and
+// achievement of the title data the back end serves, and of the settings the
+// client starts from without one, is one the game advances.
+TEST(Assets, EveryQuestAndAchievementOnOfferIsOneTheGameCounts) {
+    GameHost::RegisterTypes();
+    Engine::Reset();
+    Resources::SetRoot(Resources::FindRoot(nullptr));
+    ASSERT_FALSE(Resources::Root().empty());
+    auto title = BackendContent(BackendContent::FindDefault()).TitleData();
+    ASSERT_EQ(title.count("ProgressTrackerConfig"), 1u);
+    ProgressTrackerConfig served;
+    FromJson(served, title["ProgressTrackerConfig"]);
+    auto* settings = Resources::Load<ProgressTrackerConfig>("Configs/Services/ProgressTrackerConfig");
+    ASSERT_NE(settings, nullptr);
+
+    auto counted = [](const auto& ids, const std::string& id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    for (auto [source, config] : {std::pair{"title data", &served}, std::pair{"settings", settings}}) {
+        EXPECT_FALSE(config->quests.empty() && config->achievements.empty()) << source;
+        for (const auto& q : config->quests)
+            EXPECT_TRUE(counted(counted_progress::Quests, q.id)) << source << ": quest " << q.id;
+        for (const auto& a : config->achievements)
+            EXPECT_TRUE(counted(counted_progress::Achievements, a.id)) << source << ": achievement " << a.id;
+    }
     Engine::Reset();
 }

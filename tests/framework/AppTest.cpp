@@ -299,6 +299,13 @@ TEST_F(Application, LookupsAndTheirMisses) {
     EXPECT_TRUE(
         log.Has("Cannot get module <b>IBeta</b>! Not ready yet. Consider adding a dependency to calling module"));
     EXPECT_EQ(app->GetModule<IAlpha>(app->GetModuleLink<IAlpha>()), app->GetModule<IAlpha>());
+    IPromisePtr<> registered;
+    IModule* found = nullptr;
+    EXPECT_TRUE(TestApp::Main().HasModule(app->GetModuleLink<IAlpha>(), &registered, &found));
+    EXPECT_EQ(found, app->GetModule<IAlpha>());
+    ASSERT_TRUE(registered);
+    EXPECT_EQ(registered->CurrentState(), PromiseState::Resolved);
+    EXPECT_FALSE(TestApp::Main().HasModule(ModuleLink()));
     auto missing = app->CreateModule(ModuleLink());
     std::string message;
     missing->Catch([&](const Exception& e) { message = ExceptionMessage(e); });

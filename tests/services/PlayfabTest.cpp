@@ -110,6 +110,40 @@ TEST_F(Playfab, DisplayNameNeedsAConnectionAndLogoutKeepsIt) {
     EXPECT_EQ(auth.UploadData("k", "v")->CurrentState(), PromiseState::Rejected); // the client refuses
 }
 
+TEST_F(Playfab, SpareRequestsLinkAnotherIdAndReadAnotherProfile) {
+    auto message = [](const auto& promise) {
+        std::string text;
+        promise->Catch([&](const Exception& e) { text = ExceptionMessage(e); });
+        return text;
+    };
+    EXPECT_EQ(message(auth.GetProfile("P2")), "Must be logged in to call this method");
+    auth.LoginWithDeviceId();
+    api.Answer(FakePlayfab::LoginData());
+    std::string first = auth.LoggedInCustomId();
+
+    auto refused = auth.LinkNewCustomId("second-id");
+    auto sent = api.Fail(1011, "LinkedAccountAlreadyClaimed", "already claimed");
+    EXPECT_EQ(sent.call, "LinkCustomID");
+    EXPECT_EQ(sent.request["CustomId"].AsString(), "second-id");
+    EXPECT_EQ(message(refused), "already claimed");
+    EXPECT_EQ(auth.LoggedInCustomId(), first) << "a refused link keeps the id";
+    auto linked = auth.LinkNewCustomId("second-id");
+    api.Answer(Node::MakeMap());
+    EXPECT_EQ(linked->CurrentState(), PromiseState::Resolved);
+    EXPECT_EQ(auth.LoggedInCustomId(), "second-id");
+
+    auto profile = auth.GetProfile("P2");
+    Node answer = Node::MakeMap();
+    answer.Set("PlayerProfile", Node::MakeMap()).Set("DisplayName", "Bo");
+    EXPECT_EQ(api.Answer(answer).request["PlayerId"].AsString(), "P2");
+    std::string name;
+    profile->Done([&](const Node& p) { name = p["DisplayName"].AsString(); });
+    EXPECT_EQ(name, "Bo");
+    auto unknown = auth.GetProfile("nobody");
+    api.Fail(1001, "AccountNotFound", "No player with that id");
+    EXPECT_EQ(message(unknown), "No player with that id");
+}
+
 TEST_F(Playfab, WebInterfaceAddressWithAndWithoutALogin) {
     auth.Init();
     api.sent.clear();

@@ -43,6 +43,7 @@ protected:
         Write(root / "content/TitleData/Other.json", R"({"x": 1})");
         Write(root / "content/localization.tsv", "Key\tEnglish\nplay\tPlay\n");
         Write(root / "content/Pages/web.html", "<p>rewards</p>");
+        Write(root / "content/Pages/page.css", "body { margin: 0; }");
         Write(root / "content/Pages/user.html", "<p>{{displayName}} has {{credits}}</p>");
         Start();
     }
@@ -416,6 +417,8 @@ TEST_F(LocalBackendTest, ServesTheSheetAndPagesOfTheLinks) {
     // The web interface's address without a player has no '?' before '&platform='.
     EXPECT_EQ(Request(backend->Port(), "GET", "/web&platform=android").body, "<p>rewards</p>");
     EXPECT_EQ(Request(backend->Port(), "GET", "/privacy").status, 404);
+    // Every page links the one stylesheet.
+    EXPECT_EQ(Request(backend->Port(), "GET", "/page.css").body, "body { margin: 0; }");
 }
 
 TEST_F(LocalBackendTest, RewardsPageNamesThePlayerOfTheToken) {
@@ -442,6 +445,23 @@ TEST(BackendContent, SheetFallsBackToTheGamesOwnSheet) {
     EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tEnglish\n");
     Write(root / "Backend/localization.tsv", "Key\tRussian\n");
     EXPECT_EQ(BackendContent(root / "Backend").Sheet(), "Key\tRussian\n");
+    fs::remove_all(root);
+}
+
+// A program with quests of its own lays its title data over the game's: its
+// keys replace the game's whole, the others stay, and a broken file is left out.
+TEST(BackendContent, TitleDataOverlayReplacesWholeKeysAndKeepsTheRest) {
+    fs::path root = fs::temp_directory_path() / ("backend-overlay-" + std::to_string(std::random_device{}()));
+    Write(root / "Backend/TitleData/ProgressTrackerConfig.json", R"({"quests": [{"id": "watch_reward"}]})");
+    Write(root / "Backend/TitleData/LotteryConfig.json", R"({"x": 1})");
+    Write(root / "Sample/ProgressTrackerConfig.json", R"({"quests": [{"id": "test_quest"}]})");
+    Write(root / "Sample/Broken.json", "{");
+    auto data = BackendContent(root / "Backend", root / "Sample").TitleData();
+    EXPECT_EQ(data.size(), 2u);
+    EXPECT_EQ(data["ProgressTrackerConfig"], R"({"quests":[{"id":"test_quest"}]})");
+    EXPECT_EQ(data["LotteryConfig"], R"({"x":1})");
+    EXPECT_EQ(BackendContent(root / "Backend").TitleData()["ProgressTrackerConfig"],
+              R"({"quests":[{"id":"watch_reward"}]})");
     fs::remove_all(root);
 }
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <random>
 #include <set>
+#include <sstream>
 #include <thread>
 
 using namespace bm;
@@ -22,8 +23,31 @@ void Write(const fs::path& file, const std::string& text) {
     std::ofstream(file) << text;
 }
 
+Node ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return Node::ParseJson(text.str(), file.string());
+}
+
+// The game's title data, with the sample program's quest and achievement
+// added to its own: the game offers no quest that pays only once, nor an
+// achievement with a last step to finish.
+void CopyTitleData(const fs::path& to) {
+    fs::path real = BackendContent::FindDefault();
+    ASSERT_TRUE(fs::is_directory(real / "TitleData"));
+    fs::create_directories(to);
+    for (const auto& entry : fs::directory_iterator(real / "TitleData"))
+        fs::copy_file(entry.path(), to / entry.path().filename());
+    Node tracker = ReadJson(to / "ProgressTrackerConfig.json");
+    Node sample = ReadJson(real / "ExampleTitleData/ProgressTrackerConfig.json");
+    for (const char* list : {"quests", "achievements"})
+        for (const Node& item : sample[list].Items()) tracker.Find(list)->Push(item);
+    Write(to / "ProgressTrackerConfig.json", tracker.ToJson());
+}
+
 // The server functions called directly, on a real database, with the game's
-// own title data and a clock the test sets.
+// own title data (and the sample's quests) and a clock the test sets.
 class RewardsFunctionsTest : public ::testing::Test {
 protected:
     fs::path root = fs::temp_directory_path() / ("rewards-test-" + std::to_string(std::random_device{}()));
@@ -32,11 +56,7 @@ protected:
     int64_t now = 1'800'000'000;
 
     void SetUp() override {
-        fs::path real = BackendContent::FindDefault() / "TitleData";
-        ASSERT_TRUE(fs::is_directory(real));
-        fs::create_directories(root / "content/TitleData");
-        for (const auto& entry : fs::directory_iterator(real))
-            fs::copy_file(entry.path(), root / "content/TitleData" / entry.path().filename());
+        CopyTitleData(root / "content/TitleData");
         content = std::make_unique<BackendContent>(root / "content");
         db = std::make_unique<BackendDb>((root / "backend.sqlite").string());
         db->Query("INSERT INTO players (id, credits, created, last_login) VALUES ('P1', ?1, 0, 0)")
@@ -288,9 +308,8 @@ TEST_F(RewardsFunctionsTest, AnOfferIsAcceptedCompletedAndClaimedOnce) {
 // spends in parallel never overdraw.
 TEST(RewardsLoopbackTest, ParallelClaimsAndSpendsAreJudgedOneByOne) {
     fs::path root = fs::temp_directory_path() / ("rewards-loop-" + std::to_string(std::random_device{}()));
-    fs::path real = BackendContent::FindDefault();
     Write(root / "content/Server.json", R"({"startingCredits": 30})");
-    fs::copy(real / "TitleData", root / "content/TitleData", fs::copy_options::recursive);
+    CopyTitleData(root / "content/TitleData");
     {
         LocalBackendOptions options;
         options.dataDir = root / "data";

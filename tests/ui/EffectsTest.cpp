@@ -28,6 +28,13 @@ TEST_F(Effects, BounceShrinksWhilePressedAndSpringsBackExactly) {
     b->Release();
     Frames(12);
     EXPECT_EQ(o.GetTransform().LocalScale().x, 1);
+    // Hidden while pressed, as when its window closes: it comes back released.
+    b->Click();
+    Frames(3);
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(o.GetTransform().LocalScale().x, 1);
+    EXPECT_FALSE(b->Clicked());
     Time::SetTimeScale(1);
 }
 
@@ -67,4 +74,45 @@ TEST_F(Effects, PopTextRisesOverItsDurationThenStops) {
 TEST(FloatMaps, LimitOrNot) {
     EXPECT_EQ((FloatMap{10, 20}).Evaluate(1.5f), 20);
     EXPECT_EQ((FloatMap2{0, 1, 10, 20}).Evaluate(1.5f), 25);
+}
+
+TEST_F(Effects, ManualAnimatorPosesAtTheNormalisedTimeAndHoldsWhileOff) {
+    Object& o = Object::Create("Gauge");
+    auto* anim = o.Add<Animator>();
+    AnimatorState grow;
+    grow.name = "Grow";
+    grow.scale = AnimationCurve::Linear(0, 1, 1, 3); // scale 1 + 2t
+    anim->states.push_back(grow);
+    auto* manual = o.Add<ManualAnimator>();
+    manual->stateHashes = {Animator::StringToHash("Grow")};
+    manual->SetAnimating(false);
+    EXPECT_FALSE(manual->IsAnimating());
+    auto scaleAfter = [&](auto pose) {
+        pose();
+        Frames(3); // disabled: the pose stays
+        return o.GetTransform().LocalScale().x;
+    };
+    struct Case {
+        float time;
+        bool byIndex;
+        float scale;
+    };
+    for (Case c : std::vector<Case>{{-0.2f, false, 1},
+                                    {0.5f, true, 2},
+                                    {1, false, 1 + 2 * 0.999f},
+                                    {1, true, 1 + 2 * 0.99f},
+                                    {1.5f, false, 3}}) {
+        float got = scaleAfter([&] {
+            if (c.byIndex)
+                manual->Evaluate(c.time, 0);
+            else
+                manual->Evaluate(c.time, std::string("Grow"));
+        });
+        EXPECT_NEAR(got, c.scale, 1e-4f) << c.time << (c.byIndex ? " by index" : " by name");
+    }
+    EXPECT_THROW(manual->Evaluate(0.5f, 1), std::out_of_range);
+    manual->SetAnimating(true);
+    manual->Evaluate(0, 0);
+    Frames(120); // enabled, it runs on to the state's end
+    EXPECT_NEAR(o.GetTransform().LocalScale().x, 3, 1e-4f);
 }

@@ -5,6 +5,7 @@
 #include "ui/stock/MoreWindows.h"
 #include "ui/stock/PopUpWindow.h"
 #include "ui/stock/PrivacyPolicyWindow.h"
+#include "ui/stock/RateUsWindow.h"
 
 using namespace bm;
 using namespace bm::test;
@@ -271,6 +272,7 @@ TEST_F(Stock, LookOfEveryWindow) {
     FakeAds ads;
     ads.hold = true;
     look("adloading", [&] { m.Show<AdLoadingWindow>(AdLoadingArgs{"general_ad", 2, 5, &ads}); });
+    look("rateus", [&] { m.Show<RateUsWindow>(); });
 }
 
 TEST_F(Stock, TextEntryNeedsItsShortestLengthInUtf16Units) {

@@ -126,14 +126,15 @@ def hud(mode, target):
         rows = [{"include": "Templates/Match/RankRow", "name": f"Rank{i + 1}",
                  "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                      anchoredPosition=[-30, -40 - i * 74], sizeDelta=[520, 64])]} for i in range(5)]
-        rows.append({"include": "Templates/Match/RankRow", "name": "Own",
+        # The human's own row waits out of sight until the human falls out of the rows above.
+        rows.append({"include": "Templates/Match/RankRow", "name": "Own", "active": False,
                      "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1],
                                          anchoredPosition=[-30, -420], sizeDelta=[520, 64])]})
         children.append(obj("Kills", [rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[34, -160],
                                            sizeDelta=[560, 60]), text("ELIMINATIONS : 0", 38, align="MiddleLeft")]))
         children.append(obj("Ranks", [full()], rows))
     children += [
-        obj("WarmUp", [rect(anchoredPosition=[0, 260], sizeDelta=[420, 420]), image("Sprites/UI/round", color=SKY), group()],
+        obj("WarmUp", [rect(anchoredPosition=[0, 420], sizeDelta=[420, 420]), image("Sprites/UI/round", color=SKY), group()],
             [obj("Ready", [rect(anchoredPosition=[0, 150], sizeDelta=[600, 80]), text("GET READY", 56, GOLD)]),
              obj("Count", [rect(sizeDelta=[400, 300]), text("3", 240, outline=10)])]),
         obj("EndTimer", [rect(anchoredPosition=[0, 420], sizeDelta=[360, 160]),

@@ -1,12 +1,14 @@
 // brindlemoor-example: the rewards client's sample scene as a program of its
 // own, not part of the game. It runs the scene "Example" in a window, or
-// without one for a number of frames and writes a picture of the last.
+// without one for a number of frames and writes a picture of the last. Its
+// test quest and achievement are its own title data, laid over the game's by
+// its local back end, and it keeps its data apart from the game's.
 #include "ExampleGame.h"
 
 #include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
@@ -19,12 +21,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 int main(int argc, char** argv) {
     CLI::App cli{"Runs the rewards client's sample scene."};
     std::string dataDir, size = "540x960", backend, shot;
     int frames = 0;
-    cli.add_option("--data-dir", dataDir, "the data folder (default: the XDG data folder)");
+    cli.add_option("--data-dir", dataDir, "the data folder (default: brindlemoor-example beside the game's)");
     cli.add_option("--size", size, "window size WxH (default 540x960)");
     cli.add_option("--backend", backend, "the back end's address, or off (default: a local one)");
     cli.add_option("--frames", frames, "run this many frames without a window, then quit");
@@ -49,7 +52,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     bm::Resources::SetRoot(assets);
-    if (!dataDir.empty()) bm::DataFolder::Set(dataDir);
+    // The sample's progress, device id and database never mix with a player's.
+    bm::DataFolder::Set(dataDir.empty() ? bm::DataFolder::Default().parent_path() / "brindlemoor-example"
+                                        : std::filesystem::path(dataDir));
     std::string error;
     if (!bm::DataFolder::Ensure(&error)) {
         std::fprintf(stderr, "brindlemoor-example: %s\n", error.c_str());
@@ -62,7 +67,7 @@ int main(int argc, char** argv) {
     bool ownsBackend = false;
     if (backend.empty()) {
         try {
-            backend = bm::StartLocalBackend(bm::DataFolder::Path());
+            backend = bm::StartLocalBackend(bm::DataFolder::Path(), assets / "Backend" / "ExampleTitleData");
             ownsBackend = true;
         } catch (const std::exception& e) {
             bm::Log::Error(std::string("The local back end could not start: ") + e.what());
@@ -78,7 +83,7 @@ int main(int argc, char** argv) {
         w.width = parsed->first;
         w.height = parsed->second;
         w.hidden = headless;
-        bm::Window::Open(w);
+        bm::DeviceWindow::Open(w);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindlemoor-example: %s\n", e.what());
         return 1;
@@ -98,10 +103,10 @@ int main(int argc, char** argv) {
             }
         }
     } else {
-        bm::Window::Current()->Run();
+        bm::DeviceWindow::Current()->Run();
     }
     bm::Engine::Shutdown();
-    bm::Window::Close();
+    bm::DeviceWindow::Close();
     bm::BackendClient::Main().Close();
     if (ownsBackend) bm::StopLocalBackend();
     return code;

@@ -1,11 +1,16 @@
 // brindlemoor-look: draws a scene or a template to a PNG, for looking at art
-// without playing to it. A template is placed in an empty scene of its own.
+// without playing to it. A template is placed in an empty scene of its own,
+// or over the scenes named before it. A screen template that brings no
+// canvas (every window does, since the window manager gives it one) is put
+// under a canvas of its own, or it would draw nothing at all.
 #include "app/GameHost.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Canvas.h"
+#include "engine/widgets/RectTransform.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -40,7 +45,7 @@ int main(int argc, char** argv) {
         w.width = parsed->first;
         w.height = parsed->second;
         w.hidden = !windowed;
-        bm::Window::Open(w);
+        bm::DeviceWindow::Open(w);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", e.what());
         return 1;
@@ -52,26 +57,40 @@ int main(int argc, char** argv) {
         if (plus == std::string::npos) break;
         start = plus + 1;
     }
-    if (bm::SceneManager::CanLoad(scenes.front())) {
-        bm::SceneManager::LoadNow(scenes.front(), bm::LoadMode::Single);
-        for (size_t i = 1; i < scenes.size(); i++) {
-            for (int f = 0; f < 3; f++) bm::Engine::Frame(1.0 / 60); // let the first scene start
-            bm::SceneManager::LoadNow(scenes[i], bm::LoadMode::Additive);
-        }
-    } else {
+    // Scenes first, then the templates over them.
+    size_t firstTemplate = 0;
+    while (firstTemplate < scenes.size() && bm::SceneManager::CanLoad(scenes[firstTemplate])) firstTemplate++;
+    for (size_t i = 0; i < firstTemplate; i++) {
+        if (i > 0)
+            for (int f = 0; f < 3; f++) bm::Engine::Frame(1.0 / 60); // let the scene below start
+        bm::SceneManager::LoadNow(scenes[i], i == 0 ? bm::LoadMode::Single : bm::LoadMode::Additive);
+    }
+    if (firstTemplate == 0)
         bm::SceneManager::SetActive(&bm::SceneManager::CreateEmpty("Look"));
-        if (!bm::Resources::Instantiate(what)) {
-            std::fprintf(stderr, "brindlemoor-look: no scene or template named %s\n", what.c_str());
+    else if (firstTemplate < scenes.size())
+        for (int f = 0; f < 3; f++) bm::Engine::Frame(1.0 / 60);
+    for (size_t i = firstTemplate; i < scenes.size(); i++) {
+        bm::Object* placed = bm::Resources::Instantiate(scenes[i]);
+        if (!placed) {
+            std::fprintf(stderr, "brindlemoor-look: no scene or template named %s\n", scenes[i].c_str());
             return 2;
+        }
+        if (placed->Get<bm::RectTransform>() && !placed->Get<bm::Canvas>()) {
+            bm::Object& root = bm::Object::Create("LookCanvas");
+            root.Add<bm::RectTransform>();
+            root.Add<bm::Canvas>()->sortOrder = 30000; // where the window manager draws
+            placed->SetParent(&root, false);
+            placed->GetTransform().SetLocalPosition(bm::Vec3(0));
+            bm::ApplyRectsUpward(*placed);
         }
     }
     if (windowed)
-        bm::Window::Current()->Run();
+        bm::DeviceWindow::Current()->Run();
     else
         for (int i = 0; i < frames; i++) bm::Engine::Frame(1.0 / 60);
     std::string error = bm::Graphics::SaveScreenshot(out);
     bm::Engine::Shutdown();
-    bm::Window::Close();
+    bm::DeviceWindow::Close();
     if (!error.empty()) {
         std::fprintf(stderr, "brindlemoor-look: %s\n", error.c_str());
         return 1;

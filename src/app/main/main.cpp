@@ -1,6 +1,6 @@
 // brindlemoor: the game.
 #include "app/GameHost.h"
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -28,9 +28,9 @@ int main(int argc, char** argv) {
     }
     options.width = parsed->first;
     options.height = parsed->second;
-    bm::Window* window = nullptr;
+    bm::DeviceWindow* window = nullptr;
     try {
-        window = &bm::Window::Open({options.width, options.height});
+        window = &bm::DeviceWindow::Open({options.width, options.height});
     } catch (const bm::WindowError& e) {
         std::fprintf(stderr, "brindlemoor: %s\n", e.what());
         return 1;
@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
     bm::GameHost host;
     if (auto error = host.Start(options, argv[0])) {
         std::fprintf(stderr, "brindlemoor: %s\n", error->c_str());
-        bm::Window::Close();
+        bm::DeviceWindow::Close();
         return 1;
     }
     window->Run();
     host.Stop();
-    bm::Window::Close();
+    bm::DeviceWindow::Close();
     return 0;
 }

@@ -17,8 +17,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
+#include <tuple>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace bm {
@@ -73,10 +76,42 @@ struct OperationInfo {
     int parameterCount = 0;                       // 0, or 1 for an operation that takes a value
 };
 
+/// A member reached by name with any number of values, giving one back (none
+/// for void). Parameter types are named as run-time lookups compare them:
+/// "Boolean", "Int32", "Int64", "Single", "Double", "String", else "Object".
+struct MethodInfo {
+    std::string name;
+    std::vector<std::string> parameterTypes;
+    bool isStatic = false; // needs no object
+    std::function<Node(void*, const std::vector<Node>&)> invoke;
+};
+
+template <typename V>
+const char* ValueTypeName() {
+    if constexpr (std::is_same_v<V, bool>)
+        return "Boolean";
+    else if constexpr (std::is_same_v<V, int32_t>)
+        return "Int32";
+    else if constexpr (std::is_same_v<V, int64_t>)
+        return "Int64";
+    else if constexpr (std::is_same_v<V, float>)
+        return "Single";
+    else if constexpr (std::is_same_v<V, double>)
+        return "Double";
+    else if constexpr (std::is_same_v<V, std::string>)
+        return "String";
+    else
+        return "Object";
+}
+
 class FieldTable {
 public:
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
+    /// Members for by-name callers at run time, base classes' included.
+    std::vector<MethodInfo> methods;
+    /// The classes taken in with Inherit, nearest first.
+    std::vector<std::type_index> bases;
 
     const FieldInfo* Field(std::string_view name) const;
     const OperationInfo* Operation(std::string_view name) const;
@@ -127,6 +162,21 @@ public:
         return *this;
     }
 
+    /// A member for by-name callers: any count of values in, one value or none out.
+    template <typename C, typename R, typename... A>
+    Fields& Method(const char* name, R (C::*fn)(A...)) {
+        return AddMethod<R, A...>(name, false, [fn](void* o, auto&... a) { return (Self(o)->*fn)(a...); });
+    }
+    template <typename C, typename R, typename... A>
+    Fields& Method(const char* name, R (C::*fn)(A...) const) {
+        return AddMethod<R, A...>(name, false, [fn](void* o, auto&... a) { return (Self(o)->*fn)(a...); });
+    }
+    /// A class-wide member: operators are named "op_Addition", "op_GreaterThan" and so on.
+    template <typename R, typename... A>
+    Fields& Static(const char* name, R (*fn)(A...)) {
+        return AddMethod<R, A...>(name, true, [fn](void*, auto&... a) { return fn(a...); });
+    }
+
     /// Takes the fields and operations of a base class that has its own Describe.
     template <typename B>
     Fields& Inherit() {
@@ -141,11 +191,42 @@ public:
                 [c = f.copy](void* d, const void* s, const CloneContext* ctx) { c(Up<B>(d), UpC<B>(s), ctx); }});
         }
         for (auto& op : base.operations)
-            table.operations.push_back({op.name, [c = op.call](void* o, const Node& n) { c(Up<B>(o), n); }});
+            table.operations.push_back(
+                {op.name, [c = op.call](void* o, const Node& n) { c(Up<B>(o), n); }, op.parameterCount});
+        for (auto& m : base.methods) {
+            MethodInfo up = m;
+            up.invoke = [c = m.invoke](void* o, const std::vector<Node>& a) { return c(o ? Up<B>(o) : nullptr, a); };
+            table.methods.push_back(std::move(up));
+        }
+        table.bases.push_back(typeid(B));
         return *this;
     }
 
 private:
+    template <typename R, typename... A, typename F>
+    Fields& AddMethod(const char* name, bool isStatic, F call) {
+        MethodInfo m{name, {ValueTypeName<std::remove_cvref_t<A>>()...}, isStatic, nullptr};
+        m.invoke = [call](void* obj, const std::vector<Node>& args) -> Node {
+            if (args.size() != sizeof...(A))
+                throw std::invalid_argument("parameter count mismatch: " + std::to_string(args.size()) + " for " +
+                                            std::to_string(sizeof...(A)));
+            return InvokeWith<R, A...>(call, obj, args, std::index_sequence_for<A...>{});
+        };
+        table.methods.push_back(std::move(m));
+        return *this;
+    }
+    template <typename R, typename... A, typename F, size_t... I>
+    static Node InvokeWith(const F& call, void* obj, [[maybe_unused]] const std::vector<Node>& args,
+                           std::index_sequence<I...>) {
+        std::tuple<std::remove_cvref_t<A>...> values;
+        (Codec<std::remove_cvref_t<A>>::Load(std::get<I>(values), args[I], nullptr), ...);
+        if constexpr (std::is_void_v<R>) {
+            std::apply([&](auto&... v) { call(obj, v...); }, values);
+            return Node();
+        } else {
+            return Codec<std::remove_cvref_t<R>>::Save(std::apply([&](auto&... v) { return call(obj, v...); }, values));
+        }
+    }
     static T* Self(void* p) { return static_cast<T*>(p); }
     static const T* Self(const void* p) { return static_cast<const T*>(p); }
     template <typename B>

@@ -1,16 +1,15 @@
 #include "engine/scene/Resources.h"
 
+#include "engine/core/AssetFolder.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -49,22 +48,7 @@ std::string Lower(std::string s) {
 } // namespace
 
 fs::path Resources::FindRoot(const char* argv0) {
-    auto ok = [](const fs::path& p) { return fs::is_directory(p) && fs::exists(p / "Scenes"); };
-    if (const char* env = std::getenv("BRINDLE_ASSETS"); env && *env && ok(env)) return fs::absolute(env);
-    std::vector<fs::path> starts;
-    char buf[4096];
-    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n > 0) starts.push_back(fs::path(std::string(buf, static_cast<size_t>(n))).parent_path());
-    if (argv0) starts.push_back(fs::absolute(argv0).parent_path());
-    starts.push_back(fs::current_path());
-    for (fs::path p : starts) {
-        for (int i = 0; i < 8 && !p.empty(); i++) {
-            if (ok(p / "assets")) return p / "assets";
-            if (p == p.parent_path()) break;
-            p = p.parent_path();
-        }
-    }
-    return {};
+    return FindAssetFolder(argv0, [](const fs::path& p) { return fs::exists(p / "Scenes"); });
 }
 
 void Resources::SetRoot(const fs::path& assetsDir) {

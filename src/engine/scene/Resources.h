@@ -26,8 +26,8 @@ class Resources {
 public:
     using Loader = std::function<std::unique_ptr<Asset>(const std::filesystem::path& file, const std::string& path)>;
 
-    /// Finds assets/: $BRINDLE_ASSETS, then beside or above the program, then
-    /// above the working folder. Empty when none is found.
+    /// Finds the assets folder as every program does (FindAssetFolder): the
+    /// one that holds Scenes/. Empty when none is found.
     static std::filesystem::path FindRoot(const char* argv0);
     static void SetRoot(const std::filesystem::path& assetsDir);
     static const std::filesystem::path& Root();

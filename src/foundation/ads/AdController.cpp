@@ -1,6 +1,7 @@
 #include "foundation/ads/AdController.h"
 
 #include "foundation/analytics/FireBase.h"
+#include "foundation/app/CountedProgress.h"
 #include "rewards/Quillory.h"
 
 namespace bm {
@@ -10,7 +11,7 @@ void AdController::ShowRewardAd(std::function<void()> onSuccess) {
     Quillory::ShowRewardedAd(std::nullopt, true)->Done([onSuccess](const bool& watched) {
         if (!watched) return;
         if (onSuccess) onSuccess();
-        Quillory::IncrementQuest("watch_reward", 1);
+        Quillory::IncrementQuest(std::string(counted_progress::WatchRewardQuest), 1);
     });
 }
 
@@ -19,7 +20,7 @@ void AdController::ShowRewardAd(std::function<void(bool)> onResult) {
     Quillory::ShowRewardedAd(std::nullopt, false)->Done([onResult](const bool& watched) {
         if (onResult) onResult(watched);
         // A failed or cancelled ad is no watched ad.
-        if (watched) Quillory::IncrementQuest("watch_reward", 1);
+        if (watched) Quillory::IncrementQuest(std::string(counted_progress::WatchRewardQuest), 1);
     });
 }
 

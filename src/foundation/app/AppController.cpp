@@ -347,7 +347,8 @@ void AppController::QueueLook(const std::string& id, const std::string& title, b
     b.id = id;
     b.text = title;
     b.rawImageWhite = white;
-    switch (LookKind(id)) {
+    b.lookKind = LookKind(id);
+    switch (b.lookKind) {
     case 1:
         b.kind = mission ? Banner::Kind::MissionCostume : Banner::Kind::Look;
         b.showRawImage = true;

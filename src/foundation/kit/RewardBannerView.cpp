@@ -13,8 +13,8 @@ void RewardBannerView::Describe(Fields<RewardBannerView>& f) {
     using C = RewardBannerView;
     f.Inherit<Component>();
     f("panelQueue", &C::panelQueue)("targetQueuePos", &C::targetQueuePos)("text", &C::text)("image", &C::image);
-    f("rawImage", &C::rawImage)("rankSprites", &C::rankSprites)("costumeSprite", &C::costumeSprite);
-    f("circleSprite", &C::circleSprite)("slideSeconds", &C::slideSeconds)("holdSeconds", &C::holdSeconds);
+    f("rawImage", &C::rawImage)("preview", &C::preview)("rankSprites", &C::rankSprites);
+    f("slideSeconds", &C::slideSeconds)("holdSeconds", &C::holdSeconds);
 }
 
 void RewardBannerView::Start() {
@@ -65,25 +65,29 @@ void RewardBannerView::Present(const Banner& b, std::function<void()> finished) 
         i->sprite = Ref<Sprite>(icon);
         i->GetObject().SetActive(icon != nullptr);
     }
-    if (Image* r = rawImage.Get()) {
-        bool circle = b.kind == Banner::Kind::MissionCircle;
-        r->sprite = circle ? circleSprite : costumeSprite;
-        // A look still to be earned shows as a silhouette.
-        r->color = b.rawImageWhite ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
-        r->GetObject().SetActive(b.showRawImage && r->sprite);
+    bool preview3d = b.showRawImage && (b.lookKind == 1 || b.lookKind == 2);
+    if (RawImage* r = rawImage.Get()) r->GetObject().SetActive(preview3d);
+    if (LookPreview* p = preview.Get(); p && preview3d) {
+        if (b.lookKind == 1)
+            p->PresentCostume(b.id);
+        else
+            p->PresentCircle(b.id);
     }
     Vec2 mark = targetQueuePos ? targetQueuePos->anchoredPosition : Vec2(rest.x, 0);
     panel->GetObject().SetActive(true);
     panel->SetAnchoredPosition(rest);
-    Tweens::KillAll(*panel);
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(panel);
-    s.Append(WidgetTweens::AnchorPos(*panel, mark, slideSeconds).SetEase(Ease::OutBack));
+    s.Insert(0, WidgetTweens::AnchorPos(*panel, mark, slideSeconds).SetEase(Ease::OutBack));
     s.AppendInterval(holdSeconds);
     s.Append(WidgetTweens::AnchorPos(*panel, rest, slideSeconds).SetEase(Ease::InBack));
     s.OnComplete([finished] {
         if (finished) finished();
     });
+    queueSequence = Ref<Tween>(&s);
+    // A look still to be earned shows as a silhouette.
+    if (RawImage* r = rawImage.Get(); r && preview3d)
+        r->color = b.rawImageWhite ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1);
 }
 
 } // namespace bm

@@ -1,13 +1,16 @@
 #pragma once
 // What a reward banner looks like: a panel that drops from above the screen to
 // its mark, holds for two seconds and goes back up, showing the banner's text
-// and either its icon or a picture of the look it announces. It serves the
-// app controller's banner queue for as long as it exists.
+// and either its icon or a live preview of the look it announces (avatars in
+// the costume, or the ring alone in the circle colour). It serves the app
+// controller's banner queue for as long as it exists.
 #include "engine/scene/Component.h"
+#include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "foundation/app/AppController.h"
+#include "foundation/kit/LookPreview.h"
 
 #include <vector>
 
@@ -18,13 +21,16 @@ public:
     Ref<RectTransform> panelQueue, targetQueuePos;
     Ref<Text> text;
     Ref<Image> image;
-    Ref<Image> rawImage;
+    /// Shows the preview; white lights it, black makes a silhouette.
+    Ref<RawImage> rawImage;
+    /// The avatars and ring drawn into `rawImage`.
+    Ref<LookPreview> preview;
     /// Entry k - 1 for rank k.
     std::vector<Ref<Sprite>> rankSprites;
-    /// What the look banners show: a costume's and a circle colour's picture.
-    Ref<Sprite> costumeSprite, circleSprite;
-    float slideSeconds = 0.35f;
+    float slideSeconds = 0.5f;
     float holdSeconds = 2;
+    /// The motion of the last banner shown.
+    Ref<Tween> queueSequence;
 
     void Start() override;
     void OnDestroy() override;

@@ -231,6 +231,16 @@ float SecurePrefs::AddFloat(const std::string& key, float value) {
     return sum;
 }
 
+void SecurePrefs::SetJson(const std::string& key, const Node& value) { Write(key, value.ToJson()); }
+void SecurePrefs::SetJson(const std::string& key, const std::string& text) { Write(key, text); }
+std::optional<Node> SecurePrefs::GetJson(const std::string& key) {
+    auto t = Read(key);
+    if (!t) return std::nullopt;
+    try {
+        return Node::ParseJson(*t, key);
+    } catch (const std::exception& e) { throw StoreError(e.what()); }
+}
+
 bool SecurePrefs::HasKey(const std::string& key) { return Ready().Find(Encrypt(key)) != nullptr; }
 
 bool SecurePrefs::DeleteKey(const std::string& key) {

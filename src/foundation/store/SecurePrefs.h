@@ -4,6 +4,7 @@
 // accessors. Numbers are written in one fixed culture ("." for decimals).
 // The store never touches the disk; SaveFile writes its blob.
 #include "engine/core/Crypto.h"
+#include "engine/core/Node.h"
 
 #include <cstdint>
 #include <map>
@@ -41,6 +42,12 @@ public:
     static int32_t AddInt(const std::string& key, int32_t value);
     static int64_t AddLong(const std::string& key, int64_t value);
     static float AddFloat(const std::string& key, float value);
+    /// A value kept as its JSON text; the text form stores what it is given unchecked.
+    static void SetJson(const std::string& key, const Node& value);
+    static void SetJson(const std::string& key, const std::string& text);
+    static void SetJson(const std::string& key, const char* text) { SetJson(key, std::string(text)); }
+    /// Nothing when the key is missing; StoreError when the text is not JSON.
+    static std::optional<Node> GetJson(const std::string& key);
 
     static bool HasKey(const std::string& key);
     static bool DeleteKey(const std::string& key);

@@ -72,6 +72,14 @@ std::optional<size_t> AppCore::FindEntry(const ModuleLink& link) const {
     return std::nullopt;
 }
 
+bool AppCore::HasModule(const ModuleLink& link, IPromisePtr<>* registered, IModule** module) const {
+    auto i = FindEntry(link);
+    if (!i) return false;
+    if (registered) *registered = modules[*i].registered;
+    if (module) *module = modules[*i].module.Get();
+    return true;
+}
+
 IModule* AppCore::GetModuleForLink(const ModuleLink& link) {
     auto i = FindEntry(link);
     return i ? modules[*i].module.Get() : nullptr;

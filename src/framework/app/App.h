@@ -133,6 +133,9 @@ public:
     /// Starts the application; a second call only answers the global init promise.
     IPromisePtr<> Init(IBoot* boot, std::shared_ptr<ILogger> logger, IModuleFactory* moduleFactory, bool debugMode);
     size_t ModuleCount() const { return modules.size(); }
+    /// Whether a module was registered for the link (an empty link has none); on a hit,
+    /// the module and the promise that settles with its initialization, when asked for.
+    bool HasModule(const ModuleLink& moduleLink, IPromisePtr<>* registered = nullptr, IModule** module = nullptr) const;
 
 protected:
     AppCore();

@@ -47,7 +47,10 @@ void MapSelectorController::Describe(Fields<MapSelectorController>& f) {
     f.Op("EquipMap", &C::EquipMap).Op("Back", &C::Back);
 }
 
-void MapSelectorController::Start() { StartRoutine(StartRoutineBody()); }
+void MapSelectorController::Start() {
+    screen::PressOnBackKey(*this, buttonBack);
+    StartRoutine(StartRoutineBody());
+}
 
 void MapSelectorController::OnDestroy() {
     if (Tween* t = animationSequence.Get()) t->Kill();

@@ -2,7 +2,8 @@
 // The map selector, scene "MapSelector": one catalogue map at a time, stepped
 // through with wrap-around; the map shown is selected when unlocked, bought
 // when it is a coin map, or shows the progress of the mission that unlocks it.
-// Input is blocked while it comes in and while it goes.
+// Input is blocked while it comes in and while it goes. The back key leaves
+// as its Back button does.
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"

@@ -3,6 +3,9 @@
 #include "arena/GameController.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/widgets/EventSystem.h"
+#include "engine/widgets/Selectable.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/UserData.h"
 #include "foundation/kit/CurrencyEffectController.h"
@@ -11,6 +14,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/catalogues/Map.h"
+#include "ui/windows/WindowsManager.h"
 
 #include <algorithm>
 
@@ -67,6 +71,19 @@ ValueTween<Vec2>& MoveAnchored(Sequence& s, float t, RectTransform& r, Vec2 anch
     auto& tw = WidgetTweens::AnchorPos(r, anchored, d);
     s.Insert(t, tw);
     return tw;
+}
+
+void PressOnBackKey(Component& owner, const Ref<RectTransform>& button) {
+    EventSystem::BackPressed().Subscribe(&owner, [button] {
+        RectTransform* r = button.Get();
+        Button* b = r ? r->Get<Button>() : nullptr;
+        if (!b || !EventSystem::WouldReceiveTouch(*b)) return;
+        Vec2 centre = r->ScreenRect().Center(), screen = Input::ScreenSize();
+        if (centre.x < 0 || centre.y < 0 || centre.x > screen.x || centre.y > screen.y) return;
+        for (WindowsManager* windows : World::FindAll<WindowsManager>())
+            if (windows->GetTopWindow()) return;
+        b->Press();
+    });
 }
 
 void BlockInput() {

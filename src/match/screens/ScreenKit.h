@@ -39,6 +39,12 @@ ValueTween<float>& FadeIn(Sequence& s, float t, Graphic& g, float alpha, float d
 /// Moves the rect back to `anchored` at `t`.
 ValueTween<Vec2>& MoveAnchored(Sequence& s, float t, RectTransform& r, Vec2 anchored, float d);
 
+/// Lets the back key press `button` as a tap would: only while the button
+/// is on screen and would take a touch (not while input is blocked or the
+/// screen comes in) and no window is open, since a window takes the key
+/// itself. Tied to `owner`, which is usually the screen's controller.
+void PressOnBackKey(Component& owner, const Ref<RectTransform>& button);
+
 /// The input blocker of the shell (a flag, not a counter).
 void BlockInput();
 void UnblockInput();

@@ -16,6 +16,7 @@
 #include "meta/daily/HolidayEventController.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
+#include "meta/preview/AvatarView.h"
 
 namespace bm {
 
@@ -104,8 +105,8 @@ Routine DailyChallengeController::Opening() {
     for (const reward::Piece& p : Panels()) p.Reset();
     if (Image* spot = imageLightSpot.Get()) spot->SetFillAmount(0);
     if (CanvasGroup* c = canvasGroupLightCircle.Get()) c->alpha = 0;
-    preview.Stage();
-    SetOn(preview.rect, false);
+    if (AvatarView* p = preview.Get()) p->Stage();
+    ShowPreview(false);
     SetOn(particleGiftbox, false);
     SetOn(particleConfetti, false);
 
@@ -126,7 +127,7 @@ Routine DailyChallengeController::Opening() {
 void DailyChallengeController::UpdateUI() {
     SetOn(particleConfetti, false);
     SetOn(particleGiftbox, false);
-    SetOn(preview.rect, false);
+    ShowPreview(false);
     if (iconGiftboxTop) {
         Tweens::KillAll(iconGiftboxTop->GetObject());
         iconGiftboxTop->SetAnchoredPosition(originalGiftboxPos);
@@ -294,13 +295,14 @@ void DailyChallengeController::PlaceConfetti() {
 
 void DailyChallengeController::ShowSkinReward(const std::string& id, float delay) {
     PlaceConfetti();
-    SetOn(preview.rect, false);
+    ShowPreview(false);
     Ref<DailyChallengeController> self(this);
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
     s.Insert(delay, T(textYouGotSkin).Show());
     s.InsertCallback(delay + 0.1f, [self, id] {
         if (!self) return;
+        self->ShowPreview(true);
         self->UpdatePlayerMesh(id);
         self->AnimatePlayers();
         Sound(self->sfxConfetti);
@@ -310,9 +312,24 @@ void DailyChallengeController::ShowSkinReward(const std::string& id, float delay
     s.OnComplete([] { screen::UnblockInput(); });
 }
 
-void DailyChallengeController::UpdatePlayerMesh(const std::string& id) { preview.Dress(id); }
+void DailyChallengeController::ShowPreview(bool on) const {
+    if (AvatarView* p = preview.Get()) p->GetObject().SetActive(on);
+}
 
-void DailyChallengeController::AnimatePlayers() { preview.DropIn(); }
+void DailyChallengeController::UpdatePlayerMesh(const std::string& id) {
+    AvatarView* p = preview.Get();
+    if (!p || Cosmetics::GetType(id) != Cosmetics::CosmeticType::Cosmetics) return;
+    p->Dress(id, Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")),
+             Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+}
+
+void DailyChallengeController::AnimatePlayers() {
+    AvatarView* p = preview.Get();
+    if (!p) return;
+    p->Hop();
+    p->SetRingRadius(0);
+    p->TweenRing(p->AuthoredRingRadius(), 0.25f);
+}
 
 void DailyChallengeController::ShowCoinReward(int amount, float delay) {
     PlaceConfetti();
@@ -342,7 +359,10 @@ void DailyChallengeController::Back() {
         d = s->Duration();
         s->SmoothRewind();
     }
-    preview.ShrinkAway();
+    if (AvatarView* p = preview.Get()) {
+        p->ShrinkAvatars();
+        if (p->RingRadius() > 0) p->TweenRing(0, 0.25f);
+    }
     for (const reward::Piece& p : Panels()) p.Shrink();
     bool play = buttonPlayClicked;
     Tweens::To<float>([] { return 0.f; }, [](const float&) {}, 1.f, d).OnComplete([play] {

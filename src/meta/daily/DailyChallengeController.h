@@ -13,6 +13,8 @@
 
 namespace bm {
 
+class AvatarView;
+
 class DailyChallengeController : public Component {
 public:
     Ref<AudioClip> sfxGiftbox, sfxConfetti;
@@ -29,7 +31,9 @@ public:
     Ref<Image> imageLightSpot;
     Ref<CanvasGroup> canvasGroupLightCircle;
     Ref<Slider> sliderPercentage;
-    reward::Preview preview;
+    /// The won costume on the preview avatars; its RawImage is the screen's
+    /// player picture, off until a costume is won.
+    Ref<AvatarView> preview;
 
     float giftboxYPosOffset = 100;
     std::vector<int> prizepool{30, 5, 40, 20, 50, 5};
@@ -63,9 +67,11 @@ private:
     float HideUIAndAnimateGiftbox();
     void ShowSkinReward(const std::string& id, float delay);
     void ShowCoinReward(int amount, float delay);
-    /// The preview wears the won look; then it drops in from above.
+    /// The preview wears the won costume with the equipped face and circle.
     void UpdatePlayerMesh(const std::string& id);
+    /// The avatars drop in from above and the ring grows under them.
     void AnimatePlayers();
+    void ShowPreview(bool on) const;
     void OnDaysReset();
     void PlaceConfetti();
 

@@ -9,6 +9,7 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
+#include "meta/preview/AvatarView.h"
 
 namespace bm {
 
@@ -65,7 +66,11 @@ Routine EventRewardController::Opening(std::string eventId) {
     Play().Reset();
     for (const reward::Piece& p : {Bubble(), Complete(), Check()})
         if (p) p.rect->GetObject().GetTransform().SetLocalScale(Vec3(0));
-    preview.Stage();
+    float ring = 0;
+    if (AvatarView* p = preview.Get()) {
+        ring = p->AuthoredRingRadius();
+        p->Stage();
+    }
 
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
@@ -76,6 +81,7 @@ Routine EventRewardController::Opening(std::string eventId) {
         if (p && p.rect->GetObject().ActiveSelf()) s.Insert(at, p.Show());
         at += 0.05f;
     }
+    if (AvatarView* p = preview.Get()) s.Insert(0.45f, p->TweenRing(ring, 0.25f));
     animationSequence = Ref<Tween>(&s);
     co_await Wait::For(0.7f);
     UpdateEventUI(true);
@@ -90,8 +96,8 @@ void EventRewardController::UpdateEventUI(bool animated) {
     }
     const EventController::SubEventData& sub = allSubEvents[eventIndex];
     bool owned = Cosmetics::IsUnlocked(sub.rewardId);
-    preview.Dress(sub.rewardId);
-    if (Image* i = icon.Get()) i->color = owned ? Color{1, 1, 1, 1} : Color{0.13f, 0.19f, 0.35f, 1};
+    DressPreview(sub.rewardId);
+    if (Image* i = icon.Get()) i->color = owned ? Color{1, 1, 1, 1} : Color{0, 0, 0, 1};
     if (panelBubble) panelBubble->GetObject().SetActive(true);
     MissionSet* set = MissionSet::Current();
     Mission::Data* data = set ? set->GetData(sub.rewardId) : nullptr;
@@ -116,13 +122,21 @@ void EventRewardController::UpdateEventUI(bool animated) {
             }
         return;
     }
-    preview.DropIn();
+    if (AvatarView* p = preview.Get()) p->Hop();
     for (const reward::Piece& p : {Bubble(), Complete(), Check(), Play()}) {
         if (!p || !p.rect->GetObject().ActiveSelf()) continue;
         Tweens::KillAll(p.rect->GetObject());
         p.rect->GetObject().GetTransform().SetLocalScale(Vec3(0.5f));
         p.Show();
     }
+}
+
+void EventRewardController::DressPreview(const std::string& rewardId) const {
+    AvatarView* p = preview.Get();
+    if (!p) return;
+    p->Dress("cosmetic_1", "face_1", "circle_1");
+    // Only the part of the reward's own kind changes.
+    p->Dress(rewardId, rewardId, rewardId);
 }
 
 void EventRewardController::Page(int step) {
@@ -155,7 +169,7 @@ Routine EventRewardController::Closing() {
         length = s->Duration();
         s->SmoothRewind();
     }
-    preview.ShrinkAway();
+    if (AvatarView* p = preview.Get()) p->ShrinkAvatars();
     for (const reward::Piece& p : {Bubble(), Play(), Complete(), Check()}) p.Shrink();
     co_await Wait::For(length);
     screen::UnblockInput();

@@ -14,6 +14,8 @@
 
 namespace bm {
 
+class AvatarView;
+
 class EventRewardController : public SceneSingleton<EventRewardController> {
 public:
     Ref<CanvasGroup> overlay;
@@ -23,8 +25,10 @@ public:
         canvasGroupBubble, canvasGroupButtonPlay, canvasGroupCheckmark;
     Ref<Text> textMission, textPercentage, textComplete;
     Ref<Slider> sliderPercentage;
+    /// The reward's picture, lit once it is owned and dark until then.
     Ref<Image> icon;
-    reward::Preview preview;
+    /// The preview avatars, in the default looks and the reward.
+    Ref<AvatarView> preview;
 
     /// Opens on the first unowned reward of the event `eventId`.
     void Show(const std::string& eventId);
@@ -48,6 +52,8 @@ private:
     Routine Opening(std::string eventId);
     void UpdateEventUI(bool animated);
     void Page(int step);
+    /// The default looks, then the reward on top of them.
+    void DressPreview(const std::string& rewardId) const;
     Routine Closing();
 
     reward::Piece Bubble() const { return {panelBubble, canvasGroupBubble, {}}; }

@@ -130,11 +130,7 @@ void CosmeticsController::ResetAllCosmetics() {
     std::string costume = SecurePrefs::GetString("user_equipped_cosmetic");
     std::string face = SecurePrefs::GetString("user_equipped_face");
     std::string circle = SecurePrefs::GetString("user_equipped_circle");
-    if (AvatarView* p = preview.Get()) {
-        p->UpdateMesh(costume);
-        p->UpdateFace(face);
-        p->UpdateCircle(circle);
-    }
+    if (AvatarView* p = preview.Get()) p->Dress(costume, face, circle);
     if (int i = looks::PositionOf(allCosmeticsFree, costume); i >= 0)
         selectedCosmeticData = {Rarity::Free, i};
     else if (int j = looks::PositionOf(allCosmeticsPremium, costume); j >= 0)
@@ -464,11 +460,7 @@ void CosmeticsController::Back() {
         length = t->Duration();
         t->SmoothRewind();
     }
-    if (AvatarView* p = preview.Get()) {
-        p->StopHop();
-        for (int i = 0; i < p->AvatarCount(); i++)
-            if (Object* o = p->Avatar(i)) Tweens::Scale(*o, 0.f, D).SetDelay(0.05f).SetEase(Ease::InBack);
-    }
+    if (AvatarView* p = preview.Get()) p->ShrinkAvatars();
     std::pair<RectTransform*, CanvasGroup*> parts[] = {{panelBubble.Get(), canvasGroupBubble.Get()},
                                                        {buttonSelect.Get(), canvasGroupButtonSelect.Get()},
                                                        {buttonBuy.Get(), canvasGroupButtonBuy.Get()},

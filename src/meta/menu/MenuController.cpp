@@ -1,7 +1,5 @@
 #include "meta/menu/MenuController.h"
 
-#include "arena/avatar/Looks.h"
-#include "arena/crowd/Follower.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
@@ -16,8 +14,8 @@
 #include "match/MatchRules.h"
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/event/EventRewardController.h"
+#include "meta/preview/AvatarView.h"
 #include "meta/settings/GDPRController.h"
 
 namespace bm {
@@ -165,7 +163,7 @@ void MenuController::Initialize() {
     }
     RefreshTexts();
     if (isInitialized) return;
-    preview.Stage();
+    if (AvatarView* p = preview.Get()) p->Stage();
     originalPositionTopBar = Off(topBar, {0, 1});
     originalPositionLeftBar = Off(leftBar, {-1, 0});
     originalPositionRightBar = Off(rightBar, {1, 0});
@@ -197,10 +195,10 @@ float MenuController::Show() {
     if (topBar) {
         Ref<MenuController> self(this);
         screen::MoveAnchored(s, d, *topBar, originalPositionTopBar, d).OnComplete([self] {
-            if (self) self->preview.ShowPlayers();
+            if (AvatarView* p = self ? self->preview.Get() : nullptr) p->ShowPlayers();
         });
-    } else {
-        preview.ShowPlayers();
+    } else if (AvatarView* p = preview.Get()) {
+        p->ShowPlayers();
     }
     if (Text* w = welcomeText.Get()) screen::FadeIn(s, d + 0.05f, *w, originalColorWelcomeText.a, 0.5f * d);
     if (leftBar) screen::MoveAnchored(s, d + 0.05f, *leftBar, originalPositionLeftBar, d);
@@ -248,7 +246,7 @@ float MenuController::Hide() {
     if (bottomBar)
         hideAfter(WidgetTweens::AnchorPos(*bottomBar, originalPositionBottomBar - Vec2(0, screenSize.y), 2 * d),
                   bottomBar->GetObject());
-    preview.HidePlayers();
+    if (AvatarView* p = preview.Get()) p->HidePlayers();
     return d;
 }
 
@@ -302,88 +300,6 @@ void MenuController::LoadGameScene() {
         SceneManager::Unload("Loading");
         SceneManager::Unload("Menu");
     });
-}
-
-} // namespace bm
-
-namespace bm {
-
-void AvatarPreview::Describe(Fields<AvatarPreview>& f) {
-    f("playerMeshes", &AvatarPreview::playerMeshes)("playerFaces", &AvatarPreview::playerFaces);
-    f("playerCircleRadius", &AvatarPreview::playerCircleRadius);
-    f("playerAnimationYOffset", &AvatarPreview::playerAnimationYOffset);
-}
-
-void AvatarPreview::Stage() {
-    if (SpriteRenderer* ring = playerCircleRadius.Get()) {
-        originalCircleScale = ring->GetTransform().LocalScale();
-        ring->GetTransform().SetLocalScale(Vec3(0));
-    }
-    for (auto& mesh : playerMeshes) {
-        Object* avatar = mesh ? &mesh->GetObject() : nullptr;
-        auto* idle = avatar ? avatar->GetInParent<FollowerIdleAnimationComponent>() : nullptr;
-        allPlayerIdleComponent.emplace_back(idle);
-        IdleData data;
-        if (idle) {
-            data = {idle->minAnimationTimer, idle->maxAnimationTimer, idle->jumpPower};
-            idle->systemEnabled = false;
-        }
-        originalIdleComponentValues.push_back(data);
-        allPlayerOriginalPos.push_back(avatar ? avatar->GetTransform().LocalPosition() : Vec3(0));
-        allPlayerOriginalScale.push_back(avatar ? avatar->GetTransform().LocalScale() : Vec3(1));
-        // Off as well as shrunk: a body at zero size would still cast its blob shadow.
-        if (avatar) {
-            avatar->GetTransform().SetLocalScale(Vec3(0));
-            avatar->SetActive(false);
-        }
-    }
-}
-
-void AvatarPreview::ShowPlayers() {
-    std::string costume = SecurePrefs::GetString("user_equipped_cosmetic");
-    std::string face = SecurePrefs::GetString("user_equipped_face");
-    if (SpriteRenderer* ring = playerCircleRadius.Get()) {
-        ring->color = Cosmetics::GetCircleOpacityColor(
-            Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
-        Tweens::Scale(ring->GetObject(), originalCircleScale, 0.25f).SetEase(Ease::OutBack);
-    }
-    for (size_t i = 0; i < playerMeshes.size() && i < allPlayerOriginalPos.size(); i++) {
-        PlayerMeshUpdater* mesh = playerMeshes[i].Get();
-        if (!mesh) continue;
-        mesh->UpdateMesh(costume);
-        if (i < playerFaces.size() && playerFaces[i]) playerFaces[i]->UpdateFace(face);
-        Object& avatar = mesh->GetObject();
-        avatar.SetActive(true);
-        Transform& t = avatar.GetTransform();
-        t.SetLocalPosition(allPlayerOriginalPos[i] + Vec3(0, playerAnimationYOffset, 0));
-        t.SetLocalScale(Vec3(0));
-        Tweens::CompleteAll(avatar);
-        t.SetLocalScale(allPlayerOriginalScale[i]);
-        Ref<FollowerIdleAnimationComponent> idle = allPlayerIdleComponent[i];
-        IdleData data = originalIdleComponentValues[i];
-        Tweens::MoveLocal(avatar, allPlayerOriginalPos[i], 0.25f).OnComplete([idle, data] {
-            FollowerIdleAnimationComponent* c = idle.Get();
-            if (!c) return;
-            c->minAnimationTimer = data.minTimer;
-            c->maxAnimationTimer = data.maxTimer;
-            c->jumpPower = data.power;
-            c->systemEnabled = true;
-        });
-    }
-}
-
-void AvatarPreview::HidePlayers() {
-    for (auto& idle : allPlayerIdleComponent)
-        if (idle) idle->systemEnabled = false;
-    for (auto& mesh : playerMeshes) {
-        if (!mesh) continue;
-        Ref<Object> avatar(&mesh->GetObject());
-        Tweens::Scale(*avatar, Vec3(0), 0.25f).SetDelay(0.05f).SetEase(Ease::InBack).OnComplete([avatar] {
-            if (avatar) avatar->SetActive(false);
-        });
-    }
-    if (SpriteRenderer* ring = playerCircleRadius.Get())
-        Tweens::Scale(ring->GetObject(), Vec3(0), 0.25f).SetEase(Ease::InBack);
 }
 
 } // namespace bm

@@ -3,7 +3,6 @@
 // experience, the chosen map's backdrop, and the way into a match through the
 // loading screen. Screens opened from here call ShowUserInterface when they
 // close; the loading screen calls LoadGameScene when its bar is full.
-#include "engine/render/Renderer.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
@@ -19,34 +18,7 @@
 
 namespace bm {
 
-class FollowerIdleAnimationComponent;
-class PlayerFaceUpdater;
-class PlayerMeshUpdater;
-
-/// The little crowd behind the menu, in the player's looks: staged once, then
-/// dropped in and set hopping whenever the menu shows, shrunk away when it hides.
-class AvatarPreview {
-public:
-    std::vector<Ref<PlayerMeshUpdater>> playerMeshes;
-    std::vector<Ref<PlayerFaceUpdater>> playerFaces;
-    Ref<SpriteRenderer> playerCircleRadius;
-    float playerAnimationYOffset = 0.5f;
-
-    void Stage();
-    void ShowPlayers();
-    void HidePlayers();
-
-    static void Describe(Fields<AvatarPreview>& f);
-
-private:
-    struct IdleData {
-        float minTimer = 1, maxTimer = 4, power = 1.5f;
-    };
-    std::vector<Ref<FollowerIdleAnimationComponent>> allPlayerIdleComponent;
-    std::vector<IdleData> originalIdleComponentValues;
-    std::vector<Vec3> allPlayerOriginalPos, allPlayerOriginalScale;
-    Vec3 originalCircleScale{1};
-};
+class AvatarView;
 
 class MenuController : public SceneSingleton<MenuController> {
 public:
@@ -60,7 +32,8 @@ public:
     Ref<Text> welcomeText, highScoreValue;
     Ref<PanelExperience> playerExperience;
     Ref<RectTransform> playerCoin;
-    AvatarPreview preview;
+    /// The little crowd in front of the backdrop, in the player's looks.
+    Ref<AvatarView> preview;
     Ref<InputField> tagValue;
     std::vector<Ref<Object>> maps;
     std::string playerName;

@@ -1,6 +1,7 @@
 #include "meta/missions/MissionManager.h"
 
 #include "arena/GameController.h"
+#include "foundation/app/CountedProgress.h"
 #include "foundation/app/UserData.h"
 #include "meta/missions/MissionSet.h"
 #include "rewards/Quillory.h"
@@ -34,7 +35,9 @@ void MissionManager::PlayerRankFirst() {
 
 // The rewards service counts the "complete_level" achievement. Before the
 // client is up the increment is refused, and lost.
-void MissionManager::PlayerCompletedLevel() { Quillory::IncrementAchievement("complete_level", 1); }
+void MissionManager::PlayerCompletedLevel() {
+    Quillory::IncrementAchievement(std::string(counted_progress::CompleteLevelAchievement), 1);
+}
 
 void MissionManager::PlayerKill() {
     if (IsClassic()) Count(Mission::Objective::Get5KillsInClassic);

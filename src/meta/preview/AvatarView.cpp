@@ -13,12 +13,12 @@
 #include "foundation/store/SecurePrefs.h"
 #include "meta/catalogues/Cosmetics.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bm {
 
 namespace {
-constexpr int RingPoints = 62;
 int setsMade = 0;
 } // namespace
 
@@ -35,21 +35,27 @@ void AvatarView::Describe(Fields<AvatarView>& f) {
 void AvatarView::Build() {
     if (built) return;
     built = true;
-    Object* root = Resources::Instantiate(setTemplate, nullptr, GetObject().GetScene());
-    if (!root) {
-        Log::Error("The avatar preview has no set at " + setTemplate);
-        return;
+    Object* root = &GetObject();
+    if (OwnsSet()) {
+        root = Resources::Instantiate(setTemplate, nullptr, GetObject().GetScene());
+        if (!root) {
+            Log::Error("The avatar preview has no set at " + setTemplate);
+            return;
+        }
+        root->GetTransform().SetPosition(PreviewSetPosition(setsMade++));
+        root->SetLayerRecursively(Layer);
+        // A view built while it is off (a screen dressing a hidden preview)
+        // keeps its set off too, until the view comes on.
+        root->SetActive(GetObject().ActiveInHierarchy());
     }
     set = Ref<Object>(root);
-    root->GetTransform().SetPosition(PreviewSetPosition(setsMade++));
-    root->SetLayerRecursively(Layer);
     if (Object* t = root->FindChild("Turntable")) turntable = Ref<Object>(t);
     Object& stage = turntable ? *turntable : *root;
-    if (Object* ring = stage.FindChild("Ring")) {
-        ringSprite = Ref<SpriteRenderer>(ring->GetInChildren<SpriteRenderer>(true));
-        ringLine = Ref<LineRenderer>(ring->Get<LineRenderer>());
+    playerRadius = Ref<PlayerRadiusDrawer>(stage.GetInChildren<PlayerRadiusDrawer>(true));
+    if (PlayerRadiusDrawer* ring = playerRadius.Get()) {
+        originalRingRadius = ring->radius;
+        ring->updateRadius = true;
     }
-    if (SpriteRenderer* s = ringSprite.Get()) originalRingRadius = 0.5f * s->size.x;
     ringRadius = originalRingRadius;
     for (PlayerMeshUpdater* m : stage.GetAllInChildren<PlayerMeshUpdater>(true)) {
         Slot a;
@@ -66,6 +72,7 @@ void AvatarView::Build() {
         }
         avatars.push_back(a);
     }
+    if (!OwnsSet()) return;
     picture = std::make_unique<Texture>();
     picture->renderTarget = true;
     picture->smooth = true;
@@ -75,7 +82,6 @@ void AvatarView::Build() {
     }
     if (RawImage* image = Get<RawImage>()) image->texture = Ref<Texture>(picture.get());
     FitPicture();
-    DrawRing();
 }
 
 void AvatarView::Start() {
@@ -83,6 +89,14 @@ void AvatarView::Start() {
     if (!showOnStart) return;
     Stage();
     ShowPlayers();
+}
+
+void AvatarView::OnEnable() {
+    if (Object* s = set.Get(); s && OwnsSet()) s->SetActive(true);
+}
+
+void AvatarView::OnDisable() {
+    if (Object* s = set.Get(); s && OwnsSet() && !s->IsDestroyPending()) s->SetActive(false);
 }
 
 void AvatarView::FitPicture() {
@@ -100,25 +114,8 @@ void AvatarView::FitPicture() {
     picture->MarkChanged();
 }
 
-void AvatarView::DrawRing() {
-    if (ringRadius == drawnRadius) return;
-    drawnRadius = ringRadius;
-    if (SpriteRenderer* s = ringSprite.Get()) s->size = Vec2(2 * std::max(0.f, ringRadius));
-    if (LineRenderer* line = ringLine.Get()) {
-        // The same figure as an avatar's ring outline in a match.
-        std::vector<Vec3> points;
-        points.reserve(RingPoints);
-        for (int k = 0; k < RingPoints; k++)
-            points.push_back({ringRadius * std::cos(0.1f * k), 0.09f, ringRadius * std::sin(0.1f * k)});
-        line->useWorldSpace = false;
-        line->SetPositions(std::move(points));
-        line->SetEnabled(ringRadius > 0.01f);
-    }
-}
-
 void AvatarView::Update() {
     FitPicture();
-    DrawRing();
     if (turnSpeed != 0)
         if (Object* t = turntable.Get()) {
             Vec3 e = t->GetTransform().LocalEulerAngles();
@@ -130,7 +127,8 @@ void AvatarView::OnDestroy() {
     for (Slot& a : avatars)
         if (Object* o = a.object.Get()) Tweens::KillAll(*o);
     Tweens::KillAll(*this);
-    // The set goes at the end of the frame, the picture with this component.
+    if (!OwnsSet()) return;
+    // A built set goes at the end of the frame, the picture with this component.
     if (Object* o = set.Get()) {
         if (Camera* camera = o->GetInChildren<Camera>(true)) camera->targetTexture.Reset();
         Object::Destroy(*o);
@@ -138,9 +136,20 @@ void AvatarView::OnDestroy() {
     if (RawImage* image = Get<RawImage>()) image->texture.Reset();
 }
 
+PlayerRadiusDrawer* AvatarView::PlayerRadius() const { return playerRadius.Get(); }
+
+int AvatarView::AvatarCount() const { return static_cast<int>(avatars.size()); }
+
 Object* AvatarView::Avatar(int i) const {
     return i >= 0 && i < AvatarCount() ? avatars[static_cast<size_t>(i)].object.Get() : nullptr;
 }
+
+bool AvatarView::AvatarShown(int i) const {
+    Object* o = Avatar(i);
+    return o && o->ActiveSelf() && o->GetTransform().LocalScale().x > 0;
+}
+
+// ---- Dressing ----------------------------------------------------------------
 
 void AvatarView::UpdateMesh(const std::string& id) {
     Build();
@@ -162,19 +171,45 @@ void AvatarView::UpdateCircle(const std::string& id) {
     Build();
     if (Cosmetics::GetType(id) != Cosmetics::CosmeticType::Circle) return;
     circle = id;
-    if (LineRenderer* line = ringLine.Get()) line->startColor = line->endColor = Cosmetics::GetCircleColor(id);
-    if (SpriteRenderer* s = ringSprite.Get()) s->color = Cosmetics::GetCircleOpacityColor(id);
+    if (PlayerRadiusDrawer* ring = playerRadius.Get()) ring->UpdateColor(id);
+}
+
+void AvatarView::Dress(const std::string& costumeId, const std::string& faceId, const std::string& circleId) {
+    UpdateCircle(circleId);
+    UpdateMesh(costumeId);
+    UpdateFace(faceId);
 }
 
 void AvatarView::DressEquipped() {
-    UpdateCircle(Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
-    UpdateMesh(Cosmetics::CostumeOrDefault(SecurePrefs::GetString("user_equipped_cosmetic")));
-    UpdateFace(Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")));
+    Dress(Cosmetics::CostumeOrDefault(SecurePrefs::GetString("user_equipped_cosmetic")),
+          Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")),
+          Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
 }
 
+void AvatarView::PresentCostume(const std::string& id) {
+    UpdateCircle(Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+    ShowAvatars(true);
+    UpdateFace(Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")));
+    UpdateMesh(id);
+    SetRingRadius(originalRingRadius);
+}
+
+void AvatarView::PresentCircle(const std::string& id) {
+    UpdateCircle(id);
+    ShowAvatars(false);
+    SetRingRadius(originalRingRadius);
+}
+
+// ---- Motion ------------------------------------------------------------------
+
 void AvatarView::SetRingRadius(float r) {
+    Build();
     ringRadius = r;
-    DrawRing();
+    if (PlayerRadiusDrawer* ring = playerRadius.Get()) {
+        // Eased ends overshoot below zero; the ring never turns inside out.
+        ring->radius = std::max(0.f, r);
+        if (LineRenderer* line = ring->Get<LineRenderer>()) line->SetEnabled(r > 0.01f);
+    }
 }
 
 ValueTween<float>& AvatarView::TweenRing(float radius, float seconds) {
@@ -189,7 +224,17 @@ ValueTween<float>& AvatarView::TweenRing(float radius, float seconds) {
     return t;
 }
 
+void AvatarView::RestoreHop(const Slot& a) {
+    if (FollowerIdleAnimationComponent* c = a.idle.Get()) {
+        c->minAnimationTimer = a.minTimer;
+        c->maxAnimationTimer = a.maxTimer;
+        c->jumpPower = a.power;
+        c->systemEnabled = true;
+    }
+}
+
 void AvatarView::StopHop() {
+    Build();
     for (Slot& a : avatars)
         if (FollowerIdleAnimationComponent* idle = a.idle.Get()) idle->systemEnabled = false;
 }
@@ -198,30 +243,44 @@ void AvatarView::Stage() {
     Build();
     StopHop();
     SetRingRadius(0);
+    // Off as well as shrunk: a body at zero size would still cast its shadow.
     for (Slot& a : avatars)
-        if (Object* o = a.object.Get()) o->GetTransform().SetLocalScale(Vec3(0));
+        if (Object* o = a.object.Get()) {
+            Tweens::KillAll(*o);
+            o->GetTransform().SetLocalScale(Vec3(0));
+            o->SetActive(false);
+        }
 }
 
 void AvatarView::Hop() {
     Build();
-    for (size_t i = 0; i < avatars.size(); i++) {
-        Slot& a = avatars[i];
+    for (Slot& a : avatars) {
         Object* o = a.object.Get();
         if (!o) continue;
+        // First, so that a shrink still running ends before the avatar comes back.
         Tweens::CompleteAll(*o, true);
         if (FollowerIdleAnimationComponent* idle = a.idle.Get()) idle->systemEnabled = false;
+        o->SetActive(true);
         o->GetTransform().SetLocalPosition(a.position + Vec3(0, playerAnimationYOffset, 0));
         o->GetTransform().SetLocalScale(a.scale);
-        Ref<FollowerIdleAnimationComponent> idle = a.idle;
-        float minTimer = a.minTimer, maxTimer = a.maxTimer, power = a.power;
-        Tweens::MoveLocal(*o, a.position, 0.25f).OnComplete([idle, minTimer, maxTimer, power] {
-            if (FollowerIdleAnimationComponent* c = idle.Get()) {
-                c->minAnimationTimer = minTimer;
-                c->maxAnimationTimer = maxTimer;
-                c->jumpPower = power;
-                c->systemEnabled = true;
-            }
-        });
+        Slot landed = a;
+        Tweens::MoveLocal(*o, a.position, 0.25f).OnComplete([landed] { RestoreHop(landed); });
+    }
+}
+
+void AvatarView::ShowAvatars(bool on) {
+    Build();
+    for (Slot& a : avatars) {
+        Object* o = a.object.Get();
+        if (!o) continue;
+        Tweens::KillAll(*o);
+        o->GetTransform().SetLocalPosition(a.position);
+        o->GetTransform().SetLocalScale(on ? a.scale : Vec3(0));
+        o->SetActive(on);
+        if (on)
+            RestoreHop(a);
+        else if (FollowerIdleAnimationComponent* idle = a.idle.Get())
+            idle->systemEnabled = false;
     }
 }
 
@@ -231,10 +290,20 @@ void AvatarView::ShowPlayers() {
     TweenRing(originalRingRadius, 0.25f);
 }
 
-void AvatarView::HidePlayers() {
+void AvatarView::ShrinkAvatars() {
     StopHop();
-    for (Slot& a : avatars)
-        if (Object* o = a.object.Get()) Tweens::Scale(*o, 0.f, 0.25f).SetDelay(0.05f).SetEase(Ease::InBack);
+    for (Slot& a : avatars) {
+        Object* o = a.object.Get();
+        if (!o) continue;
+        Ref<Object> avatar(o);
+        Tweens::Scale(*o, 0.f, 0.25f).SetDelay(0.05f).SetEase(Ease::InBack).OnComplete([avatar] {
+            if (avatar) avatar->SetActive(false);
+        });
+    }
+}
+
+void AvatarView::HidePlayers() {
+    ShrinkAvatars();
     TweenRing(0, 0.25f).SetEase(Ease::InBack);
 }
 

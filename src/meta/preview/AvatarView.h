@@ -1,16 +1,25 @@
 #pragma once
-// A live view of avatars, the preview the looks screens hold: a few avatars
-// in one costume, face and circle colour, standing on their ring in a small 3D
-// set of their own. The set is drawn into a texture that the RawImage on this
-// object shows, so the view sorts with the screen's widgets, shrinks and fades
-// with them, and goes when the screen goes.
+// The avatar preview of every screen that shows looks: a few avatars in one
+// costume, face and circle colour on their ring, staged out of sight, dropped
+// in, hopping, and shrunk away again. Dressing and motion are written here
+// once, for the menu's crowd, the looks, daily challenge and event screens
+// and the reward banner.
 //
-// Put the component next to a RawImage in any canvas. It dresses the avatars
-// in the equipped looks when it starts; a screen that animates them itself
-// turns `showOnStart` off and calls Stage, then ShowPlayers or Hop.
+// The avatars stand in one of two places. With a `setTemplate` the view builds
+// a small 3D set of its own, far from any map, and draws it into a texture
+// that the RawImage on this object shows, so that the preview sorts, shrinks
+// and fades with the screen's widgets and goes when the screen goes; while the
+// view is off its set is off and costs nothing. With an empty `setTemplate` the
+// avatars are this object's own children, standing in the scene in front of
+// its backdrop and drawn by its camera: the menu's crowd.
+//
+// A set holds any number of avatars (each a body with both updaters, under a
+// holder with the idle hop) and one ring (a PlayerRadiusDrawer). A screen that
+// animates them itself turns `showOnStart` off and calls Stage, then
+// ShowPlayers or Hop.
 #include "engine/render/Texture.h"
-#include "engine/scene/Component.h"
 #include "engine/tween/Tween.h"
+#include "foundation/kit/LookPreview.h"
 
 #include <memory>
 #include <string>
@@ -19,50 +28,59 @@
 namespace bm {
 
 class FollowerIdleAnimationComponent;
-class LineRenderer;
 class PlayerFaceUpdater;
 class PlayerMeshUpdater;
-class SpriteRenderer;
+class PlayerRadiusDrawer;
 
-class AvatarView : public Component {
+class AvatarView : public LookPreview {
 public:
-    /// The layer the sets stand on; only their own cameras look at it.
+    /// The layer the built sets stand on; only their own cameras look at it.
     static constexpr int Layer = 20;
 
-    /// The 3D set: a camera, the avatars (each a body with both updaters under
-    /// an idle-hop holder) and a child "Ring" with a sprite and an outline.
+    /// The 3D set to build: a camera, the avatars and the ring. Empty: the
+    /// avatars are this object's children.
     std::string setTemplate = "Templates/Preview/AvatarSet";
     /// Height the avatars drop from when they come in.
     float playerAnimationYOffset = 0.5f;
-    /// Degrees a second the avatars turn on their ring; 0 keeps them facing out.
+    /// Degrees a second a built set's "Turntable" turns; 0 keeps them facing out.
     float turnSpeed = 0;
-    /// Drop in wearing the equipped looks as soon as the set stands.
+    /// Drop in wearing the equipped looks as soon as the view starts.
     bool showOnStart = true;
     /// Picture pixels per screen pixel.
     float resolution = 1;
 
     void Start() override;
     void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
-    // Dressing: each acts only for an id of its own kind.
+    // Dressing: each acts only for an id of its own kind, so a screen can pass
+    // any look and have just the matching part change.
     void UpdateMesh(const std::string& costumeId);
     void UpdateFace(const std::string& faceId);
     void UpdateCircle(const std::string& circleId);
-    /// The costume, face and circle colour stored as equipped.
+    void Dress(const std::string& costumeId, const std::string& faceId, const std::string& circleId);
+    /// The costume, face and circle colour stored as equipped (or the defaults).
     void DressEquipped();
+    void PresentCostume(const std::string& id) override;
+    void PresentCircle(const std::string& id) override;
 
     // Motion.
-    /// Puts the avatars at zero scale and the ring at zero radius, with the hop off.
+    /// Avatars off at zero scale with the hop off, the ring at zero radius.
     void Stage();
     /// Dresses in the equipped looks, drops the avatars in and grows the ring.
     void ShowPlayers();
-    /// Stops the hop and shrinks the avatars and the ring away.
+    /// Shrinks the avatars and the ring away.
     void HidePlayers();
+    /// Stops the hop and shrinks the avatars away; the ring stays.
+    void ShrinkAvatars();
     /// Drops the avatars in again from above; the hop comes back as they land.
     void Hop();
     /// Switches every avatar's idle hop off; Hop brings it back.
     void StopHop();
+    /// Every avatar at once at its authored place and size, hopping; or off.
+    void ShowAvatars(bool on);
     /// The ring's radius from where it stands to `radius`, eased out-back.
     ValueTween<float>& TweenRing(float radius, float seconds);
 
@@ -70,9 +88,11 @@ public:
     void SetRingRadius(float r);
     /// The radius the set was authored with.
     float AuthoredRingRadius() const { return originalRingRadius; }
-    int AvatarCount() const { return static_cast<int>(avatars.size()); }
+    int AvatarCount() const;
     Object* Avatar(int i) const;
+    bool AvatarShown(int i) const;
     Object* SetObject() const { return set.Get(); }
+    PlayerRadiusDrawer* PlayerRadius() const;
     Texture* Picture() const { return picture.get(); }
     std::string Costume() const { return costume; }
     std::string Face() const { return face; }
@@ -90,22 +110,22 @@ private:
         float minTimer = 1, maxTimer = 4, power = 1;
     };
     void Build();
+    bool OwnsSet() const { return !setTemplate.empty(); }
     void FitPicture();
-    void DrawRing();
+    static void RestoreHop(const Slot& a);
 
     Ref<Object> set;
     Ref<Object> turntable;
-    Ref<SpriteRenderer> ringSprite;
-    Ref<LineRenderer> ringLine;
+    Ref<PlayerRadiusDrawer> playerRadius;
     std::unique_ptr<Texture> picture;
     std::vector<Slot> avatars;
     std::string costume, face, circle;
-    float ringRadius = 0, originalRingRadius = 1, drawnRadius = -1;
+    float ringRadius = 0, originalRingRadius = 1;
     bool built = false;
 };
 
-/// Where the n-th preview set stands: far enough out that no map and no other
-/// set comes into its camera's view.
+/// Where the n-th built preview set stands: far enough out that no map and no
+/// other set comes into its camera's view.
 Vec3 PreviewSetPosition(int n);
 
 } // namespace bm

@@ -137,6 +137,7 @@ void SettingsController::Start() {
     userInterface.panelSound.buttonSFX.Refresh();
     userInterface.panelSound.buttonBGM.Refresh();
     userInterface.Show();
+    screen::PressOnBackKey(*this, userInterface.backButton);
 }
 
 void SettingsController::ToggleSFX() {

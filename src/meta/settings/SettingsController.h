@@ -1,7 +1,8 @@
 #pragma once
 // The settings screen, scene "Settings": switches for sound effects and music
-// and the way back to the menu. It also carries a social and a data panel
-// (cloud save and load, privacy) that only show where privacy consent applies.
+// and the way back to the menu (its Back button or the back key). It also
+// carries a social and a data panel (cloud save and load, privacy) that only
+// show where privacy consent applies.
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "foundation/core/Singleton.h"

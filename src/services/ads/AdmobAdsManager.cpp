@@ -72,53 +72,73 @@ void AdmobAdsManager::TryAddRewardedToCache() {
     auto ad = std::make_shared<StandInAd>(StandInAdKind::Rewarded, GetConfig().rewardedAdUnitId);
     loadingRewardedAd = ad;
     std::weak_ptr<StandInAd> weak = ad;
-    ad->OnAdLoaded.Subscribe([this, weak, life = std::weak_ptr<int>(alive)] {
-        if (life.expired()) return;
-        auto loaded = weak.lock();
-        if (loadingRewardedAd == loaded) loadingRewardedAd.reset();
-        if (loaded && static_cast<int>(readyRewardedAds.size()) < Settings().rewardedCacheSize)
-            readyRewardedAds.push_back(loaded);
-        TryAddRewardedToCache();
-        if (ITimer* t = App() ? App()->Timer() : nullptr)
-            t->WaitForMainThread()->Done(Guard([this] { onRewardedAdLoaded.Raise(); }));
-        else
-            onRewardedAdLoaded.Raise();
-    });
-    ad->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string& message) {
-        if (life.expired()) return;
-        if (!rewardedRetryPlanned) {
-            rewardedRetryPlanned = true;
-            After(Settings().loadDelayAfterLoadingFailure, [this] {
-                rewardedRetryPlanned = false;
-                TryAddRewardedToCache();
-            });
-        }
-        Log("Admob Ads Manager: Rewarded ad failed to load: " + message);
-        if (loadingRewardedAd == weak.lock()) loadingRewardedAd.reset();
-        onRewardedError.Raise({currentPlacementId, "failed_to_load", message});
-        onRewardedAdLoadingFailed.Raise();
-    });
-    ad->OnAdOpening.Subscribe(Guard([this] { Log("Rewarded ad is opening..."); }));
-    ad->OnAdFailedToShow.Subscribe([this, life = std::weak_ptr<int>(alive)](const std::string& message) {
-        if (life.expired()) return;
-        Log("Rewarded ad failed to show! " + message);
-        TryResolveRewardedPromise(RewardedShowResult::Error);
-        onRewardedError.Raise({currentPlacementId, "failed_showing", message});
-    });
-    ad->OnUserEarnedReward.Subscribe(Guard([this] {
-        Log("Reward earned...");
-        rewardEarned = true;
-    }));
-    ad->OnAdClosed.Subscribe(Guard([this] {
-        Log(std::string("Reward ad closed. Reward earned: ") + (rewardEarned ? "True" : "False"));
-        NextFrame([this] {
-            if (!rewardedShowPromise) Log("Reward ad closed, but promise is null!");
-            TryResolveRewardedPromise(rewardEarned ? RewardedShowResult::Success : RewardedShowResult::Canceled);
-        });
-    }));
+    // The network calls the handlers of one event in the order they were added.
+    Listen(ad->OnAdLoaded, [this, weak] { HandleRewardedAdLoaded(weak.lock()); });
+    Listen(ad->OnAdFailedToLoad, [this, weak](const std::string& m) { HandleRewardedAdFailedToLoad(weak.lock(), m); });
+    Listen(ad->OnAdOpening, [this] { HandleRewardedAdOpening(); });
+    Listen(ad->OnAdFailedToShow, [this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    Listen(ad->OnUserEarnedReward, [this] { HandleUserEarnedReward(); });
+    Listen(ad->OnAdClosed, [this] { HandleRewardedAdClosed(); });
+    Listen(ad->OnAdFailedToLoad, [this](const std::string& m) { LoadingRewardedAd_OnAdFailedToLoad(m); });
+    Listen(ad->OnAdFailedToShow, [this](const std::string& m) { LoadingRewardedAd_OnAdFailedToShow(m); });
     ad->LoadAd();
     onRewardedAdRequested.Raise();
     Log("Adding rewarded ad to the cache... Current ready ads amount: " + Count(readyRewardedAds.size()));
+}
+
+void AdmobAdsManager::HandleRewardedAdLoaded(const std::shared_ptr<StandInAd>& loaded) {
+    // The ad that raised the event is the one cached, whatever the slot holds now.
+    if (loadingRewardedAd == loaded) loadingRewardedAd.reset();
+    if (loaded && static_cast<int>(readyRewardedAds.size()) < Settings().rewardedCacheSize)
+        readyRewardedAds.push_back(loaded);
+    TryAddRewardedToCache();
+    if (ITimer* t = App() ? App()->Timer() : nullptr)
+        t->WaitForMainThread()->Done(Guard([this] { onRewardedAdLoaded.Raise(); }));
+    else
+        onRewardedAdLoaded.Raise();
+}
+
+void AdmobAdsManager::HandleRewardedAdFailedToLoad(const std::shared_ptr<StandInAd>& failed,
+                                                   const std::string& message) {
+    // One retry waits at a time, or every failed attempt would add a chain of its own.
+    if (!rewardedRetryPlanned) {
+        rewardedRetryPlanned = true;
+        After(Settings().loadDelayAfterLoadingFailure, [this] {
+            rewardedRetryPlanned = false;
+            TryAddRewardedToCache();
+        });
+    }
+    Log("Admob Ads Manager: Rewarded ad failed to load: " + message);
+    if (loadingRewardedAd == failed) loadingRewardedAd.reset();
+}
+
+void AdmobAdsManager::LoadingRewardedAd_OnAdFailedToLoad(const std::string& message) {
+    onRewardedError.Raise({currentPlacementId, "failed_to_load", message});
+    onRewardedAdLoadingFailed.Raise();
+}
+
+void AdmobAdsManager::HandleRewardedAdOpening() { Log("Rewarded ad is opening..."); }
+
+void AdmobAdsManager::HandleUserEarnedReward() {
+    Log("Reward earned...");
+    rewardEarned = true;
+}
+
+void AdmobAdsManager::HandleRewardedAdFailedToShow(const std::string& message) {
+    Log("Rewarded ad failed to show! " + message);
+    TryResolveRewardedPromise(RewardedShowResult::Error);
+}
+
+void AdmobAdsManager::LoadingRewardedAd_OnAdFailedToShow(const std::string& message) {
+    onRewardedError.Raise({currentPlacementId, "failed_showing", message});
+}
+
+void AdmobAdsManager::HandleRewardedAdClosed() {
+    Log(std::string("Reward ad closed. Reward earned: ") + (rewardEarned ? "True" : "False"));
+    NextFrame([this] {
+        if (!rewardedShowPromise) Log("Reward ad closed, but promise is null!");
+        TryResolveRewardedPromise(rewardEarned ? RewardedShowResult::Success : RewardedShowResult::Canceled);
+    });
 }
 
 IPromisePtr<RewardedShowResult> AdmobAdsManager::ShowRewarded(const std::string& placementId) {
@@ -193,49 +213,55 @@ void AdmobAdsManager::TryAddInterstitialToCache() {
     auto ad = std::make_shared<StandInAd>(StandInAdKind::Interstitial, GetConfig().interstitialUnitId);
     loadingInterstitialAd = ad;
     std::weak_ptr<StandInAd> weak = ad;
-    ad->OnAdLoaded.Subscribe([this, weak, life = std::weak_ptr<int>(alive)] {
-        if (life.expired()) return;
-        auto loaded = weak.lock();
-        if (loadingInterstitialAd == loaded) loadingInterstitialAd.reset();
-        if (loaded && static_cast<int>(loadedInterstitialAds.size()) < Settings().interstitialCacheSize)
-            loadedInterstitialAds.push_back(loaded);
-        Log("Admob Ads Manager: Loaded interstitial. Cache size: " + Count(loadedInterstitialAds.size()));
-    });
-    ad->OnAdClosed.Subscribe(Guard([this] {
-        NextFrame([this] {
-            if (interstitialPromise) {
-                auto p = std::move(interstitialPromise);
-                interstitialPromise.reset();
-                p->Resolve();
-            }
-            onInterstitialWatched.Raise();
-            TryAddInterstitialToCache();
-        });
-    }));
-    // A failure to show answers the caller and loads another; it was no watch.
-    ad->OnAdFailedToShow.Subscribe([this, life = std::weak_ptr<int>(alive)](const std::string& message) {
-        if (life.expired()) return;
-        if (interstitialPromise) {
-            auto p = std::move(interstitialPromise);
-            interstitialPromise.reset();
-            p->Reject(MakeException("Interstitial failed to show: " + message));
-        }
-        TryAddInterstitialToCache();
-    });
-    ad->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string& message) {
-        if (life.expired()) return;
-        Log("Admob Ads Manager: Failed to load interstitial ad: " + message);
-        if (loadingInterstitialAd == weak.lock()) loadingInterstitialAd.reset();
-        if (interstitialRetryPlanned) return;
-        interstitialRetryPlanned = true;
-        After(Settings().loadDelayAfterLoadingFailure, [this] {
-            interstitialRetryPlanned = false;
-            TryAddInterstitialToCache();
-        });
-    });
+    Listen(ad->OnAdLoaded, [this, weak] { HandleInterstitialAdLoaded(weak.lock()); });
+    Listen(ad->OnAdClosed, [this] { HandleInterstitialAdClosed(); });
+    Listen(ad->OnAdFailedToLoad,
+           [this, weak](const std::string& m) { HandleInterstitialAdFailedToLoad(weak.lock(), m); });
+    Listen(ad->OnAdFailedToShow, [this](const std::string& m) { HandleInterstitialAdFailedToShow(m); });
     ad->LoadAd();
     Log("Admob Ads Manager: Adding interstitial ad to the cache... Current cache size: " +
         Count(loadedInterstitialAds.size()));
+}
+
+void AdmobAdsManager::HandleInterstitialAdLoaded(const std::shared_ptr<StandInAd>& loaded) {
+    if (loadingInterstitialAd == loaded) loadingInterstitialAd.reset();
+    if (loaded && static_cast<int>(loadedInterstitialAds.size()) < Settings().interstitialCacheSize)
+        loadedInterstitialAds.push_back(loaded);
+    Log("Admob Ads Manager: Loaded interstitial. Cache size: " + Count(loadedInterstitialAds.size()));
+}
+
+void AdmobAdsManager::HandleInterstitialAdClosed() {
+    NextFrame([this] {
+        if (interstitialPromise) {
+            auto p = std::move(interstitialPromise);
+            interstitialPromise.reset();
+            p->Resolve();
+        }
+        onInterstitialWatched.Raise();
+        TryAddInterstitialToCache();
+    });
+}
+
+void AdmobAdsManager::HandleInterstitialAdFailedToShow(const std::string& message) {
+    // It answers the caller and loads another; it was no watch.
+    if (interstitialPromise) {
+        auto p = std::move(interstitialPromise);
+        interstitialPromise.reset();
+        p->Reject(MakeException("Interstitial failed to show: " + message));
+    }
+    TryAddInterstitialToCache();
+}
+
+void AdmobAdsManager::HandleInterstitialAdFailedToLoad(const std::shared_ptr<StandInAd>& failed,
+                                                       const std::string& message) {
+    Log("Admob Ads Manager: Failed to load interstitial ad: " + message);
+    if (loadingInterstitialAd == failed) loadingInterstitialAd.reset();
+    if (interstitialRetryPlanned) return;
+    interstitialRetryPlanned = true;
+    After(Settings().loadDelayAfterLoadingFailure, [this] {
+        interstitialRetryPlanned = false;
+        TryAddInterstitialToCache();
+    });
 }
 
 IPromisePtr<> AdmobAdsManager::ShowInterstitial(const std::string&) {
@@ -277,16 +303,20 @@ void AdmobAdsManager::TryInitBanner() {
     if (!Settings().showBanner) return;
     banner = std::make_shared<StandInBanner>();
     std::weak_ptr<StandInBanner> weak = banner;
-    banner->OnAdFailedToLoad.Subscribe([this, weak, life = std::weak_ptr<int>(alive)](const std::string&) {
-        if (life.expired() || weak.lock() != banner) return;
-        After(3, [this] { TryInitBanner(); });
-    });
-    banner->OnAdOpening.Subscribe(Guard([this] {
-        onBannerStateChanged.Raise();
-        if (bannerShown.Value()) SetBannerShown(true);
-    }));
+    Listen(banner->OnAdFailedToLoad, [this, weak](const std::string&) { Banner_OnAdFailedToLoad(weak.lock()); });
+    Listen(banner->OnAdOpening, [this] { Banner_OnAdOpening(); });
     banner->LoadAd();
     onBannerStateChanged.Raise();
+}
+
+void AdmobAdsManager::Banner_OnAdFailedToLoad(const std::shared_ptr<StandInBanner>& failed) {
+    if (failed != banner) return; // a banner already replaced retries nothing
+    After(3, [this] { TryInitBanner(); });
+}
+
+void AdmobAdsManager::Banner_OnAdOpening() {
+    onBannerStateChanged.Raise();
+    if (bannerShown.Value()) SetBannerShown(true);
 }
 
 } // namespace bm

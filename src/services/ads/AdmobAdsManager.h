@@ -84,6 +84,31 @@ private:
     void After(float realSeconds, std::function<void()> action);
     void NextFrame(std::function<void()> action);
     std::function<void()> Guard(std::function<void()> action);
+    /// Adds a handler to an ad object's event that falls silent once the
+    /// manager is gone (ad objects may outlive it at exit).
+    template <typename... A, typename F>
+    void Listen(Event<A...>& event, F handler) {
+        event.Subscribe([life = std::weak_ptr<int>(alive), handler](A... args) {
+            if (!life.expired()) handler(args...);
+        });
+    }
+
+    // The ad network's events, rewarded ad in the loading slot.
+    void HandleRewardedAdLoaded(const std::shared_ptr<StandInAd>& loaded);
+    void HandleRewardedAdFailedToLoad(const std::shared_ptr<StandInAd>& failed, const std::string& message);
+    void HandleRewardedAdOpening();
+    void HandleRewardedAdFailedToShow(const std::string& message);
+    void HandleUserEarnedReward();
+    void HandleRewardedAdClosed();
+    void LoadingRewardedAd_OnAdFailedToLoad(const std::string& message);
+    void LoadingRewardedAd_OnAdFailedToShow(const std::string& message);
+    // Interstitials and the banner.
+    void HandleInterstitialAdLoaded(const std::shared_ptr<StandInAd>& loaded);
+    void HandleInterstitialAdClosed();
+    void HandleInterstitialAdFailedToLoad(const std::shared_ptr<StandInAd>& failed, const std::string& message);
+    void HandleInterstitialAdFailedToShow(const std::string& message);
+    void Banner_OnAdFailedToLoad(const std::shared_ptr<StandInBanner>& failed);
+    void Banner_OnAdOpening();
 
     Event<> onInterstitialWatched, onRewardedAdLoaded, onBannerStateChanged, onRewardedAdRequested,
         onRewardedAdLoadingFailed;

@@ -424,6 +424,38 @@ IPromisePtr<> PlayfabAuthManager::UploadData(const std::string& key, const std::
     return result;
 }
 
+IPromisePtr<> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
+    auto result = Promise<>::Create();
+    Node request = Node::MakeMap();
+    request.Set("CustomId", newId);
+    std::weak_ptr<int> life = alive;
+    try {
+        PlayfabApi::Current().Call("LinkCustomID", std::move(request),
+                                   [this, life, newId, result](const BackendAnswer& a) {
+                                       if (life.expired()) return;
+                                       if (!a.Ok()) return result->Reject(MakeException(a.error->message));
+                                       loggedInCustomId = newId;
+                                       result->Resolve();
+                                   });
+    } catch (const std::exception& e) { result->Reject(MakeException(e.what())); }
+    return result;
+}
+
+IPromisePtr<Node> PlayfabAuthManager::GetProfile(const std::string& playerId) {
+    auto result = Promise<Node>::Create();
+    Node request = Node::MakeMap();
+    request.Set("PlayerId", playerId);
+    std::weak_ptr<int> life = alive;
+    try {
+        PlayfabApi::Current().Call("GetPlayerProfile", std::move(request), [life, result](const BackendAnswer& a) {
+            if (life.expired()) return;
+            if (!a.Ok()) return result->Reject(MakeException(a.error->message));
+            result->Resolve(a.data["PlayerProfile"]);
+        });
+    } catch (const std::exception& e) { result->Reject(MakeException(e.what())); }
+    return result;
+}
+
 IPromisePtr<std::string> PlayfabAuthManager::GetData(const std::string& key) {
     auto result = Promise<std::string>::Create();
     Node keys = Node::MakeList();

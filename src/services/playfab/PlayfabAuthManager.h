@@ -116,6 +116,11 @@ public:
 
     /// The address that the web interface opens for this player.
     std::string WebInterfaceAddress() const;
+    /// Links another custom id to the account; once the back end agrees, it is
+    /// the id this player counts as logged in with.
+    IPromisePtr<> LinkNewCustomId(const std::string& newId);
+    /// Another player's profile record, by player id.
+    IPromisePtr<Node> GetProfile(const std::string& playerId);
 
     template <typename T>
     static void RegisterCloudSave() {

@@ -1,5 +1,9 @@
 #include "ui/behaviours/Effects.h"
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
 #include "engine/scene/Time.h"
 #include "framework/app/App.h"
 #include "ui/util/UnscaledWait.h"
@@ -175,6 +179,47 @@ void PopText::Process(float deltaTime) {
 void PopText::ReturnToPool() {
     GetObject().SetActive(false);
     if (pool) pool->Return(*this);
+}
+
+// ---- ManualAnimator -----------------------------------------------------------
+
+namespace {
+// Equal within a few steps of float precision around the larger value.
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), 8 * 1.17549435e-38f);
+}
+} // namespace
+
+float ManualAnimator::Normalize(float t) {
+    if (t < 0) return 0;
+    if (Approximately(t, 1)) return 0.999f;
+    return t;
+}
+
+bm::Animator* ManualAnimator::Animator() {
+    if (!anim) anim = Get<bm::Animator>();
+    return anim.Get();
+}
+
+void ManualAnimator::Evaluate(float time, const std::string& stateName) {
+    if (bm::Animator* a = Animator()) a->Play(stateName, 0, Normalize(time));
+}
+
+void ManualAnimator::Evaluate(float time, int stateIndex) {
+    if (stateIndex < 0 || static_cast<size_t>(stateIndex) >= stateHashes.size())
+        throw std::out_of_range("state index " + std::to_string(stateIndex) + " of " +
+                                std::to_string(stateHashes.size()));
+    if (Approximately(time, 1)) time = 0.99f;
+    if (bm::Animator* a = Animator()) a->Play(stateHashes[static_cast<size_t>(stateIndex)], 0, Normalize(time));
+}
+
+bool ManualAnimator::IsAnimating() {
+    bm::Animator* a = Animator();
+    return a && a->Enabled();
+}
+
+void ManualAnimator::SetAnimating(bool on) {
+    if (bm::Animator* a = Animator()) a->SetEnabled(on);
 }
 
 } // namespace bm

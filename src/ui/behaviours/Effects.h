@@ -12,6 +12,7 @@
 #include "framework/util/Link.h"
 #include "framework/util/Pools.h"
 #include "ui/util/AnimationCurve.h"
+#include "ui/util/Animator.h"
 
 namespace bm {
 
@@ -28,6 +29,11 @@ public:
         f.Op("Click", &BounceAnimation::Click).Op("Release", &BounceAnimation::Release);
     }
     void Awake() override { startScale = GetTransform().LocalScale(); }
+    /// Hiding ends the routines mid-way: the next show starts released.
+    void OnDisable() override {
+        GetTransform().SetLocalScale(startScale);
+        clicked = false;
+    }
     void Click();
     void Release();
     bool Clicked() const { return clicked; }
@@ -149,6 +155,35 @@ private:
     Vec3 pos{0};
 };
 
+/// Poses an animator at a state and a normalised time, for effects that an
+/// outside value drives (a progress, a slider) rather than the clock.
+class ManualAnimator : public Component {
+public:
+    /// The animator to pose; the one on the same object when not set.
+    Ref<bm::Animator> anim;
+    std::vector<std::string> stateNames;
+    /// The animator's identifiers of the states, in the order callers index them.
+    std::vector<int32_t> stateHashes;
+    static void Describe(Fields<ManualAnimator>& f) {
+        f.Inherit<Component>();
+        f("anim", &ManualAnimator::anim)("stateNames", &ManualAnimator::stateNames);
+        f("stateHashes", &ManualAnimator::stateHashes);
+    }
+    void Evaluate(float time, const std::string& stateName);
+    /// Throws std::out_of_range for an index outside stateHashes.
+    void Evaluate(float time, int stateIndex);
+    /// Whether the animator runs on by itself; off, the last pose stays.
+    bool IsAnimating();
+    void SetAnimating(bool on);
+
+    /// Below 0 gives 0; about 1 gives just under 1, so that the state's last
+    /// pose shows rather than its first one again.
+    static float Normalize(float t);
+
+private:
+    bm::Animator* Animator();
+};
+
 /// Maps a number linearly: FloatMap limits t to 0..1, FloatMap2 does not.
 struct FloatMap {
     float from = 0, to = 1;
@@ -161,13 +196,6 @@ struct FloatMap2 {
         f("from1", &FloatMap2::from1)("to1", &FloatMap2::to1)("from2", &FloatMap2::from2)("to2", &FloatMap2::to2);
     }
     float Evaluate(float t) const { return (t - from1) / (to1 - from1) * (to2 - from2) + from2; }
-};
-
-/// The phone's vibrator. A desktop has none: both calls do nothing.
-class Vibration {
-public:
-    static void Vibrate(int64_t) {}
-    static void Vibrate(const std::vector<int64_t>&, int) {}
 };
 
 } // namespace bm

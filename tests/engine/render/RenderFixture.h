@@ -2,7 +2,7 @@
 // Scene tests that draw: one hidden window (offscreen where no display is
 // set) shared by the whole test program, a fresh scene per test, and small
 // helpers to place a camera and meshes.
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTypes.h"
@@ -25,7 +25,7 @@ protected:
         if (const char* m = std::getenv("BRINDLE_MSAA")) o.msaaSamples = std::atoi(m);
         // Left open to the end: closing a context leaves some of the driver's
         // own allocations behind, which the leak check would count.
-        Window::Open(o);
+        DeviceWindow::Open(o);
     }
     void SetUp() override {
         SceneFixture::SetUp();

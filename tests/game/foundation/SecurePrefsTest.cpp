@@ -78,6 +78,27 @@ TEST_F(SecurePrefsTest, TypedValuesReadBackAcrossTypesWhereTheTextParses) {
     EXPECT_EQ(SecurePrefs::GetInt("spaced"), 42);
 }
 
+TEST_F(SecurePrefsTest, JsonValuesKeepTheirShapeAndBadTextFailsOnRead) {
+    InitStore();
+    EXPECT_FALSE(SecurePrefs::GetJson("missing"));
+
+    Node record = Node::MakeMap();
+    record.Set("zeta", 1);
+    record.Set("alpha", Node::MakeList()).Push("x");
+    record.Set("on", true);
+    SecurePrefs::SetJson("record", record);
+    EXPECT_EQ(SecurePrefs::GetString("record"), R"({"zeta":1,"alpha":["x"],"on":true})") << "members stay in order";
+    auto back = SecurePrefs::GetJson("record");
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->ToJson(), record.ToJson());
+
+    SecurePrefs::SetJson("raw", "{\"a\": 2.5}");
+    EXPECT_DOUBLE_EQ((*SecurePrefs::GetJson("raw"))["a"].AsFloat(), 2.5);
+    SecurePrefs::SetJson("broken", "{\"a\":");
+    EXPECT_THROW(SecurePrefs::GetJson("broken"), StoreError);
+    EXPECT_EQ(SecurePrefs::GetString("broken"), "{\"a\":") << "a failed read changes nothing";
+}
+
 TEST_F(SecurePrefsTest, NumbersUseAPointWhateverTheLocale) {
     // Build a locale with a decimal comma beside the test, as no machine is sure to have one.
     auto locales = dir / "locales";

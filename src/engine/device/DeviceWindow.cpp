@@ -1,4 +1,4 @@
-#include "engine/device/Window.h"
+#include "engine/device/DeviceWindow.h"
 
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
@@ -15,7 +15,7 @@
 namespace bm {
 namespace {
 // Never torn down by static destruction: the driver may be gone by then.
-Window* current = nullptr;
+DeviceWindow* current = nullptr;
 volatile std::sig_atomic_t signalled = 0;
 
 void OnSignal(int) { signalled = 1; }
@@ -30,7 +30,7 @@ Vec2 PillarBoxedSize(int w, int h) {
     return {float(std::min(w, maxWidth)), float(h)};
 }
 
-Window& Window::Open(const WindowOptions& options) {
+DeviceWindow& DeviceWindow::Open(const WindowOptions& options) {
     if (current) return *current;
     // Our own handlers turn SIGINT and SIGTERM into a quit request.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -67,7 +67,7 @@ Window& Window::Open(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         throw WindowError("cannot draw: " + error);
     }
-    current = new Window();
+    current = new DeviceWindow();
     current->window = w;
     current->context = ctx;
     current->Layout();
@@ -77,21 +77,21 @@ Window& Window::Open(const WindowOptions& options) {
     return *current;
 }
 
-Window* Window::Current() { return current; }
+DeviceWindow* DeviceWindow::Current() { return current; }
 
-void Window::Close() {
+void DeviceWindow::Close() {
     delete current;
     current = nullptr;
 }
 
-Window::~Window() {
+DeviceWindow::~DeviceWindow() {
     Graphics::Shutdown();
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(Sdl(window));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::Layout() {
+void DeviceWindow::Layout() {
     SDL_GetWindowSize(Sdl(window), &windowWidth, &windowHeight);
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(Sdl(window), &fbW, &fbH);
@@ -100,7 +100,7 @@ void Window::Layout() {
     Graphics::SetScreenSize(static_cast<int>(game.x), static_cast<int>(game.y));
 }
 
-Vec2 Window::ToGame(int x, int y) const {
+Vec2 DeviceWindow::ToGame(int x, int y) const {
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(Sdl(window), &fbW, &fbH);
     float sx = windowWidth > 0 ? float(fbW) / windowWidth : 1, sy = windowHeight > 0 ? float(fbH) / windowHeight : 1;
@@ -108,7 +108,7 @@ Vec2 Window::ToGame(int x, int y) const {
     return {x * sx - gameRect.x, fbH - y * sy - gameRect.y};
 }
 
-void Window::PumpEvents() {
+void DeviceWindow::PumpEvents() {
     if (signalled) {
         signalled = 0;
         Engine::RequestQuit();
@@ -209,7 +209,7 @@ void Window::PumpEvents() {
     }
 }
 
-void Window::Present() {
+void DeviceWindow::Present() {
     int fbW = 0, fbH = 0;
     SDL_GL_GetDrawableSize(Sdl(window), &fbW, &fbH);
     Graphics::Present(fbW, fbH, static_cast<int>(gameRect.x), static_cast<int>(gameRect.y),
@@ -217,7 +217,7 @@ void Window::Present() {
     SDL_GL_SwapWindow(Sdl(window));
 }
 
-void Window::Run() {
+void DeviceWindow::Run() {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto next = last;
@@ -254,6 +254,6 @@ void Window::Run() {
     }
 }
 
-std::string Window::Screenshot(const std::string& file) const { return Graphics::SaveScreenshot(file); }
+std::string DeviceWindow::Screenshot(const std::string& file) const { return Graphics::SaveScreenshot(file); }
 
 } // namespace bm

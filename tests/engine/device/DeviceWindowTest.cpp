@@ -43,7 +43,7 @@ struct PauseProbe : Component {
 };
 
 TEST_F(WindowLoop, EventsBecomeInputAndNotices) {
-    Window& w = *Window::Current();
+    DeviceWindow& w = *DeviceWindow::Current();
     Push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_SIZE_CHANGED);
     w.PumpEvents();
     Rect game = w.GameRect();
@@ -91,7 +91,7 @@ TEST_F(WindowLoop, PresentPillarBoxesTheGamePicture) {
 }
 
 TEST_F(WindowLoop, RunEndsOnQuitRequestOrSignal) {
-    Window& w = *Window::Current();
+    DeviceWindow& w = *DeviceWindow::Current();
     ASSERT_FALSE(w.Minimised());
     int frames = 0;
     int hook = Engine::AddHook(Phase::Update, "count", [&] {
@@ -123,7 +123,7 @@ TEST_F(WindowLoop, ReopenedWindowUploadsPicturesAgain) {
     Place({0, 0, 0}, &m, &face);
     Frames(1);
     EXPECT_NE(picture.gpuHandle, 0u);
-    Window::Close();
+    DeviceWindow::Close();
     EXPECT_EQ(picture.gpuHandle, 0u);
     SetUpTestSuite();
     Graphics::SetScreenSize(90, 160);

@@ -3,7 +3,9 @@
 // event pump that feeds Input and the application notices, and the main loop
 // paced to the target frame rate. A window wider than 3:4 shows the game
 // pillar-boxed. Without a display or an ES 3 context, Open throws WindowError
-// with one line for the user; the program then exits with code 1.
+// with one line for the user; the program then exits with code 1. It is
+// named apart from the interface's Window component: two classes of one name
+// in one program would share one destructor, and the linker keeps either.
 #include "engine/core/Math.h"
 
 #include <stdexcept>
@@ -25,12 +27,12 @@ struct WindowOptions {
     int msaaSamples = -1;
 };
 
-class Window {
+class DeviceWindow {
 public:
     /// Opens the one window and hooks the drawing into the frame.
-    static Window& Open(const WindowOptions& options = {});
+    static DeviceWindow& Open(const WindowOptions& options = {});
     /// The open window, or null.
-    static Window* Current();
+    static DeviceWindow* Current();
     /// Closes the window and its context.
     static void Close();
 
@@ -48,10 +50,10 @@ public:
     Rect GameRect() const { return gameRect; }
     bool Minimised() const { return minimised; }
 
-    ~Window();
+    ~DeviceWindow();
 
 private:
-    Window() = default;
+    DeviceWindow() = default;
     void Layout();
     Vec2 ToGame(int x, int y) const;
     void* window = nullptr;

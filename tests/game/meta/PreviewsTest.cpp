@@ -1,0 +1,286 @@
+// The avatar preview and the screens that show looks on it: the menu's crowd
+// standing in its scene, the sets drawn into a picture, the won costume of the
+// daily gift, the event's reward and the reward banner.
+#include "../foundation/FoundationFixture.h"
+#include "app/GameHost.h"
+#include "arena/avatar/Looks.h"
+#include "arena/avatar/Player.h"
+#include "arena/crowd/Follower.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tween.h"
+#include "engine/widgets/Graphic.h"
+#include "foundation/app/AppController.h"
+#include "foundation/kit/RewardBannerView.h"
+#include "foundation/store/RemoteVars.h"
+#include "game/GameAssets.h"
+#include "meta/catalogues/Cosmetics.h"
+#include "meta/catalogues/EventController.h"
+#include "meta/daily/DailyChallengeController.h"
+#include "meta/daily/HolidayEventController.h"
+#include "meta/event/EventRewardController.h"
+#include "meta/missions/MissionSet.h"
+#include "meta/preview/AvatarView.h"
+
+#include <gtest/gtest.h>
+
+namespace bm::test {
+namespace {
+
+using H = HolidayEventController;
+
+class Previews : public FoundationFixture {
+protected:
+    void SetUp() override {
+        FoundationFixture::SetUp();
+        ASSERT_TRUE(UseGameAssets());
+        GameHost::RegisterTypes();
+        InitStore();
+        Tweens::Install();
+        if (!Cosmetics::Initialized()) Cosmetics::Init();
+        EventController::Init();
+        MissionSet::Reset();
+        MissionSet::Load();
+        SecurePrefs::SetString("user_equipped_cosmetic", "cosmetic_3");
+        SecurePrefs::SetString("user_equipped_face", "face_2");
+        SecurePrefs::SetString("user_equipped_circle", "circle_4");
+    }
+    void TearDown() override {
+        MissionSet::Reset();
+        FoundationFixture::TearDown();
+    }
+    template <typename T>
+    T* Load(const std::string& scene) {
+        SceneManager::Load(scene, LoadMode::Additive);
+        Frames(2);
+        T* found = nullptr;
+        World::Each<T>([&](T& t) { found = &t; });
+        return found;
+    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60) + 1); }
+    /// Every avatar at its authored size and on, or every one off.
+    static bool AllShown(const AvatarView& v, bool shown) {
+        for (int i = 0; i < v.AvatarCount(); i++)
+            if (v.AvatarShown(i) != shown) return false;
+        return v.AvatarCount() > 0;
+    }
+    /// A crowd standing in the scene, as the menu has it: two avatars under
+    /// hop holders and a ring.
+    AvatarView& CrowdInPlace() {
+        Object& crowd = Object::Create("Crowd");
+        for (float x : {-0.5f, 0.5f}) {
+            Object& hop = Object::Create("Hop", &crowd);
+            hop.GetTransform().SetLocalPosition({x, 0, 0});
+            hop.Add<FollowerIdleAnimationComponent>()->jumpPower = 0.4f;
+            Object* body = Resources::Instantiate("PlayersMesh/player_1", &hop);
+            body->GetTransform().SetLocalScale(Vec3(0.7f));
+            body->Add<PlayerMeshUpdater>();
+        }
+        Object& ring = Object::Create("Ring", &crowd);
+        ring.Add<LineRenderer>();
+        ring.Add<PlayerRadiusDrawer>()->radius = 1.5f;
+        AvatarView& view = *crowd.Add<AvatarView>();
+        view.setTemplate = "";
+        view.showOnStart = false;
+        return view;
+    }
+    AvatarView& BuiltSet(const std::string& set = "Templates/Preview/AvatarSet") {
+        Object& o = Object::Create("Preview");
+        o.Add<RectTransform>();
+        o.Add<RawImage>();
+        AvatarView& view = *o.Add<AvatarView>();
+        view.setTemplate = set;
+        view.showOnStart = false;
+        return view;
+    }
+};
+
+} // namespace
+
+// The menu's crowd and the pictured sets are one piece: staged out of sight,
+// dropped in wearing the equipped looks, shrunk away, and back again even
+// while the shrink is still running.
+TEST_F(Previews, BothKindsOfSetStageShowAndHideAlike) {
+    struct Case {
+        const char* name;
+        bool inPlace;
+    } cases[] = {{"menu crowd", true}, {"pictured set", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AvatarView& view = c.inPlace ? CrowdInPlace() : BuiltSet();
+        Frames(1);
+        view.Stage();
+        ASSERT_TRUE(view.SetObject());
+        EXPECT_EQ(view.SetObject() == &view.GetObject(), c.inPlace);
+        EXPECT_EQ(view.Picture() == nullptr, c.inPlace);
+        EXPECT_TRUE(AllShown(view, false));
+        EXPECT_FLOAT_EQ(view.RingRadius(), 0);
+        ASSERT_TRUE(view.PlayerRadius());
+        EXPECT_FLOAT_EQ(view.PlayerRadius()->radius, 0);
+
+        view.ShowPlayers();
+        EXPECT_EQ(view.Costume(), "cosmetic_3");
+        EXPECT_EQ(view.Face(), "face_2");
+        EXPECT_EQ(view.Circle(), "circle_4");
+        EXPECT_EQ(view.PlayerRadius()->Get<LineRenderer>()->startColor, Cosmetics::GetCircleColor("circle_4"));
+        Seconds(0.4);
+        EXPECT_TRUE(AllShown(view, true));
+        EXPECT_FLOAT_EQ(view.RingRadius(), view.AuthoredRingRadius());
+        auto* hop = view.Avatar(0)->GetInParent<FollowerIdleAnimationComponent>();
+        ASSERT_TRUE(hop);
+        EXPECT_TRUE(hop->systemEnabled) << "the hop comes back once the avatar has landed";
+
+        view.HidePlayers();
+        Seconds(0.1);
+        view.ShowPlayers(); // the menu shown again before its crowd has gone
+        Seconds(0.4);
+        EXPECT_TRUE(AllShown(view, true));
+        view.HidePlayers();
+        Seconds(0.4);
+        EXPECT_TRUE(AllShown(view, false));
+        EXPECT_FALSE(hop->systemEnabled);
+        EXPECT_LE(view.PlayerRadius()->radius, 0.01f);
+        Object::Destroy(view.GetObject());
+        Frames(1);
+    }
+}
+
+TEST_F(Previews, APicturedSetIsOffWhileItsViewIsAndDressesOnlyByKind) {
+    AvatarView& view = BuiltSet();
+    view.GetObject().SetActive(false);
+    view.UpdateMesh("cosmetic_7"); // dressed while hidden, as a screen does
+    Ref<Object> set(view.SetObject());
+    ASSERT_TRUE(set);
+    EXPECT_FALSE(set->ActiveSelf()) << "a hidden preview draws nothing";
+    view.GetObject().SetActive(true);
+    EXPECT_TRUE(set->ActiveSelf());
+    EXPECT_TRUE(set->GetInChildren<Camera>()->targetTexture);
+
+    view.Dress("face_3", "circle_2", "cosmetic_8"); // every id in the wrong place
+    EXPECT_EQ(view.Costume(), "cosmetic_7");
+    EXPECT_EQ(view.Face(), "");
+    EXPECT_EQ(view.Circle(), "");
+    view.Dress("cosmetic_8", "face_3", "circle_2");
+    EXPECT_EQ(view.Costume(), "cosmetic_8");
+    EXPECT_EQ(view.Face(), "face_3");
+    EXPECT_EQ(view.Circle(), "circle_2");
+
+    Object::Destroy(view.GetObject());
+    Frames(1);
+    EXPECT_FALSE(set) << "the set goes with its view";
+}
+
+TEST_F(Previews, TheDailyGiftsCostumeDropsInOnThePreviewInTheEquippedFaceAndCircle) {
+    SecurePrefs::SetString("rv_holiday2018:is_active", "1");
+    RemoteVars::Add("holiday2018", "is_active", 0);
+    SecurePrefs::SetInt(H::KeyDayCount, 0);
+    SecurePrefs::SetLong(H::KeyNextReset, now + Hour);
+    H::Instance();
+    Frames(1);
+    H::Instance().CompleteCurrentMission();
+    auto* screen = Load<DailyChallengeController>("DailyChallenge");
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(screen->preview);
+    AvatarView& view = *screen->preview;
+    Seconds(0.7);
+    EXPECT_FALSE(view.GetObject().ActiveSelf());
+
+    screen->chanceToGetSkins = 1;
+    screen->OpenNow();
+    Seconds(1.5);
+    EXPECT_FALSE(view.GetObject().ActiveSelf()) << "not before the gift box has opened";
+    Seconds(0.5);
+    ASSERT_TRUE(view.GetObject().ActiveSelf());
+    std::string won = view.Costume();
+    ASSERT_EQ(Cosmetics::GetType(won), Cosmetics::CosmeticType::Cosmetics);
+    EXPECT_TRUE(SecurePrefs::GetBool("user_cosmetic_" + won));
+    EXPECT_EQ(view.Face(), "face_2");
+    EXPECT_EQ(view.Circle(), "circle_4");
+    EXPECT_TRUE(AllShown(view, true));
+    EXPECT_FLOAT_EQ(view.RingRadius(), view.AuthoredRingRadius());
+
+    screen->Okay();
+    EXPECT_FALSE(view.GetObject().ActiveSelf());
+}
+
+TEST_F(Previews, TheEventsRewardIsWornOverTheDefaultLooksAndLitOnceOwned) {
+    for (bool owned : {false, true}) {
+        SCOPED_TRACE(owned ? "owned" : "to win");
+        SecurePrefs::SetBool("user_cosmetic_cosmetic_40", owned);
+        auto* screen = Load<EventRewardController>("EventReward");
+        ASSERT_TRUE(screen);
+        screen->Show(EventController::WinterEvent);
+        Seconds(1.2);
+        ASSERT_TRUE(screen->preview);
+        AvatarView& view = *screen->preview;
+        EXPECT_EQ(view.Costume(), "cosmetic_40");
+        EXPECT_EQ(view.Face(), "face_1");
+        EXPECT_EQ(view.Circle(), "circle_1");
+        EXPECT_TRUE(AllShown(view, true));
+        EXPECT_FLOAT_EQ(view.RingRadius(), view.AuthoredRingRadius());
+        ASSERT_TRUE(screen->icon);
+        EXPECT_EQ(screen->icon->color, owned ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
+
+        screen->Back();
+        Seconds(1);
+        EXPECT_TRUE(AllShown(view, false));
+        SceneManager::Unload("EventReward");
+        Frames(2);
+    }
+}
+
+// A look banner shows the look live: the costume on the avatars (lit when won,
+// a silhouette while still to earn), a circle colour on the ring alone; every
+// banner's motion is kept and lasts its three seconds.
+TEST_F(Previews, LookBannersShowTheLookOnTheLivePreview) {
+    AppController* app = Object::Create("AppController").Add<AppController>();
+    app->OnSecurePrefsInitialized();
+    Object& root = Object::Create("Banner");
+    root.Add<RectTransform>();
+    RewardBannerView& banner = *root.Add<RewardBannerView>();
+    banner.panelQueue = Ref<RectTransform>(Object::Create("Panel", &root).Add<RectTransform>());
+    banner.text = Ref<Text>(Object::Create("Text", &banner.panelQueue->GetObject()).Add<Text>());
+    banner.image = Ref<Image>(Object::Create("Icon", &banner.panelQueue->GetObject()).Add<Image>());
+    AvatarView& view = BuiltSet("Templates/Preview/BannerSet");
+    view.GetObject().SetParent(&banner.panelQueue->GetObject());
+    view.GetObject().SetActive(false);
+    banner.rawImage = Ref<RawImage>(view.Get<RawImage>());
+    banner.preview = Ref<LookPreview>(&view);
+    Frames(1);
+
+    struct Case {
+        std::string id;
+        bool mission, white;
+        bool avatars;
+    } cases[] = {
+        {"cosmetic_44", false, false, true}, {"cosmetic_44", true, true, true}, {"circle_6", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id + (c.mission ? " won" : " to earn"));
+        if (c.mission) {
+            SecurePrefs::SetBool("user_cosmetic_" + c.id, false);
+            app->OnCompletedMission({c.id, 0});
+        } else {
+            app->QueueCustomPopup(c.id, c.white, "MYSTERY SKIN");
+        }
+        Frames(3);
+        ASSERT_TRUE(banner.queueSequence);
+        EXPECT_NEAR(banner.queueSequence->Duration(), AppController::BannerSeconds, 1e-4);
+        EXPECT_TRUE(view.GetObject().ActiveSelf());
+        EXPECT_EQ(banner.rawImage->color, c.white ? Color(1, 1, 1, 1) : Color(0, 0, 0, 1));
+        EXPECT_TRUE(AllShown(view, c.avatars));
+        if (c.avatars) {
+            EXPECT_EQ(view.Costume(), c.id);
+            EXPECT_EQ(view.Face(), "face_2");
+            EXPECT_EQ(view.Circle(), "circle_4");
+        } else {
+            EXPECT_EQ(view.Circle(), c.id);
+        }
+        EXPECT_FLOAT_EQ(view.RingRadius(), view.AuthoredRingRadius());
+        Seconds(3.1);
+    }
+    app->OnLevelUp(2);
+    Frames(3);
+    EXPECT_FALSE(view.GetObject().ActiveSelf()) << "a rank banner shows its emblem, no preview";
+}
+
+} // namespace bm::test
