@@ -71,8 +71,9 @@ MonkeyTally Monkey::Run(int count, const MonkeyHands& hands) {
             paused = true;
             tally.pauses++;
         }
-        // Sometimes act at once, sometimes let animations, ads and answers run.
-        hands.frames(random.Chance(0.2f) ? random.Range(30, 240) : random.Range(1, 12));
+        // Mostly act again soon; now and then let animations, ads and answers
+        // run for up to three seconds. Idle frames are most of a run's cost.
+        hands.frames(random.Chance(0.1f) ? random.Range(30, 180) : random.Range(1, 12));
     }
     if (paused) hands.pause(false);
     return tally;

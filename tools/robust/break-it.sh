@@ -4,15 +4,19 @@
 # off by default switched on and each way an ad can end, then the way back to
 # the menu; kills at random moments while the game plays and saves, after
 # each of which the save must load; and the damage tests at many times their
-# usual rounds. Any failure stops the run with the command to replay it.
+# usual rounds. Runs go side by side, BRINDLE_JOBS at a time (default 3).
+# BRINDLE_RUNS picks some of "play kills damage". Any failure stops the run
+# with the commands to replay it.
 #   tools/robust/break-it.sh [ACTIONS_PER_RUN] [SEEDS] [KILLS] [DAMAGE_ROUNDS]
+# With the defaults: 5 seeds x 4 ad endings x 5000 actions = 100,000 actions.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 actions=${1:-5000}
 seeds=${2:-5}
 kills=${3:-200}
 rounds=${4:-100000}
-jobs=${BRINDLE_JOBS:-8}
+jobs=${BRINDLE_JOBS:-3}
+runs=" ${BRINDLE_RUNS:-play kills damage} "
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
@@ -26,51 +30,154 @@ trap 'rm -rf "$work"' EXIT
 dormant=(rv_game_revive:can_revive 1 rv_popup_buff:is_enable 1 rv_result_change_scene_type:scene_type 1
          rv_result_classic:type 1 rv_player_spawn:classic 1 rv_holiday2018:is_active 1)
 
-fail() {
-    echo "break-it: $1" >&2
-    echo "  replay: $2" >&2
-    exit 1
+# A log line of an exception that escaped a callback, or a sanitizer report.
+faults='\[exception\]|AddressSanitizer|runtime error:|LeakSanitizer'
+
+# Runs "$@" in the background, holding at most $jobs of them at once.
+running=0
+spawn() {
+    if ((running >= jobs)); then
+        wait -n || true
+        running=$((running - 1))
+    fi
+    "$@" &
+    running=$((running + 1))
+}
+drain() {
+    wait
+    running=0
 }
 
-# A log line of an exception that escaped a callback, or a sanitizer report.
-broken() { grep -qE '\[exception\]|AddressSanitizer|runtime error:|LeakSanitizer' "$1"; }
-
-echo "== random play: $seeds seeds x 4 ad endings x $actions actions"
-for seed in $(seq 1 "$seeds"); do
-    for ads in reward early nofill fail; do
-        data="$work/play-$seed-$ads"
-        "$bin/brindlemoor-save" --data-dir "$data" set "${dormant[@]}" >/dev/null
-        printf 'consent\nmonkey %s\nhome 300\nscenes\n' "$actions" > "$work/monkey.drive"
-        replay="$bin/brindlemoor-drive --data-dir DIR --seed $seed --ads $ads SCRIPT (monkey $actions, home 300)"
-        if ! "$bin/brindlemoor-drive" --data-dir "$data" --seed "$seed" --ads "$ads" "$work/monkey.drive" \
-            > "$work/out" 2> "$work/err"; then
-            tail -n 20 "$work/err" >&2
-            fail "seed $seed, ads $ads: the run failed" "$replay"
-        fi
-        broken "$work/err" && { grep -m5 -E '\[exception\]|Sanitizer|runtime error' "$work/err" >&2; \
-            fail "seed $seed, ads $ads: a fault was reported" "$replay"; }
-        echo "seed $seed ads $ads: $(head -n1 "$work/out")"
-    done
-done
-
-echo "== $kills kills while playing and saving"
-data="$work/kills"
-"$bin/brindlemoor-save" --data-dir "$data" set "${dormant[@]}" >/dev/null
-for kill in $(seq 1 "$kills"); do
-    printf 'monkey 100000\n' > "$work/kill.drive"
-    "$bin/brindlemoor-drive" --data-dir "$data" --seed "$kill" "$work/kill.drive" > /dev/null 2>&1 &
-    pid=$!
-    sleep "$(awk -v s="$kill" 'BEGIN { srand(s); printf "%.3f", 0.5 + rand() * 6 }')"
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    "$bin/brindlemoor-save" --data-dir "$data" dump > "$work/dump" 2> "$work/err" ||
-        fail "kill $kill: the save did not load" "$bin/brindlemoor-save --data-dir $data dump"
-    if ls "$data"/save.dat.damaged-* > /dev/null 2>&1; then
-        fail "kill $kill: the save was found damaged" "kill brindlemoor-drive --seed $kill at a random moment"
+# One seeded random run from a fresh data folder; leaves "ok" or "failed" in
+# its folder beside the driver's output.
+play() {
+    local seed=$1 ads=$2 dir="$work/play-$1-$2"
+    mkdir -p "$dir"
+    "$bin/brindlemoor-save" --data-dir "$dir/data" set "${dormant[@]}" >/dev/null
+    printf 'consent\nmonkey %s\nhome 300\nscenes\n' "$actions" >"$dir/drive"
+    local begin=$SECONDS code=0
+    "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed "$seed" --ads "$ads" "$dir/drive" \
+        >"$dir/out" 2>"$dir/err" || code=$?
+    echo $((SECONDS - begin)) >"$dir/seconds"
+    if ((code != 0)) || grep -qE "$faults" "$dir/err"; then
+        echo "$code" >"$dir/failed"
+    else
+        touch "$dir/ok"
     fi
-done
-echo "all $kills saves loaded"
+}
 
-echo "== damaged saves, preferences, sheets, answers and requests: $rounds rounds each"
-BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset sanitize -R 'Damaged' --output-on-failure
+replay_play() {
+    echo "  replay: $bin/brindlemoor-save --data-dir D set ${dormant[*]}"
+    echo "          printf 'consent\\nmonkey $actions\\nhome 300\\nscenes\\n' |" \
+        "$bin/brindlemoor-drive --data-dir D --seed $1 --ads $2 -"
+}
+
+if [[ $runs == *" play "* ]]; then
+    echo "== random play: $seeds seeds x 4 ad endings x $actions actions, $jobs at a time"
+    for seed in $(seq 1 "$seeds"); do
+        for ads in reward early nofill fail; do spawn play "$seed" "$ads"; done
+    done
+    drain
+    total=0
+    for seed in $(seq 1 "$seeds"); do
+        for ads in reward early nofill fail; do
+            dir="$work/play-$seed-$ads"
+            if [ ! -e "$dir/ok" ]; then
+                echo "break-it: seed $seed, ads $ads: the run failed (exit $(cat "$dir/failed" 2>/dev/null))" >&2
+                grep -m8 -E "$faults" "$dir/err" >&2 || tail -n 20 "$dir/err" >&2
+                replay_play "$seed" "$ads" >&2
+                exit 1
+            fi
+            total=$((total + $(sed -n 's/.*"actions":\([0-9]*\).*/\1/p' "$dir/out")))
+            echo "seed $seed ads $ads ($(cat "$dir/seconds")s): $(head -n1 "$dir/out") -> $(tail -n1 "$dir/out")"
+        done
+    done
+    echo "$total actions, every run back at the menu"
+fi
+
+# Kills: each lane plays in one data folder, killed again and again. A lane
+# kills either at a random moment or, through strace, on entry to a random
+# step of a random write of the save or the preferences (opening the new
+# copy, writing it, flushing it, putting it in place). After each kill the
+# save must load and nothing may have been found damaged; the next start in
+# the folder loads everything again as the game does.
+lane() {
+    local kind=$1 lane=$2 count=$3 dir="$work/kill-$1-$2" n torn=0
+    mkdir -p "$dir"
+    "$bin/brindlemoor-save" --data-dir "$dir/data" set "${dormant[@]}" >/dev/null
+    printf 'consent\nmonkey 100000\n' >"$dir/drive"
+    printf 'consent\nmonkey 300\n' >"$dir/short"
+    for n in $(seq 1 "$count"); do
+        local seed=$((lane * 1000 + n)) pid
+        if [ "$kind" = random ]; then
+            "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed "$seed" "$dir/drive" >/dev/null 2>"$dir/err" &
+            pid=$!
+            sleep "$(awk -v s="$seed" 'BEGIN { srand(s); printf "%.3f", 0.5 + rand() * 8 }')"
+            kill -9 "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        else
+            # Start-up writes both files several times, so the third of
+            # any step comes soon; a run it misses ends with its script.
+            local calls=(openat write fsync rename) call when
+            RANDOM=$seed
+            call=${calls[$((RANDOM % 4))]} when=$((RANDOM % 3 + 1))
+            echo "$call $when" >"$dir/where"
+            # (The braces keep the shell's own "Killed" line out of the way.)
+            {
+                strace -f -qq -o /dev/null -P "$dir/data/save.dat.tmp" -P "$dir/data/preferences.json.tmp" \
+                    -e trace=openat,write,fsync,rename -e inject="$call:signal=KILL:when=$when" \
+                    "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed "$seed" "$dir/short" \
+                    >/dev/null 2>"$dir/err" || true
+            } 2>/dev/null
+        fi
+        # A new copy left beside the real one: the kill came mid-write.
+        if compgen -G "$dir/data/*.tmp" >/dev/null; then
+            torn=$((torn + 1))
+            rm -f "$dir/data/"*.tmp
+        fi
+        if grep -qE "$faults" "$dir/err"; then
+            echo "kill $n (seed $seed): a fault was reported before the kill" >"$dir/failed"
+            grep -m5 -E "$faults" "$dir/err" >>"$dir/failed"
+            return
+        fi
+        if ! "$bin/brindlemoor-save" --data-dir "$dir/data" dump >/dev/null 2>"$dir/dump-err"; then
+            echo "kill $n (seed $seed): the save did not load: $(cat "$dir/dump-err")" >"$dir/failed"
+            return
+        fi
+        if compgen -G "$dir/data/*.damaged-*" >/dev/null; then
+            echo "kill $n (seed $seed): a file was found damaged: $(ls "$dir/data")" >"$dir/failed"
+            return
+        fi
+    done
+    echo "$torn" >"$dir/torn"
+}
+
+if [[ $runs == *" kills "* ]]; then
+    command -v strace >/dev/null || { echo "break-it: the kills inside a write need strace" >&2; exit 1; }
+    for kind in random write; do
+        echo "== $kills kills while playing and saving ($kind), $jobs lanes"
+        for l in $(seq 1 "$jobs"); do
+            spawn lane "$kind" "$l" $((kills / jobs + (l <= kills % jobs ? 1 : 0)))
+        done
+        drain
+        torn=0
+        for l in $(seq 1 "$jobs"); do
+            dir="$work/kill-$kind-$l"
+            if [ -e "$dir/failed" ]; then
+                echo "break-it: $kind kills, lane $l: $(cat "$dir/failed")" >&2
+                [ "$kind" = write ] && echo "  killed on entry to: $(cat "$dir/where")" >&2
+                echo "  replay: $bin/brindlemoor-drive --data-dir D --seed SEED - <<< \$'consent\\nmonkey 100000'," \
+                    "killed the same way, then $bin/brindlemoor-save --data-dir D dump" >&2
+                exit 1
+            fi
+            torn=$((torn + $(cat "$dir/torn")))
+        done
+        echo "all $kills saves loaded; $torn kills left a half-made copy beside the file"
+    done
+fi
+
+if [[ $runs == *" damage "* ]]; then
+    echo "== damaged saves, preferences, sheets, answers and requests: $rounds rounds each"
+    BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset sanitize -R 'Damaged' -j "$jobs" --timeout 14400 --output-on-failure
+fi
 echo "break-it: all runs passed"
