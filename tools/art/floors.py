@@ -18,7 +18,10 @@ def px(u):
 
 
 def svg(body, background):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}">'
+    # Drawn on a 2048 grid, rasterised at half that: a quarter of the pixels
+    # to decode and keep, with the pattern still crisp at match distance.
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE // 2}" height="{SIZE // 2}" '
+            f'viewBox="0 0 {SIZE} {SIZE}">'
             f'<rect width="{SIZE}" height="{SIZE}" fill="{background}"/>' + "".join(body) + "</svg>\n")
 
 
