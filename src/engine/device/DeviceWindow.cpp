@@ -69,6 +69,7 @@ DeviceWindow& DeviceWindow::Open(const WindowOptions& options) {
     }
     current = new DeviceWindow();
     current->window = w;
+    current->shownAtStart = !options.hidden;
     current->context = ctx;
     current->Layout();
     std::signal(SIGINT, OnSignal);
@@ -177,6 +178,11 @@ void DeviceWindow::PumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
+            case SDL_WINDOWEVENT_HIDDEN:
+                // Unmapped by the desktop (another workspace, a hiding window
+                // manager): it rests as if minimised.
+                if (!shownAtStart) break;
+                [[fallthrough]];
             case SDL_WINDOWEVENT_MINIMIZED:
                 if (!minimised) Engine::NotifyPause(true);
                 minimised = true;
@@ -185,7 +191,7 @@ void DeviceWindow::PumpEvents() {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_EXPOSED:
-                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & SDL_WINDOW_MINIMIZED)) {
+                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
                     minimised = false;
                     Engine::NotifyPause(false);
                 }

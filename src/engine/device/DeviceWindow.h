@@ -61,6 +61,7 @@ private:
     Rect gameRect;
     int windowWidth = 0, windowHeight = 0;
     bool minimised = false;
+    bool shownAtStart = true; // a window opened hidden draws off screen and never rests
 };
 
 /// The game picture's size for a window: full height, at most 3:4 wide.
