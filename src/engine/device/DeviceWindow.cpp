@@ -176,7 +176,8 @@ void DeviceWindow::PumpEvents() {
                 break;
             }
             break;
-        case SDL_WINDOWEVENT:
+        case SDL_WINDOWEVENT: {
+            const Uint32 resting = SDL_WINDOW_MINIMIZED | (shownAtStart ? SDL_WINDOW_HIDDEN : 0);
             switch (e.window.event) {
             case SDL_WINDOWEVENT_HIDDEN:
                 // Unmapped by the desktop (another workspace, a hiding window
@@ -191,7 +192,7 @@ void DeviceWindow::PumpEvents() {
             case SDL_WINDOWEVENT_SHOWN:
             case SDL_WINDOWEVENT_MAXIMIZED:
             case SDL_WINDOWEVENT_EXPOSED:
-                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN))) {
+                if (minimised && !(SDL_GetWindowFlags(Sdl(window)) & resting)) {
                     minimised = false;
                     Engine::NotifyPause(false);
                 }
@@ -209,6 +210,7 @@ void DeviceWindow::PumpEvents() {
                 break;
             }
             break;
+        }
         default:
             break;
         }
