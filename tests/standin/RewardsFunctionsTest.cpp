@@ -30,9 +30,9 @@ Node ReadJson(const fs::path& file) {
     return Node::ParseJson(text.str(), file.string());
 }
 
-// The game's title data, with the sample program's quest and achievement
-// added to its own: the game offers no quest that pays only once, nor an
-// achievement with a last step to finish.
+// The game's title data, with the sample program's quest, achievement and
+// lotteries added to its own: the game offers no quest that pays only once,
+// nor an achievement with a last step to finish, nor a locked lottery.
 void CopyTitleData(const fs::path& to) {
     fs::path real = BackendContent::FindDefault();
     ASSERT_TRUE(fs::is_directory(real / "TitleData"));
@@ -44,6 +44,9 @@ void CopyTitleData(const fs::path& to) {
     for (const char* list : {"quests", "achievements"})
         for (const Node& item : sample[list].Items()) tracker.Find(list)->Push(item);
     Write(to / "ProgressTrackerConfig.json", tracker.ToJson());
+    // The sample's lotteries come as a whole entry of their own, the wheel's among them.
+    fs::copy_file(real / "ExampleTitleData/LotteryConfig.json", to / "LotteryConfig.json",
+                  fs::copy_options::overwrite_existing);
 }
 
 // The server functions called directly, on a real database, with the game's
