@@ -13,7 +13,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <map>
 #include <thread>
 
 namespace bm {
@@ -265,50 +264,32 @@ std::string DriverSession::RunMonkey(int count) {
 
 std::string DriverSession::GoHome(double limit) {
     // As a player would: a way off the screen when one shows, else the back
-    // key now and then, else playing the match out to its end.
+    // key now and then, else waiting for the match to end.
     auto atMenu = [&] { return SceneManager::IsLoaded("Menu") && probe.ButtonByName("LoadLoadingScene"); };
     double waited = 0, sinceBack = 0;
-    bool backTried = false;
-    const bool wasAutoplay = probe.AutoplayOn();
-    std::map<std::string, int> roundAboutTaps;
     while (!atMenu()) {
         if (Engine::QuitRequested()) return "the game quit on the way to the menu";
         if (waited > limit) return "the menu could not be reached again";
-        // The likeliest way off; among the round-about ones, the least tried.
         std::string best;
         int bestRank = -1;
-        auto better = [&](const std::string& name, int rank) {
-            if (bestRank < 0) return true;
-            if (rank >= RoundAboutRank && bestRank >= RoundAboutRank)
-                return roundAboutTaps[name] < roundAboutTaps[best];
-            return rank < bestRank;
-        };
         for (auto& name : probe.TouchableButtons()) {
             int rank = WayBackRank(name);
-            if (rank >= 0 && better(name, rank)) {
+            if (rank >= 0 && (bestRank < 0 || rank < bestRank)) {
                 best = name;
                 bestRank = rank;
             }
         }
-        // With no way off in sight during a match, play it out to its end.
-        probe.SetAutoplay(wasAutoplay || (bestRank < 0 && SceneManager::IsLoaded("Game")));
-        bool roundAbout = bestRank >= RoundAboutRank;
-        auto at = bestRank >= 0 && (!roundAbout || backTried) ? probe.ButtonByName(best) : std::nullopt;
-        if (at) {
-            if (roundAbout) roundAboutTaps[best]++;
+        if (auto at = bestRank >= 0 ? probe.ButtonByName(best) : std::nullopt) {
             Tap(*at);
-            backTried = false;
         } else if (sinceBack >= 3) {
             Input::PressKey(Key::Back);
             Frame();
             sinceBack = 0;
-            backTried = true;
         }
         RunUntil(0.5, atMenu);
         waited += 0.5;
         sinceBack += 0.5;
     }
-    probe.SetAutoplay(wasAutoplay);
     return {};
 }
 

@@ -90,10 +90,8 @@ int WayBackRank(const std::string& name) {
     }
     // Declining comes before agreeing: over a "quit the game?" question the
     // way home is No, not Okay.
-    // Last come the buttons that lead home only round about: a free spin ends
-    // at the coin wheel, a failed Play Again offers Continue.
-    static constexpr std::array wayBack{"close", "no", "cancel", "later", "back", "skip", "continue",
-                                        "done",  "ok", "okay",   "exit",  "spin", "again"};
+    static constexpr std::array wayBack{"close",    "no",   "cancel", "later", "back", "skip",
+                                        "continue", "done", "ok",     "okay",  "exit"};
     int best = -1;
     for (auto& w : words)
         for (size_t r = 0; r < wayBack.size(); r++)

@@ -47,8 +47,4 @@ private:
 /// wherever the monkey left the game taps the lowest.
 int WayBackRank(const std::string& buttonName);
 
-/// From this rank on a button leads home only round about (a free spin, Play
-/// Again); the way home tries those after the back key, each in turn.
-inline constexpr int RoundAboutRank = 11;
-
 } // namespace bm

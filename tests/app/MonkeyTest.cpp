@@ -11,10 +11,10 @@ TEST(Monkey, WayBackPrefersDecliningAndReadsWholeWords) {
         int rank;
     };
     const Case cases[] = {
-        {"Close", 0},         {"closeButton", 0},       {"CloseAd", 0},    {"No", 1},
-        {"Okay", 9},          {"Continue", 6},          {"Back", 4},       {"Backdrop", -1},
-        {"Notification", -1}, {"LoadLoadingScene", -1}, {"no_thanks", 1},  {"Book", -1},
-        {"OkNo", 1},          {"FreeSpin", 11},         {"PlayAgain", 12},
+        {"Close", 0},         {"closeButton", 0},       {"CloseAd", 0},   {"No", 1},
+        {"Okay", 9},          {"Continue", 6},          {"Back", 4},      {"Backdrop", -1},
+        {"Notification", -1}, {"LoadLoadingScene", -1}, {"no_thanks", 1}, {"Book", -1},
+        {"OkNo", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(WayBackRank(c.name), c.rank) << c.name;
 }
