@@ -1,5 +1,5 @@
 // The looks screens, the shop and the skins screen, on their real scenes.
-#include "../foundation/FoundationFixture.h"
+#include "CataloguesFixture.h"
 #include "app/GameHost.h"
 #include "engine/tween/Tween.h"
 #include "foundation/app/AppController.h"
@@ -26,17 +26,11 @@ using U = CosmeticsBase::UnlockedType;
 
 // A real store, the game's assets and catalogues, and rewarded ads that wait
 // until the test answers them.
-class Looks : public FoundationFixture {
+class Looks : public CataloguesFixture {
 protected:
     void SetUp() override {
-        FoundationFixture::SetUp();
-        ASSERT_TRUE(UseGameAssets());
-        GameHost::RegisterTypes();
-        InitStore();
-        Tweens::Install();
-        if (!Cosmetics::Initialized()) Cosmetics::Init();
-        MissionSet::Reset();
-        MissionSet::Load();
+        CataloguesFixture::SetUp();
+        LoadMissions();
         SecurePrefs::SetString("user_equipped_cosmetic", "cosmetic_1");
         SecurePrefs::SetString("user_equipped_face", "face_1");
         SecurePrefs::SetString("user_equipped_circle", "circle_1");

@@ -1,7 +1,7 @@
 // The avatar preview and the screens that show looks on it: the menu's crowd
 // standing in its scene, the sets drawn into a picture, the won costume of the
 // daily gift, the event's reward and the reward banner.
-#include "../foundation/FoundationFixture.h"
+#include "CataloguesFixture.h"
 #include "app/GameHost.h"
 #include "arena/avatar/Looks.h"
 #include "arena/avatar/Player.h"
@@ -29,18 +29,12 @@ namespace {
 
 using H = HolidayEventController;
 
-class Previews : public FoundationFixture {
+class Previews : public CataloguesFixture {
 protected:
     void SetUp() override {
-        FoundationFixture::SetUp();
-        ASSERT_TRUE(UseGameAssets());
-        GameHost::RegisterTypes();
-        InitStore();
-        Tweens::Install();
-        if (!Cosmetics::Initialized()) Cosmetics::Init();
+        CataloguesFixture::SetUp();
         EventController::Init();
-        MissionSet::Reset();
-        MissionSet::Load();
+        LoadMissions();
         SecurePrefs::SetString("user_equipped_cosmetic", "cosmetic_3");
         SecurePrefs::SetString("user_equipped_face", "face_2");
         SecurePrefs::SetString("user_equipped_circle", "circle_4");
