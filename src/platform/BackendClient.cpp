@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -68,9 +69,46 @@ struct BackendClient::Impl {
     std::string address, titleId, ticket, playerId;
     double timeout = 10;
     uint64_t nextId = 1;
-    // Calls in flight, by id; an entry goes when its answer is delivered.
+    // Calls go out one at a time, in the order they were made: the back end
+    // then sees them in that order and the answers come back in it, so a later
+    // answer (a wallet balance, say) always reflects every earlier call.
+    struct Queued {
+        uint64_t id;
+        std::string call;
+        Node request;
+        Callback done;
+    };
+    std::deque<Queued> queued;
+    // The call on the wire, if any; it goes when its answer is delivered.
     std::map<uint64_t, std::shared_ptr<HttpTransfer>> inFlight;
     std::set<uint64_t> waiting; // calls answered without a request
+
+    void SendNext(const std::shared_ptr<Impl>& self) {
+        if (!inFlight.empty() || queued.empty()) return;
+        Queued next = std::move(queued.front());
+        queued.pop_front();
+        bool login = IsLogin(next.call);
+        HttpRequest http;
+        http.method = "POST";
+        http.url = address + "/Client/" + next.call;
+        http.headers.emplace_back("Content-Type", "application/json");
+        if (!login) http.headers.emplace_back("X-Authorization", ticket);
+        http.body = next.request.ToJson();
+        http.timeoutSeconds = static_cast<int>(std::ceil(timeout));
+        int seconds = http.timeoutSeconds;
+        std::weak_ptr<Impl> owner = self;
+        // The transport answers on the main thread in a later frame.
+        inFlight[next.id] = Http::Send(std::move(http), [owner, id = next.id, call = next.call, seconds,
+                                                         done = std::move(next.done)](const HttpResponse& response) {
+            auto state = owner.lock();
+            if (!state) return;
+            // The next call goes out before this answer is handled, so a
+            // call made from the answer's handler queues behind it.
+            state->inFlight.erase(id);
+            state->SendNext(state);
+            state->Answer(id, call, done, ReadResponse(response, seconds));
+        });
+    }
 
     void Answer(uint64_t id, const std::string& call, const Callback& done, const BackendAnswer& answer) {
         inFlight.erase(id);
@@ -136,26 +174,18 @@ void BackendClient::Call(const std::string& call, Node request, Callback done) {
         });
         return;
     }
-    HttpRequest http;
-    http.method = "POST";
-    http.url = impl->address + "/Client/" + call;
-    http.headers.emplace_back("Content-Type", "application/json");
-    if (!login) http.headers.emplace_back("X-Authorization", impl->ticket);
-    http.body = request.ToJson();
-    http.timeoutSeconds = static_cast<int>(std::ceil(impl->timeout));
-    int seconds = http.timeoutSeconds;
-    // The transport answers on the main thread in a later frame.
-    impl->inFlight[id] =
-        Http::Send(std::move(http), [owner, id, call, seconds, done = std::move(done)](const HttpResponse& response) {
-            if (auto state = owner.lock()) state->Answer(id, call, done, ReadResponse(response, seconds));
-        });
+    impl->queued.push_back({id, call, std::move(request), std::move(done)});
+    impl->SendNext(impl);
 }
 
-int BackendClient::Pending() const { return static_cast<int>(impl->inFlight.size() + impl->waiting.size()); }
+int BackendClient::Pending() const {
+    return static_cast<int>(impl->inFlight.size() + impl->queued.size() + impl->waiting.size());
+}
 
 void BackendClient::Close() {
     for (auto& [id, transfer] : impl->inFlight) transfer->Cancel();
     impl->inFlight.clear();
+    impl->queued.clear();
     impl->waiting.clear();
 }
 

@@ -4,7 +4,8 @@
 // exactly once, by its answer's data or an error, delivered on the main thread
 // in a later frame. A back end that cannot be reached, does not answer within
 // the time-out, or answers something that is not the API's form reads as
-// error 1123 (ServiceUnavailable).
+// error 1123 (ServiceUnavailable). Calls go out one at a time in the order
+// they were made, so their answers come back in that order too.
 #include "engine/core/Node.h"
 
 #include <functional>

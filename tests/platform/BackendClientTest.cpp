@@ -47,6 +47,11 @@ public:
         close(listener);
     }
     std::string Address() const { return "http://127.0.0.1:" + std::to_string(port); }
+    /// Another connection waits to be taken.
+    bool Knocking() const {
+        pollfd p{listener, POLLIN, 0};
+        return poll(&p, 1, 0) > 0;
+    }
     std::vector<Seen> Requests() {
         std::lock_guard guard(lock);
         return seen;
@@ -225,6 +230,41 @@ TEST_F(BackendClientTest, NothingListeningOrNoAddressReadsAsUnavailable) {
         EXPECT_EQ(answer.error->httpStatus, 0);
         EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
     }
+}
+
+TEST_F(BackendClientTest, CallsGoOutOneAtATimeAndAreAnsweredInTheirOrder) {
+    // A slow first answer: a second call sent beside it could overtake it, and
+    // a wallet balance from before the first call would then land last.
+    FakeBackend* self = nullptr;
+    std::atomic<bool> overlapped{false};
+    FakeBackend server([&](const FakeBackend::Seen& seen) {
+        if (seen.path.ends_with("/First")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            if (self->Knocking()) overlapped = true;
+        }
+        if (seen.path.ends_with("/LoginWithCustomID")) return Data(R"({"SessionTicket":"t","PlayerId":"p"})");
+        return Data(R"({"call":")" + seen.path.substr(seen.path.rfind('/') + 1) + R"("})");
+    });
+    self = &server;
+    BackendClient client;
+    client.SetAddress(server.Address());
+    ASSERT_TRUE(CallAndWait(client, "LoginWithCustomID").Ok());
+    std::vector<std::string> order;
+    for (const char* call : {"First", "Second", "Third"})
+        client.Call(call, Node::MakeMap(), [&](const BackendAnswer& a) {
+            order.push_back(a.data["call"].ToText());
+            // A call made while answering goes behind the ones already waiting.
+            if (order.size() == 1)
+                client.Call("Fourth", Node::MakeMap(),
+                            [&](const BackendAnswer& b) { order.push_back(b.data["call"].ToText()); });
+        });
+    EXPECT_EQ(client.Pending(), 3);
+    PumpUntil([&] { return order.size() == 4; });
+    EXPECT_FALSE(overlapped);
+    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth"}));
+    std::vector<std::string> paths;
+    for (auto& r : server.Requests()) paths.push_back(r.path.substr(r.path.rfind('/') + 1));
+    EXPECT_EQ(paths, (std::vector<std::string>{"LoginWithCustomID", "First", "Second", "Third", "Fourth"}));
 }
 
 TEST_F(BackendClientTest, ASilentBackEndTimesOut) {
