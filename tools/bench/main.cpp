@@ -2,7 +2,15 @@
 // data folder and reports the frame, drawing, set-up and memory figures of
 // that one run, beside a plain physics world of the same number of spheres.
 // Ten seconds into the match every follower still free joins a crowd, so that
-// the rest of the match is the heavy case: all followers in crowds.
+// the rest of the match is the heavy case: all followers in crowds. The
+// leaders spawn apart: in one ring a dense map lets a bot take the human's
+// lone first follower within a second, and the match would end before any
+// heavy frame.
+//
+// Under callgrind, run with --instr-atstart=no --collect-atstart=no
+// --toggle-collect='bm::Engine::Frame*': instrumentation starts at the first
+// heavy frame, so the counts are those of heavy frames alone; --heavy-frames
+// keeps such a run short.
 #include "app/DriverSession.h"
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
@@ -11,6 +19,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "foundation/store/RemoteVars.h"
 #include "match/ModeFlow.h"
 
 #include <CLI/CLI.hpp>
@@ -25,6 +34,11 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#endif
 
 namespace fs = std::filesystem;
 using namespace bm;
@@ -144,8 +158,11 @@ int main(int argc, char** argv) {
         "Plays one seeded Classic match on autoplay and reports its frame, drawing, set-up and memory figures."};
     int followers = 1000;
     bool json = false;
+    int heavyLimit = 0;
     cli.add_option("--followers", followers, "followers in the match (default 1000)")->check(CLI::Range(1, 20000));
     cli.add_flag("--json", json, "print one JSON object instead of lines");
+    cli.add_option("--heavy-frames", heavyLimit, "end the run after this many heavy frames (for profiling)")
+        ->check(CLI::Range(1, 100000));
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) { return cli.exit(e); } catch (const CLI::ParseError& e) {
@@ -194,7 +211,11 @@ int main(int argc, char** argv) {
                     break;
                 }
                 fig.frames.push_back(ms);
-                if (FreeFollowers(*game) == 0) fig.heavy.push_back(ms);
+                if (FreeFollowers(*game) == 0) {
+                    if (fig.heavy.empty()) CALLGRIND_START_INSTRUMENTATION;
+                    fig.heavy.push_back(ms);
+                    if (heavyLimit > 0 && static_cast<int>(fig.heavy.size()) >= heavyLimit) phase = Phase::Done;
+                }
                 // Ten seconds in, the crowds take in every follower left.
                 if (fig.frames.size() == 600) GatherEveryone(*game);
                 // Every 30th frame is drawn at the screen's size.
@@ -220,6 +241,7 @@ int main(int argc, char** argv) {
             // The match's follower count is the Classic template's; the bench sets its own.
             if (Object* classic = Resources::Template("GameModes/classic"))
                 if (auto* flow = classic->Get<ModeFlow>()) flow->totalFollowersCount = followers;
+            RemoteVars::GetCollection("player_spawn")["classic"] = "1";
             DriveStep consent;
             consent.kind = DriveStep::Kind::Consent;
             DriveStep play;

@@ -1,19 +1,20 @@
 #include "engine/widgets/Canvas.h"
 
 #include "engine/scene/Input.h"
+#include "engine/widgets/UiKind.h"
 
 namespace bm {
 
 bool Canvas::IsRoot() const {
     for (const Object* o = GetObject().Parent(); o; o = o->Parent())
-        if (o->Get<Canvas>()) return false;
+        if (ui::Find<Canvas>(*o)) return false;
     return true;
 }
 
 float Canvas::ScaleFactor() const {
     if (!IsRoot()) {
         for (const Object* o = GetObject().Parent(); o; o = o->Parent())
-            if (auto* c = o->Get<Canvas>(); c && c->IsRoot()) return c->ScaleFactor();
+            if (auto* c = ui::Find<Canvas>(*o); c && c->IsRoot()) return c->ScaleFactor();
     }
     Vec2 screen = Input::ScreenSize();
     if (screen.x <= 0 || screen.y <= 0 || referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1;
@@ -59,8 +60,8 @@ void Canvas::Apply() {
 bool Canvas::IsShown() const {
     if (!IsActiveAndEnabled()) return false;
     for (const Object* o = GetObject().Parent(); o; o = o->Parent())
-        for (auto* c : o->GetAll<Canvas>())
-            if (!c->Enabled()) return false;
+        for (auto& c : o->Components())
+            if ((ui::KindOf(*c) & ui::CanvasKind) && !c->IsDestroyed() && !c->Enabled()) return false;
     return true;
 }
 
@@ -78,15 +79,18 @@ UiInherited InheritedState(Object& object) {
         if (!o->ActiveInHierarchy()) s.shown = false;
         for (auto& comp : o->Components()) {
             if (comp->IsDestroyed()) continue;
-            if (auto* c = dynamic_cast<Canvas*>(comp.get()); c && !c->Enabled()) s.shown = false;
-            if (auto* g = dynamic_cast<CanvasGroup*>(comp.get()); g && g->Enabled() && !groupsDone) {
+            const uint8_t kind = ui::KindOf(*comp);
+            if (!(kind & (ui::CanvasKind | ui::GroupKind | ui::MaskKind))) continue;
+            if ((kind & ui::CanvasKind) && !comp->Enabled()) s.shown = false;
+            if (auto* g = kind & ui::GroupKind ? static_cast<CanvasGroup*>(comp.get()) : nullptr;
+                g && g->Enabled() && !groupsDone) {
                 s.alpha *= g->Alpha();
                 s.interactable = s.interactable && g->interactable;
                 s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
                 if (g->ignoreParentGroups) groupsDone = true;
             }
-            if (auto* m = dynamic_cast<RectMask*>(comp.get()); m && m->Enabled() && o != &object) {
-                if (auto* r = o->Get<RectTransform>()) {
+            if ((kind & ui::MaskKind) && comp->Enabled() && o != &object) {
+                if (auto* r = ui::Find<RectTransform>(*o)) {
                     Rect cr = r->ScreenRect();
                     s.clip = s.clipped ? Intersect(s.clip, cr) : cr;
                     s.clipped = true;

@@ -2,12 +2,13 @@
 
 #include "engine/scene/Input.h"
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/UiKind.h"
 
 namespace bm {
 
 Rect UiRectOf(const Object& o) {
-    if (auto* c = o.Get<Canvas>(); c && c->IsRoot()) return c->LocalRect();
-    if (auto* r = o.Get<RectTransform>()) return r->LocalRect();
+    if (auto* c = ui::Find<Canvas>(o); c && c->IsRoot()) return c->LocalRect();
+    if (auto* r = ui::Find<RectTransform>(o)) return r->LocalRect();
     if (o.Parent()) return UiRectOf(*o.Parent());
     Vec2 s = Input::ScreenSize();
     return {0, 0, s.x, s.y};
@@ -21,14 +22,14 @@ Rect RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::LocalRect() const {
-    if (auto* c = Get<Canvas>(); c && c->IsRoot()) return c->LocalRect();
+    if (auto* c = ui::Find<Canvas>(GetObject()); c && c->IsRoot()) return c->LocalRect();
     Rect p = ParentRect();
     Vec2 size = (anchorMax - anchorMin) * Vec2(p.width, p.height) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }
 
 void RectTransform::Apply() {
-    if (auto* c = Get<Canvas>(); c && c->IsRoot()) {
+    if (auto* c = ui::Find<Canvas>(GetObject()); c && c->IsRoot()) {
         c->Apply();
         return;
     }
@@ -109,8 +110,8 @@ void RectTransform::SetScale(Vec3 s) { GetTransform().SetLocalScale(s); }
 
 void ApplyRectsUpward(Object& o) {
     if (o.Parent()) ApplyRectsUpward(*o.Parent());
-    if (auto* c = o.Get<Canvas>(); c && c->IsRoot()) c->Apply();
-    if (auto* r = o.Get<RectTransform>()) r->Apply();
+    if (auto* c = ui::Find<Canvas>(o); c && c->IsRoot()) c->Apply();
+    if (auto* r = ui::Find<RectTransform>(o)) r->Apply();
 }
 
 std::array<Vec2, 4> RectTransform::ScreenCorners() {

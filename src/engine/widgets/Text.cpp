@@ -1,6 +1,7 @@
 #include "engine/widgets/Text.h"
 
 #include "engine/widgets/Canvas.h"
+#include "engine/widgets/UiKind.h"
 
 namespace bm {
 
@@ -50,7 +51,11 @@ const TextLayout& Text::Layout() {
 
 float Text::PixelsPerUnit() const {
     float canvasScale = 1;
-    if (auto* c = GetObject().GetInParent<Canvas>()) canvasScale = c->ScaleFactor();
+    for (const Object* o = &GetObject(); o; o = o->Parent())
+        if (auto* c = ui::Find<Canvas>(*o)) {
+            canvasScale = c->ScaleFactor();
+            break;
+        }
     float lossy = std::abs(GetTransform().LossyScale().x);
     if (!std::isfinite(lossy) || lossy < 1e-3f || canvasScale <= 0) return std::max(canvasScale, 1e-3f);
     // A label that is being scaled (a punch, a pop) keeps a few glyph sizes

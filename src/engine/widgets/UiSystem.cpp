@@ -5,6 +5,7 @@
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/LayoutGroup.h"
+#include "engine/widgets/UiKind.h"
 
 #include <algorithm>
 
@@ -32,22 +33,25 @@ void Visit(Object& o, UiInherited state, const Canvas* drawRoot,
     for (auto& comp : o.Components()) {
         if (comp->IsDestroyed()) continue;
         Component* c = comp.get();
-        if (auto* canvas = dynamic_cast<Canvas*>(c)) {
+        const uint8_t kind = ui::KindOf(*c);
+        if (kind == 0) continue;
+        if (kind & ui::CanvasKind) {
+            auto* canvas = static_cast<Canvas*>(c);
             if (!canvas->Enabled()) return;
             if (canvas != drawRoot && canvas->overrideSorting) return; // drawn as a root of its own
         }
-        if (auto* g = dynamic_cast<CanvasGroup*>(c); g && g->Enabled()) {
+        if (auto* g = kind & ui::GroupKind ? static_cast<CanvasGroup*>(c) : nullptr; g && g->Enabled()) {
             if (g->ignoreParentGroups) state.alpha = 1, state.interactable = true, state.blocksRaycasts = true;
             state.alpha *= g->Alpha();
             state.interactable = state.interactable && g->interactable;
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
         }
-        if (auto* m = dynamic_cast<RectMask*>(c); m && m->Enabled()) maskHere = true;
-        if (auto* g = dynamic_cast<Graphic*>(c); g && g->Enabled()) graphics.push_back(g);
+        if ((kind & ui::MaskKind) && c->Enabled()) maskHere = true;
+        if ((kind & ui::GraphicKind) && c->Enabled()) graphics.push_back(static_cast<Graphic*>(c));
     }
     for (Graphic* g : graphics) fn(*g, state);
     if (maskHere)
-        if (auto* r = o.Get<RectTransform>()) {
+        if (auto* r = ui::Find<RectTransform>(o)) {
             Rect cr = r->ScreenRect();
             state.clip = state.clipped ? Intersect(state.clip, cr) : cr;
             state.clipped = true;
