@@ -3,9 +3,10 @@
 // that one run, beside a plain physics world of the same number of spheres.
 // Ten seconds into the match every follower still free joins a crowd, so that
 // the rest of the match is the heavy case: all followers in crowds. The
-// leaders spawn apart: in one ring a dense map lets a bot take the human's
-// lone first follower within a second, and the match would end before any
-// heavy frame.
+// leaders spawn in one ring, as the game's default has it; with 4,000
+// followers a bot then takes the human's lone first follower within a second
+// and the match ends before any heavy frame, so --spawn apart starts them
+// apart (the game's other arrangement), and the two sizes compare in it.
 //
 // Under callgrind, run with --instr-atstart=no --collect-atstart=no
 // --toggle-collect='bm::Engine::Frame*': instrumentation starts at the first
@@ -159,8 +160,11 @@ int main(int argc, char** argv) {
     int followers = 1000;
     bool json = false;
     int heavyLimit = 0;
+    std::string spawn = "ring";
     cli.add_option("--followers", followers, "followers in the match (default 1000)")->check(CLI::Range(1, 20000));
     cli.add_flag("--json", json, "print one JSON object instead of lines");
+    cli.add_option("--spawn", spawn, "leaders start in one ring (the default) or apart")
+        ->check(CLI::IsMember({"ring", "apart"}));
     cli.add_option("--heavy-frames", heavyLimit, "end the run after this many heavy frames (for profiling)")
         ->check(CLI::Range(1, 100000));
     try {
@@ -241,7 +245,7 @@ int main(int argc, char** argv) {
             // The match's follower count is the Classic template's; the bench sets its own.
             if (Object* classic = Resources::Template("GameModes/classic"))
                 if (auto* flow = classic->Get<ModeFlow>()) flow->totalFollowersCount = followers;
-            RemoteVars::GetCollection("player_spawn")["classic"] = "1";
+            if (spawn == "apart") RemoteVars::GetCollection("player_spawn")["classic"] = "1";
             DriveStep consent;
             consent.kind = DriveStep::Kind::Consent;
             DriveStep play;
@@ -270,6 +274,7 @@ int main(int argc, char** argv) {
     Node out = Node::MakeMap();
     auto round2 = [](double v) { return std::round(v * 100) / 100; };
     out.Set("followers", followers);
+    out.Set("spawn", spawn);
     out.Set("frame_ms_p50", round2(Percentile(fig.frames, 0.5)));
     out.Set("frame_ms_p99", round2(Percentile(fig.frames, 0.99)));
     // Null when no frame of the match had every follower in a crowd.

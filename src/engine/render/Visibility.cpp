@@ -61,11 +61,11 @@ namespace {
 /// its own visitor, without a function wrapper per renderer.
 template <typename Fn>
 void EachRenderer(Fn&& fn) {
-    for (MeshRenderer* r : World::All<MeshRenderer>()) fn(*r);
-    for (SpriteRenderer* r : World::All<SpriteRenderer>()) fn(*r);
-    for (LineRenderer* r : World::All<LineRenderer>()) fn(*r);
-    for (ParticleSystem* r : World::All<ParticleSystem>()) fn(*r);
-    for (TextMesh* r : World::All<TextMesh>()) fn(*r);
+    World::Visit<MeshRenderer>(fn);
+    World::Visit<SpriteRenderer>(fn);
+    World::Visit<LineRenderer>(fn);
+    World::Visit<ParticleSystem>(fn);
+    World::Visit<TextMesh>(fn);
     const std::function<void(Renderer&)> wrapped = [&](Renderer& r) { fn(r); };
     for (auto& kind : S().kinds) kind(wrapped);
 }

@@ -21,7 +21,7 @@ class Visibility {
 public:
     /// Runs one pass: the visibility phase calls it every frame.
     static void Run();
-    /// Every active, enabled renderer of every kind.
+    /// Every active, enabled renderer of every kind; fn must not add or remove any.
     static void ForEachRenderer(const std::function<void(Renderer&)>& fn);
     /// Whether a camera would draw this renderer.
     static bool InView(const Camera& camera, const Frustum& frustum, Renderer& renderer);

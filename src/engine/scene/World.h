@@ -43,6 +43,14 @@ public:
             if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(static_cast<T&>(*c));
         }
     }
+    /// As Each, without a function wrapper or a copy of the list, for passes
+    /// over thousands of components; fn must not add or remove any.
+    template <typename T, typename Fn>
+    static void Visit(Fn&& fn) {
+        const auto& group = GroupOf(typeid(T));
+        for (Component* c : group)
+            if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(static_cast<T&>(*c));
+    }
     template <typename T>
     static std::vector<T*> All() {
         std::vector<T*> out;
