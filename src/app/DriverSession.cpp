@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <thread>
 
 namespace bm {
@@ -266,21 +267,48 @@ std::string DriverSession::GoHome(double limit) {
     // As a player would: a way off the screen when one shows, else the back
     // key now and then, else waiting for the match to end.
     auto atMenu = [&] { return SceneManager::IsLoaded("Menu") && probe.ButtonByName("LoadLoadingScene"); };
-    double waited = 0, sinceBack = 0;
+    // `stuck`: how long the same buttons have shown with no way back among them.
+    double waited = 0, sinceBack = 0, stuck = 0;
+    std::vector<std::string> shown;
+    std::map<std::string, int> tried;
     while (!atMenu()) {
         if (Engine::QuitRequested()) return "the game quit on the way to the menu";
         if (waited > limit) return "the menu could not be reached again";
         std::string best;
         int bestRank = -1;
-        for (auto& name : probe.TouchableButtons()) {
+        std::vector<std::string> buttons = probe.TouchableButtons();
+        if (buttons != shown) {
+            shown = buttons;
+            stuck = 0;
+        }
+        for (auto& name : buttons) {
             int rank = WayBackRank(name);
             if (rank >= 0 && (bestRank < 0 || rank < bestRank)) {
                 best = name;
                 bestRank = rank;
             }
         }
+        // A screen whose only ways on are ad-paid ones (a free spin that ends in
+        // the menu, Play Again, after whose failed ad Continue shows): once no
+        // way off has shown for a while, try those as a player would, the one
+        // tried least first.
+        if (bestRank < 0 && stuck >= 10) {
+            int fewest = 0;
+            for (auto& name : buttons) {
+                int rank = WayOnRank(name);
+                if (rank < 0) continue;
+                int n = tried[name];
+                if (bestRank < 0 || n < fewest || (n == fewest && rank < bestRank)) {
+                    best = name;
+                    bestRank = rank;
+                    fewest = n;
+                }
+            }
+            if (bestRank >= 0) tried[best]++;
+        }
         if (auto at = bestRank >= 0 ? probe.ButtonByName(best) : std::nullopt) {
             Tap(*at);
+            stuck = 0;
         } else if (sinceBack >= 3) {
             Input::PressKey(Key::Back);
             Frame();
@@ -289,6 +317,7 @@ std::string DriverSession::GoHome(double limit) {
         RunUntil(0.5, atMenu);
         waited += 0.5;
         sinceBack += 0.5;
+        stuck += 0.5;
     }
     return {};
 }

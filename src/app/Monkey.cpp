@@ -79,8 +79,10 @@ MonkeyTally Monkey::Run(int count, const MonkeyHands& hands) {
     return tally;
 }
 
-int WayBackRank(const std::string& name) {
-    // Split "closeButton", "CloseAd" and "no_thanks" into their words.
+namespace {
+
+// Splits "closeButton", "CloseAd" and "no_thanks" into their words, lower case.
+std::vector<std::string> NameWords(const std::string& name) {
     std::vector<std::string> words(1);
     for (size_t i = 0; i < name.size(); i++) {
         char c = name[i];
@@ -88,15 +90,32 @@ int WayBackRank(const std::string& name) {
         if (c == '_' || c == ' ' || (upper && i > 0 && !words.back().empty())) words.emplace_back();
         if (c != '_' && c != ' ') words.back() += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
+    return words;
+}
+
+template <size_t N>
+int Rank(const std::string& name, const std::array<const char*, N>& list) {
+    int best = -1;
+    for (auto& w : NameWords(name))
+        for (size_t r = 0; r < list.size(); r++)
+            if (w == list[r] && (best < 0 || static_cast<int>(r) < best)) best = static_cast<int>(r);
+    return best;
+}
+
+} // namespace
+
+int WayBackRank(const std::string& name) {
     // Declining comes before agreeing: over a "quit the game?" question the
     // way home is No, not Okay.
-    static constexpr std::array wayBack{"close",    "no",   "cancel", "later", "back", "skip",
-                                        "continue", "done", "ok",     "okay",  "exit"};
-    int best = -1;
-    for (auto& w : words)
-        for (size_t r = 0; r < wayBack.size(); r++)
-            if (w == wayBack[r] && (best < 0 || static_cast<int>(r) < best)) best = static_cast<int>(r);
-    return best;
+    static constexpr std::array<const char*, 11> wayBack{"close",    "no",   "cancel", "later", "back", "skip",
+                                                         "continue", "done", "ok",     "okay",  "exit"};
+    return Rank(name, wayBack);
+}
+
+int WayOnRank(const std::string& name) {
+    // A free spin ends in the menu; Play Again only in another match.
+    static constexpr std::array<const char*, 2> wayOn{"spin", "again"};
+    return Rank(name, wayOn);
 }
 
 } // namespace bm

@@ -46,5 +46,8 @@ private:
 /// ("Close"), higher for less likely ones, -1 for none. The way home from
 /// wherever the monkey left the game taps the lowest.
 int WayBackRank(const std::string& buttonName);
+/// The rank of a button that leads on, though by an ad (a free spin, Play
+/// Again), tried when no way back shows; -1 for any other.
+int WayOnRank(const std::string& buttonName);
 
 } // namespace bm

@@ -1,5 +1,6 @@
 #include "match/FlowHud.h"
 
+#include "arena/avatar/Looks.h"
 #include "arena/input/CameraController.h"
 #include "engine/core/Format.h"
 #include "engine/scene/Input.h"
@@ -240,6 +241,7 @@ void NavigationUI::Init(const std::string& name, Color color) {
     if (textName) {
         textName->text = name;
         textName->color = color;
+        textName->outlineColor = NameOutline(color);
     }
     if (arrow) arrow->color = color;
 }

@@ -13,6 +13,7 @@
 #include "match/screens/ScreenRules.h"
 #include "meta/catalogues/Map.h"
 #include "meta/menu/MenuController.h"
+#include "rewards/Quillory.h"
 
 namespace bm {
 
@@ -115,8 +116,8 @@ void ResultSoloController::Show() {
     bounce(rewardExperience, scaleExperience, [self] {
         if (self) self->SpawnExperience();
     });
-    screen::ExitButtons exit =
-        screen::ExitChoice(RemoteVars::GetInt("result_change_scene_type", "scene_type"), true, false);
+    screen::ExitButtons exit = screen::ExitChoice(RemoteVars::GetInt("result_change_scene_type", "scene_type"),
+                                                  Quillory::Connected().Value(), false);
     if (exit.playAgain && buttonPlayAgain)
         screen::ScaleIn(s, times.exit, buttonPlayAgain->GetObject(), scalePlayAgain, d);
     if (exit.proceed && buttonContinue) screen::ScaleIn(s, times.exit, buttonContinue->GetObject(), scaleContinue, d);
@@ -207,7 +208,13 @@ void ResultSoloController::FreeSpin() {
     Ref<ResultSoloController> self(this);
     shell->ShowRewardedAd(
         [self](bool earned) {
-            if (!self || !earned) return;
+            if (!self) return;
+            if (!earned) {
+                // Play Again only starts another match: with the free spin's ad
+                // gone too, Continue is the way back to the menu.
+                self->OfferContinue();
+                return;
+            }
             if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
             MenuController::loadGacha = true;
             SecurePrefs::SetBool("user_first_gacha", false);
@@ -215,6 +222,13 @@ void ResultSoloController::FreeSpin() {
             self->LoadMenu();
         },
         "Game");
+}
+
+void ResultSoloController::OfferContinue() {
+    if (leaving || !buttonContinue) return;
+    Object& o = buttonContinue->GetObject();
+    o.SetActive(true);
+    Tweens::Scale(o, scaleContinue, animationDuration);
 }
 
 void ResultSoloController::LoadMenu() {

@@ -54,6 +54,8 @@ private:
     void SpawnCoins();
     void SpawnExperience();
     void LoadMenu();
+    /// Shows Continue, when Play Again stood in its place, after the free spin's ad failed.
+    void OfferContinue();
     void Reload();
 
     bool isInitialized = false, leaving = false;

@@ -17,6 +17,9 @@ TEST(Monkey, WayBackPrefersDecliningAndReadsWholeWords) {
         {"OkNo", 1},
     };
     for (const Case& c : cases) EXPECT_EQ(WayBackRank(c.name), c.rank) << c.name;
+    // Only when none of those shows: the ad-paid ways on, the free spin first.
+    const Case onward[] = {{"FreeSpin", 0}, {"TutorialFreeSpin", 0}, {"PlayAgain", 1}, {"DoubleReward", -1}};
+    for (const Case& c : onward) EXPECT_EQ(WayOnRank(c.name), c.rank) << c.name;
 }
 
 TEST(Monkey, TheSameSeedActsTheSameAndEndsUnpausedWithThePointerUp) {

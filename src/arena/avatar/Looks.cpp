@@ -87,4 +87,13 @@ void PlayerRadiusDrawer::UpdateColor(const std::string& id) {
     if (SpriteRenderer* sprite = radiusSpriteRenderer.Get()) sprite->color = Cosmetics::GetCircleOpacityColor(id);
 }
 
+Color NameOutline(Color fill) {
+    static constexpr Color Ink{0x22 / 255.f, 0x30 / 255.f, 0x5A / 255.f};
+    static constexpr Color Cream{0xFF / 255.f, 0xF7 / 255.f, 0xE8 / 255.f};
+    // Brightness as the eye weighs it; the ink itself sits near 0.19, and a
+    // fill needs to stand well clear of it to read against an ink edge.
+    float luma = 0.299f * fill.r + 0.587f * fill.g + 0.114f * fill.b;
+    return luma < 0.35f ? Cream : Ink;
+}
+
 } // namespace bm

@@ -65,4 +65,10 @@ private:
 /// Puts every renderer of a hair model on palette cell `index` (8 x 8 cells).
 void SetHairColour(Object& hair, int index);
 
+/// The edge drawn around a name shown in its leader's colour. Names are edged
+/// in deep ink, which a dark colour melts into (a navy name on its navy ring);
+/// those get a cream edge instead, so every name reads over its own ring and
+/// every floor.
+Color NameOutline(Color fill);
+
 } // namespace bm

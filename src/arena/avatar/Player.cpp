@@ -1,6 +1,7 @@
 #include "arena/avatar/Player.h"
 
 #include "arena/GameController.h"
+#include "arena/avatar/Looks.h"
 #include "arena/input/CameraController.h"
 #include "arena/input/Steering.h"
 #include "arena/map/LevelController.h"
@@ -457,9 +458,13 @@ void Player::SetSpriteRadius(Color color, Color opacity, int sortOrder) {
     if (Object* label = textName.Get()) {
         if (TextMesh* mesh = label->GetInChildren<TextMesh>(true)) {
             mesh->color = color;
+            mesh->outlineColor = NameOutline(color);
             mesh->sortOrder = 100;
         }
-        if (Text* text = label->GetInChildren<Text>(true)) text->color = color;
+        if (Text* text = label->GetInChildren<Text>(true)) {
+            text->color = color;
+            text->outlineColor = NameOutline(color);
+        }
     }
     radiusColor = color;
     if (LineRenderer* line = lineRenderer.Get()) line->startColor = line->endColor = color;

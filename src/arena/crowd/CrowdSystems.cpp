@@ -1,5 +1,6 @@
 #include "arena/crowd/CrowdSystems.h"
 
+#include "arena/DecorDice.h"
 #include "arena/GameController.h"
 #include "arena/Global.h"
 #include "arena/avatar/Player.h"
@@ -173,8 +174,10 @@ void CrowdSystems::Hop() {
 
 void FollowerIdleAnimationComponent::Step(float dt) {
     if (!systemEnabled) return;
+    // The hop only dresses the crowd: drawn from the match's dice, the deal
+    // would hang on which followers happen to be in view.
     static Random previewDice(7);
-    Random& random = preview ? previewDice : Random::Shared();
+    Random& random = preview ? previewDice : DecorDice();
     if (animationTimer == NotStarted) animationTimer = random.Range(0.f, maxAnimationTimer);
     animationTimer -= dt;
     if (animationTimer > 0) return;

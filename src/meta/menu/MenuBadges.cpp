@@ -1,5 +1,6 @@
 #include "meta/menu/MenuBadges.h"
 
+#include "arena/DecorDice.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Time.h"
@@ -40,7 +41,7 @@ void BadgeUI::OnTap(std::function<void()> fn) {
 void BadgeUI::BadgeUpdate() {
     shakeTimer -= Time::Delta();
     if (shakeTimer > 0) return;
-    shakeTimer = Random::Shared().Range(minShakeStart, maxShakeStart);
+    shakeTimer = DecorDice().Range(minShakeStart, maxShakeStart);
     if (Tween* old = shakeSequence.Get()) old->Complete();
     if (GetObject().ChildCount() == 0) return;
     Object& first = GetObject().Child(0);

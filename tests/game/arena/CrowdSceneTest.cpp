@@ -10,6 +10,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
+#include "meta/menu/MenuBadges.h"
 #include <set>
 
 using namespace bm;
@@ -161,4 +162,22 @@ TEST_F(Crowd, ABigCrowdStillGathersWhatItCrosses) {
     for (auto* s : passed) taken += s->currentLeader == &leader ? 1 : 0;
     ASSERT_GT(passed.size(), 60u);
     EXPECT_GE(taken * 100, static_cast<int>(passed.size()) * 95) << taken << " of " << passed.size();
+}
+
+TEST_F(Crowd, HopsAndBadgeWobblesLeaveTheMatchDiceAlone) {
+    // A seeded match must deal the same whatever was in view and however long
+    // the menu was shown, so decoration draws on dice of its own.
+    Object& follower = Object::Create("follower");
+    Object::Create("body", &follower);
+    auto* hop = follower.Add<FollowerIdleAnimationComponent>();
+    hop->minAnimationTimer = 0.1f;
+    hop->maxAnimationTimer = 0.2f;
+    Object& badge = Object::Create("badge");
+    Object::Create("icon", &badge);
+    badge.Add<BadgeUI>()->maxShakeStart = 0.2f;
+
+    Random dealt = Random::Shared();
+    Frames(120);
+    EXPECT_TRUE(hop->tween) << "the follower hopped";
+    EXPECT_EQ(Random::Shared().Next(), dealt.Next());
 }

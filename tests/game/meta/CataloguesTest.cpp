@@ -1,4 +1,5 @@
 // The look, map and event catalogues.
+#include "arena/avatar/Looks.h"
 #include "engine/render/Texture.h"
 #include "game/GameAssets.h"
 #include "meta/MetaStore.h"
@@ -128,6 +129,21 @@ TEST_F(Catalogues, CircleColoursTellApartFromEachOtherAndFromTheFloors) {
     // When the palette picture can be read, it holds exactly these colours.
     if (auto* palette = Resources::Load<Texture>("Palettes/palletes_1")) {
         for (int i = 0; i < 9; i++) EXPECT_LT(distance(Cosmetics::PaletteCell(palette, i + 1), circles[i]), 0.01f) << i;
+    }
+}
+
+TEST_F(Catalogues, EveryNameReadsOverItsOwnRingAndEachFloor) {
+    // A name is drawn in its circle's colour with an edge; the ring under it is
+    // that same colour, so the edge must stand apart from the fill, and over a
+    // floor at least one of the two must.
+    auto luma = [](Color c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; };
+    const Color floors[] = {*Color::FromHex("#8CC63F"), *Color::FromHex("#D8D2C8"), *Color::FromHex("#EEF4FA")};
+    for (const char* hex : CircleHex) {
+        Color fill = *Color::FromHex(hex);
+        Color edge = NameOutline(fill);
+        EXPECT_GT(std::fabs(luma(edge) - luma(fill)), 0.25f) << hex;
+        for (Color f : floors)
+            EXPECT_GT(std::max(std::fabs(luma(fill) - luma(f)), std::fabs(luma(edge) - luma(f))), 0.3f) << hex;
     }
 }
 
