@@ -676,6 +676,28 @@ public:
         }
     }
 
+    /// Calls fn(index) for grid bodies in cells that come within `reach` of
+    /// `centre` (x, z): a disc of cells rather than the square around it, so a
+    /// wide query does not walk the corners. Edge rows and columns also hold
+    /// the bodies that lie beyond the grid, and count as reaching out.
+    template <typename Fn>
+    void ForCellsNear(Vec2 centre, float reach, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int y0 = CellY(centre.y - reach), y1 = CellY(centre.y + reach);
+        for (int y = y0; y <= y1; y++) {
+            float top = y == 0 ? -1e30f : gridMin.y + static_cast<float>(y) * cellSize;
+            float bottom = y == gridH - 1 ? 1e30f : gridMin.y + static_cast<float>(y + 1) * cellSize;
+            float dz = centre.y < top ? top - centre.y : (centre.y > bottom ? centre.y - bottom : 0.f);
+            if (dz > reach) continue;
+            // A cell of this row meets the disc when its x span meets [x - half, x + half].
+            float half = std::sqrt(reach * reach - dz * dz);
+            int x0 = CellX(centre.x - half), x1 = CellX(centre.x + half);
+            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
+            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
+            for (const int* k = begin; k < end; k++) fn(*k);
+        }
+    }
+
     /// Like ForCells, with the body's place in cell order rather than its index.
     template <typename Fn>
     void ForSlots(Vec2 lo, Vec2 hi, Fn&& fn) const {
@@ -1096,7 +1118,7 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
     w.RefreshObstacles();
     for (Collider* c : w.obstacles) consider(c);
     float reach = radius + std::max(w.cellSize, w.gridMaxR);
-    w.ForCells({center.x - reach, center.z - reach}, {center.x + reach, center.z + reach}, [&](int j) {
+    w.ForCellsNear({center.x, center.z}, reach, [&](int j) {
         BodyState& b = *w.gridBodies[static_cast<size_t>(j)];
         if (!b.colliders.empty()) consider(b.colliders.front());
     });

@@ -105,6 +105,33 @@ TEST_F(PhysicsTest, OverlapFindsTriggersAndKinematicsButNotSwitchedOffColliders)
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 1, out, AllLayers, QueryTriggers::Ignore), 1u);
 }
 
+TEST_F(PhysicsTest, OverlapOnTheCrowdGridFindsExactlyTheBodiesWithinReach) {
+    // A lattice of small bodies; every query must answer what a plain distance
+    // test over all of them answers, at the rim, at the lattice's edges and
+    // from outside it.
+    std::vector<Vec3> at;
+    for (int z = 0; z < 21; z++)
+        for (int x = 0; x < 21; x++) {
+            at.push_back({-5 + 0.5f * static_cast<float>(x), 0, -5 + 0.5f * static_cast<float>(z)});
+            Walker(std::to_string(at.size() - 1), at.back(), 0.2f);
+        }
+    Frames(1);
+    struct Query {
+        Vec3 centre;
+        float radius;
+    };
+    for (Query q : {Query{{0, 0, 0}, 3.1f}, Query{{0.25f, 0, -0.1f}, 4.6f}, Query{{-5, 0, 5}, 2.35f},
+                    Query{{7, 0, 0}, 2.5f}, Query{{0, 0, -9}, 4.35f}, Query{{8, 0, 8}, 5.f}, Query{{0, 0, 0}, 0.1f}}) {
+        std::vector<Ref<Collider>> out(at.size());
+        size_t n = Physics::OverlapSphere(q.centre, q.radius, out);
+        std::set<std::string> got, want;
+        for (size_t i = 0; i < n; i++) got.insert(out[i]->GetObject().name);
+        for (size_t i = 0; i < at.size(); i++)
+            if (glm::length(at[i] - q.centre) - 0.2f <= q.radius) want.insert(std::to_string(i));
+        EXPECT_EQ(got, want) << "at " << q.centre.x << ", " << q.centre.z << " within " << q.radius;
+    }
+}
+
 TEST_F(PhysicsTest, RaycastTakesTheFirstHitAndSkipsIgnoreRaycast) {
     Box("skipped", {0, 0, 3}, Vec3(1)).SetLayer(Layers::NameToLayer("Ignore Raycast"));
     Box("off", {0, 0, 4}, Vec3(1)).Get<BoxCollider>()->SetEnabled(false);
