@@ -148,6 +148,10 @@ void CrowdSystems::Form() {
         if (stay) return;
         const Vec3 heading = leader->currentDir;
         const float yaw = ToEulerDegrees(LookRotation(heading)).y;
+        // A body turned about the vertical alone (almost always) reads back as
+        // (0, y, 0), so it takes the leader's yaw as is, without the round trip
+        // through angles; one leaning some other way keeps its pitch and roll.
+        const Quat yawOnly = EulerDegrees({0, yaw, 0});
         for (size_t j = 0; j < n; j++) {
             FollowerComponent* f = list[j].Get();
             if (!f) continue;
@@ -160,8 +164,13 @@ void CrowdSystems::Form() {
             if (Collider* c = f->col.Get()) c->SetEnabled(a.isColliderEnabled[j] == 1);
             if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
                 Transform& model = f->GetObject().Child(0).GetTransform();
-                Vec3 e = model.EulerAngles();
-                model.SetEulerAngles({e.x, yaw, e.z});
+                const Quat now = model.Rotation();
+                if (now.x == 0 && now.z == 0) {
+                    model.SetRotation(yawOnly);
+                } else {
+                    Vec3 e = ToEulerDegrees(now);
+                    model.SetEulerAngles({e.x, yaw, e.z});
+                }
             }
         }
     });

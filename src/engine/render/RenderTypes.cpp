@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CullGroup.h"
 #include "engine/render/DemoGrid.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
@@ -51,6 +52,7 @@ void RegisterRenderTypes() {
         .Add<MeshRenderer>("Render.MeshRenderer")
         .Add<SpriteRenderer>("Render.SpriteRenderer")
         .Add<LineRenderer>("Render.LineRenderer")
+        .Add<CullGroup>("Render.CullGroup")
         .Add<ParticleSystem>("Render.ParticleSystem")
         .Add<TextMesh>("Render.TextMesh")
         .Add<DemoGrid>("Render.DemoGrid");

@@ -9,6 +9,11 @@ Mesh* MeshRenderer::GetMesh() const {
     return mesh.Get();
 }
 
+bool MeshRenderer::HasBounds() const {
+    Mesh* m = GetMesh();
+    return m && !m->indices.empty();
+}
+
 bool MeshRenderer::WorldBounds(Vec3& centre, float& radius) const {
     Mesh* m = GetMesh();
     if (!m || m->indices.empty()) return false;

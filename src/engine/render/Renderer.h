@@ -11,6 +11,8 @@
 
 namespace bm {
 
+class CullGroup;
+
 class Renderer : public Component {
 public:
     /// Draw order among blended things: higher draws later, on top.
@@ -21,13 +23,21 @@ public:
     }
     /// World-space bounding sphere; false when there is nothing to draw.
     virtual bool WorldBounds(Vec3& centre, float& radius) const = 0;
+    /// Whether WorldBounds would find anything to draw, without working out where.
+    virtual bool HasBounds() const {
+        Vec3 centre;
+        float radius;
+        return WorldBounds(centre, radius);
+    }
     /// In view of some camera as of the last visibility pass.
     bool IsVisible() const { return visible; }
 
 private:
     friend class Visibility;
+    friend class CullGroup;
     bool visible = false;
     uint64_t seenPass = 0;
+    CullGroup* group = nullptr; // the group whose bound holds this renderer, if any
 };
 
 /// A lit mesh: a model's merged mesh (or a mesh made in code) with a
@@ -50,6 +60,7 @@ public:
     }
     Mesh* GetMesh() const;
     bool WorldBounds(Vec3& centre, float& radius) const override;
+    bool HasBounds() const override;
 };
 
 /// A sprite as a quad in the object's x-y plane (turn the object to lay it on

@@ -1,10 +1,13 @@
 #include "engine/render/Visibility.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/CullGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
+
+#include <bit>
 
 namespace bm {
 namespace {
@@ -56,6 +59,12 @@ bool Frustum::Intersects(Vec3 c, float radius) const {
     return true;
 }
 
+bool Frustum::Contains(Vec3 c, float radius) const {
+    for (auto& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < radius) return false;
+    return true;
+}
+
 namespace {
 /// Every active renderer of each kind, kind by kind; the pass calls this with
 /// its own visitor, without a function wrapper per renderer.
@@ -92,7 +101,12 @@ void Visibility::Run() {
 
     std::vector<Renderer*> entered;
     std::vector<Ref<Renderer>> now;
-    EachRenderer([&](Renderer& r) {
+    auto seen = [&](Renderer& r) {
+        r.seenPass = pass;
+        now.emplace_back(&r);
+        if (!r.visible) entered.push_back(&r);
+    };
+    auto test = [&](Renderer& r) {
         // The bounds once, for however many cameras look.
         Vec3 centre;
         float radius;
@@ -101,12 +115,47 @@ void Visibility::Run() {
             if (!camera->Sees(r.GetObject().Layer())) continue;
             if (!known) bounded = r.WorldBounds(centre, radius), known = true;
             if (bounded && frustum.Intersects(centre, radius)) {
-                r.seenPass = pass;
-                now.emplace_back(&r);
-                if (!r.visible) entered.push_back(&r);
-                return;
+                seen(r);
+                break;
             }
         }
+        if (bounded && r.group && r.group->handledPass == pass) r.group->Cover(centre, radius);
+    };
+    // Groups first. One out of every view passes over all its renderers; one
+    // wholly inside a camera's view needs no renderer's bounds for that
+    // camera, since the bound holds them all; one across an edge has its
+    // renderers tested as if there were no group.
+    World::Visit<CullGroup>([&](CullGroup& g) {
+        // Now and then, and whenever its parts change, a group has every part
+        // tested in full, which grows its bound over any part sticking out.
+        const bool audit = g.Refresh() || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
+        g.handledPass = pass;
+        Vec3 centre;
+        float radius;
+        g.WorldSphere(centre, radius);
+        bool inView = false;
+        uint32_t inside = 0; // the views that hold the whole sphere, by bit
+        for (size_t i = 0; i < views.size(); i++) {
+            if (!views[i].second.Intersects(centre, radius)) continue;
+            inView = true;
+            if (i < 32 && views[i].second.Contains(centre, radius)) inside |= 1u << i;
+        }
+        if (!inView) return;
+        if (audit) inside = 0;
+        for (Renderer* r : g.parts) {
+            if (r->group != &g || !r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
+            bool held = false;
+            for (uint32_t bits = inside; bits && !held; bits &= bits - 1)
+                held = views[static_cast<size_t>(std::countr_zero(bits))].first->Sees(r->GetObject().Layer());
+            if (!held)
+                test(*r);
+            else if (r->HasBounds())
+                seen(*r);
+        }
+    });
+    EachRenderer([&](Renderer& r) {
+        if (r.group && r.group->handledPass == pass) return;
+        test(r);
     });
     // Leavers first, then newcomers; both after the whole pass is known.
     std::vector<Ref<Renderer>> left;

@@ -15,6 +15,8 @@ struct Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& viewProjection);
     bool Intersects(Vec3 centre, float radius) const;
+    /// Whether the whole sphere lies inside.
+    bool Contains(Vec3 centre, float radius) const;
 };
 
 class Visibility {

@@ -127,6 +127,12 @@ void Object::Adopt(std::unique_ptr<Object> child, int index) {
         children.push_back(std::move(child));
     else
         children.insert(children.begin() + index, std::move(child));
+    TouchTree();
+}
+
+void Object::TouchTree() {
+    const uint64_t v = ++treeClock;
+    for (Object* o = this; o; o = o->parent) o->treeVersion = v;
 }
 
 void Object::SetSceneRecursive(Scene* s) {
@@ -143,6 +149,7 @@ void Object::Detach() {
             break;
         }
     std::erase_if(list, [](const std::unique_ptr<Object>& p) { return p == nullptr; });
+    if (parent) parent->TouchTree();
     parent = nullptr;
 }
 
@@ -267,6 +274,7 @@ void Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object = this;
     components.push_back(std::move(c));
+    TouchTree();
     World::Register(ref);
     if (activeInHierarchy && scene && scene->loaded && !scene->prototypes) World::Activate(*this);
 }

@@ -174,6 +174,9 @@ public:
 
     /// True for objects of a template's stored copy, which never run.
     bool IsPrototype() const;
+    /// Moves whenever an object or a component joins or leaves this object's
+    /// subtree, so that a list gathered from the subtree knows when it is stale.
+    uint64_t TreeVersion() const { return treeVersion; }
 
 private:
     friend class World;
@@ -182,7 +185,9 @@ private:
     friend class SceneBuilder;
     friend class SceneManager;
     friend class Resources;
-    Object() { transform.owner = this; }
+    Object() : treeVersion(++treeClock) { transform.owner = this; }
+    /// Moves the tree version of this object and of each of its ancestors.
+    void TouchTree();
     /// Copies a tree without placing it anywhere; nothing runs yet.
     static std::unique_ptr<Object> CloneDetached(const Object& original, CloneContext& map);
     static void CopyFields(const Object& original, Object& clone, const CloneContext& map);
@@ -202,6 +207,8 @@ private:
     bool activeSelf = true;
     bool activeInHierarchy = false;
     int layer = 0;
+    uint64_t treeVersion;
+    static inline uint64_t treeClock = 0;
 };
 
 template <typename T>

@@ -222,6 +222,7 @@ void World::RunDestroys() {
             for (auto it = list.begin(); it != list.end(); ++it)
                 if (it->get() == c) {
                     list.erase(it);
+                    o.TouchTree();
                     break;
                 }
         }

@@ -1,4 +1,5 @@
 #include "engine/render/Camera.h"
+#include "engine/render/CullGroup.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
@@ -85,6 +86,111 @@ TEST_F(Visible, AnyCameraCountsAndMasksAndSwitchingOffHide) {
     other.SetActive(false);
     Frames(1);
     EXPECT_EQ(masked.hidden, 2);
+}
+
+// A group passes over its renderers while its bound is out of view, and the
+// renderers it holds follow the subtree as parts come, go and move away.
+TEST_F(Visible, AGroupHidesItsSubtreeOnlyWhileItsBoundIsOutOfView) {
+    Object& root = Object::Create("Group");
+    root.GetTransform().SetPosition({0, 0, -20}); // behind the camera
+    CullGroup* group = root.Add<CullGroup>();
+    group->radius = 2;
+    auto part = [&](Object& parent, Vec3 local) -> Watcher& {
+        Object& o = Object::Create("Part", &parent);
+        o.GetTransform().SetLocalPosition(local);
+        o.Add<MeshRenderer>()->model = &cube;
+        return *o.Add<Watcher>();
+    };
+    Watcher& body = part(root, {0, 0, 0});
+    Watcher& head = part(body.GetObject(), {0, 1, 0});
+    Frames(2);
+    EXPECT_EQ(body.shown + head.shown, 0);
+
+    // Into view: both parts are tested as if there were no group.
+    root.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(body.shown, 1);
+    EXPECT_EQ(head.shown, 1);
+
+    // A part added while out of view stays hidden, and shows with the rest.
+    root.GetTransform().SetPosition({0, 0, -20});
+    Frames(1);
+    EXPECT_EQ(body.hidden, 1);
+    Watcher& hat = part(head.GetObject(), {0, 0.5f, 0});
+    Frames(1);
+    EXPECT_EQ(hat.shown, 0);
+    root.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(hat.shown, 1);
+
+    // A part that leaves the group answers for itself: in view while the group is not.
+    root.GetTransform().SetPosition({0, 0, -20});
+    Frames(1);
+    hat.GetObject().SetParent(nullptr);
+    hat.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(hat.shown, 2);
+    EXPECT_EQ(head.shown, 2); // still hidden with the group
+
+    // Without its group the subtree is tested part by part.
+    Object::Destroy(*group);
+    Frames(1);
+    root.GetTransform().SetPosition({0, 0, -20});
+    body.GetTransform().SetPosition({0, 0, 0});
+    Frames(1);
+    EXPECT_EQ(body.shown, 3);
+}
+
+// Wholly inside the view, a group's parts need no bounds of their own, yet a
+// part on a layer the camera does not see, or with nothing to draw, stays hidden.
+TEST_F(Visible, AGroupWhollyInViewStillHonoursMasksAndEmptyParts) {
+    Object& root = Object::Create("Group");
+    root.Add<CullGroup>()->radius = 3;
+    camera->cullingMask = ~(1u << 5);
+    auto part = [&](int layer, Mesh* mesh) -> Watcher& {
+        Object& o = Object::Create("Part", &root);
+        o.SetLayer(layer);
+        auto* r = o.Add<MeshRenderer>();
+        if (mesh)
+            r->mesh = mesh;
+        else
+            r->model = &cube;
+        return *o.Add<Watcher>();
+    };
+    Mesh empty;
+    Watcher& shown = part(0, nullptr);
+    Watcher& masked = part(5, nullptr);
+    Watcher& blank = part(0, &empty);
+    // Past the first pass and a full test of every part, so the short way is taken.
+    Frames(static_cast<int>(CullGroup::AuditEvery) + 2);
+    EXPECT_EQ(shown.shown, 1);
+    EXPECT_EQ(masked.shown, 0);
+    EXPECT_EQ(blank.shown, 0);
+    masked.GetObject().SetLayer(0);
+    Frames(1);
+    EXPECT_EQ(masked.shown, 1);
+}
+
+// An authored bound too small for a part sticking out grows to hold it once
+// seen, so the part is not hidden while the group's centre is out of view.
+TEST_F(Visible, AGroupGrowsToHoldAPartThatSticksOut) {
+    Object& root = Object::Create("Group");
+    CullGroup* group = root.Add<CullGroup>();
+    group->radius = 0.5f;
+    Object& arm = Object::Create("Arm", &root);
+    arm.GetTransform().SetLocalPosition({4, 0, 0});
+    arm.Add<MeshRenderer>()->model = &cube;
+    Watcher& watch = *arm.Add<Watcher>();
+    Frames(1);
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_GE(group->radius, 4.0f);
+
+    // The centre just out at the left edge, the arm still well inside the view.
+    float halfWidth = 10 * std::tan(30 * Deg2Rad) * camera->Aspect();
+    root.GetTransform().SetPosition({-halfWidth - 2, 0, 0});
+    Frames(1);
+    EXPECT_EQ(watch.hidden, 0);
+    EXPECT_TRUE(arm.Get<MeshRenderer>()->IsVisible());
 }
 
 } // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A bound for a whole subtree of renderers. A crowd of thousands has four or
+// five renderers a member, most of them off screen: with a group on each
+// member, the visibility pass tests one sphere for all of them, and only looks
+// at the renderers one by one when that sphere is in some camera's view.
+#include "engine/render/Renderer.h"
+
+#include <vector>
+
+namespace bm {
+
+class CullGroup : public Component {
+public:
+    /// The sphere about the object, in its own space. It must hold every
+    /// renderer beneath the object (including nested parts and effects that
+    /// are parented to it); a renderer found sticking out while in view grows it.
+    Vec3 centre{0};
+    float radius = 1;
+    static void Describe(Fields<CullGroup>& f) {
+        f.Inherit<Component>();
+        f("centre", &CullGroup::centre)("radius", &CullGroup::radius);
+    }
+    CullGroup();
+    ~CullGroup() override;
+    /// Passes between two full tests of the parts of a group in view.
+    static constexpr uint64_t AuditEvery = 16;
+    /// The sphere in world space.
+    void WorldSphere(Vec3& worldCentre, float& worldRadius) const;
+    /// Takes in a renderer's world sphere, growing the bound if it sticks out.
+    void Cover(Vec3 rendererCentre, float rendererRadius);
+
+private:
+    friend class Visibility;
+    /// Gathers the renderers of the subtree again if it has changed since the
+    /// last time, and says whether it did; a nested group keeps its own.
+    bool Refresh();
+    void Gather(Object& o);
+    std::vector<Ref<Renderer>> members;
+    // The same renderers as plain pointers, for the pass: they stay valid as
+    // long as the tree version has not moved, since every renderer that goes
+    // leaves its object's list and moves the version of the whole branch.
+    std::vector<Renderer*> parts;
+    uint64_t gatheredAt = 0; // the tree version the members were gathered at
+    uint64_t handledPass = 0;
+    uint64_t auditPhase; // spreads the groups' full tests over the passes
+};
+
+} // namespace bm
