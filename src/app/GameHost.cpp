@@ -11,6 +11,7 @@
 #include "engine/device/InstanceLock.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
@@ -88,6 +89,9 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     // One copy of the game per data folder: a second would overwrite the first one's save.
     lock = InstanceLock::Acquire(dataDir, &error);
     if (!lock) return error;
+    // The big drawings (map floors, the wheel, the face atlas) take most of a
+    // start to rasterise; worker threads draw them while the rest loads.
+    Pictures::Prefetch(Pictures::LargeDrawings(assets, 512 * 512));
 
     // The log goes to standard error and to a file in the data folder; the file
     // is kept small by starting it afresh at each launch.
@@ -139,6 +143,7 @@ void GameHost::ConnectBackend() {
 void GameHost::Stop() {
     if (started) Engine::Shutdown();
     started = false;
+    Pictures::Clear();
     BackendClient::Main().Close();
     if (ownsBackend) StopLocalBackend();
     ownsBackend = false;

@@ -5,37 +5,29 @@
 #include "engine/render/CullGroup.h"
 #include "engine/render/DemoGrid.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/Pictures.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/render/Visibility.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 
-#include <SDL.h>
-#include <SDL_image.h>
-#include <cstring>
-
 namespace bm {
 namespace {
-/// Pictures (PNG, and SVG at its own size) become textures, rows from the top.
+/// Pictures (PNG, and SVG at its own size) become textures, rows from the
+/// top; a drawing read ahead on a worker thread is taken as it stands.
 std::unique_ptr<Asset> LoadPicture(const std::filesystem::path& file, const std::string&) {
-    SDL_Surface* loaded = IMG_Load(file.string().c_str());
-    if (!loaded) {
-        Log::Error(file.string() + ": cannot read the picture (" + IMG_GetError() + ")");
+    Picture picture;
+    if (!Pictures::Take(file, picture)) picture = Pictures::Read(file);
+    if (!picture.error.empty()) {
+        Log::Error(picture.error);
         return nullptr;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return nullptr;
     auto t = std::make_unique<Texture>();
-    t->Resize(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; y++)
-        std::memcpy(&t->pixels[static_cast<size_t>(y) * rgba->w * 4],
-                    static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch,
-                    static_cast<size_t>(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
+    t->width = picture.width;
+    t->height = picture.height;
+    t->pixels = std::move(picture.rgba);
+    t->MarkChanged();
     return t;
 }
 } // namespace
