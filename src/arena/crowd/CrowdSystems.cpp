@@ -124,6 +124,13 @@ void CrowdSystems::Form() {
     const bool stay = GameController::CurrentGameMode() == GameMode::Stay;
     const float dt = Time::Delta();
     FormationArrays a;
+    // Each member's parts, looked up once for both passes over the crowd.
+    struct Member {
+        FollowerComponent* follower;
+        Rigidbody* rb;
+        Collider* col;
+    };
+    std::vector<Member> members;
     World::Each<FollowingPlayerComponent>([&](FollowingPlayerComponent& marker) {
         Player* leader = marker.player.Get();
         if (!leader) return;
@@ -131,17 +138,20 @@ void CrowdSystems::Form() {
         const size_t n = list.size();
         if (n == 0) return;
         a.Resize(n);
+        members.assign(n, Member{nullptr, nullptr, nullptr});
         Vec3 lp = leader->GetTransform().Position();
         AssignRingSlots({lp.x, lp.z}, n, &Random::Shared(), a.targetsPosition);
         for (size_t i = 0; i < n; i++) {
             FollowerComponent* f = list[i].Get();
             if (!f) continue;
+            Member& m = members[i];
+            m = {f, f->rb.Get(), f->col.Get()};
             Vec3 p = f->GetTransform().Position();
             a.followersPosition[i] = {p.x, p.z};
-            Vec3 v = f->rb ? f->rb->Velocity() : Vec3(0);
+            Vec3 v = m.rb ? m.rb->Velocity() : Vec3(0);
             a.followersVelocity[i] = {v.x, v.z};
             a.followersSeed[i] = f->seed;
-            a.isColliderEnabled[i] = f->col && f->col->Enabled() ? 1 : 0;
+            a.isColliderEnabled[i] = m.col && m.col->Enabled() ? 1 : 0;
         }
         RunFormationJob(a, speed, Global::MaxDistanceBetweenPlayerAndFollower);
         // In Stay a crowd stays where it was captured.
@@ -153,15 +163,14 @@ void CrowdSystems::Form() {
         // through angles; one leaning some other way keeps its pitch and roll.
         const Quat yawOnly = EulerDegrees({0, yaw, 0});
         for (size_t j = 0; j < n; j++) {
-            FollowerComponent* f = list[j].Get();
+            auto [f, rb, col] = members[j];
             if (!f) continue;
             Vec3 v(a.followersVelocity[j].x, 0, a.followersVelocity[j].y);
-            Rigidbody* rb = f->rb.Get();
             if (!rb || rb->isKinematic)
                 f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
             else
                 rb->SetVelocity(v);
-            if (Collider* c = f->col.Get()) c->SetEnabled(a.isColliderEnabled[j] == 1);
+            if (col) col->SetEnabled(a.isColliderEnabled[j] == 1);
             if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
                 Transform& model = f->GetObject().Child(0).GetTransform();
                 const Quat now = model.Rotation();
@@ -178,7 +187,7 @@ void CrowdSystems::Form() {
 
 void CrowdSystems::Hop() {
     const float dt = Time::Delta();
-    World::Each<FollowerIdleAnimationComponent>([dt](FollowerIdleAnimationComponent& c) { c.Step(dt); });
+    World::Visit<FollowerIdleAnimationComponent>([dt](FollowerIdleAnimationComponent& c) { c.Step(dt); });
 }
 
 void FollowerIdleAnimationComponent::Step(float dt) {
