@@ -11,10 +11,10 @@ namespace bm {
 
 // ---- Transform ------------------------------------------------------------
 
-void Transform::MarkDirty() {
-    dirty = true;
-    version++;
-    for (auto& c : owner->children) c->transform.MarkDirty();
+uint64_t Transform::Version() const {
+    uint64_t v = version;
+    for (const Object* o = owner->parent; o; o = o->parent) v = std::max(v, o->transform.version);
+    return v;
 }
 
 // Setting what is already there moves nothing: the subtree keeps its cached
@@ -36,14 +36,26 @@ void Transform::SetLocalScale(Vec3 s) {
 }
 
 const Mat4& Transform::LocalToWorld() const {
-    if (dirty) {
+    uint64_t chain;
+    return WorldMatrix(chain);
+}
+
+const Mat4& Transform::WorldMatrix(uint64_t& chain) const {
+    const Mat4* parentWorld = nullptr;
+    chain = version;
+    if (const Object* p = owner->parent) {
+        uint64_t above;
+        parentWorld = &p->transform.WorldMatrix(above);
+        chain = std::max(chain, above);
+    }
+    if (chain != worldChain) {
         // Translation * rotation * scale, put together column by column: the
         // same numbers as multiplying the three matrices, at a fraction of the work.
         const glm::mat3 r = glm::mat3_cast(localRotation);
         Mat4 local(Vec4(r[0] * localScale.x, 0), Vec4(r[1] * localScale.y, 0), Vec4(r[2] * localScale.z, 0),
                    Vec4(localPosition, 1));
-        world = owner->parent ? owner->parent->transform.LocalToWorld() * local : local;
-        dirty = false;
+        world = parentWorld ? *parentWorld * local : local;
+        worldChain = chain;
     }
     return world;
 }

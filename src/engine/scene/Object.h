@@ -52,19 +52,27 @@ public:
 
     Object& GetObject() const { return *owner; }
     /// A counter that moves whenever this transform's world pose may have changed.
-    uint64_t Version() const { return version; }
+    uint64_t Version() const;
 
 private:
     friend class Object;
     friend class SceneBuilder;
-    void MarkDirty();
+    /// The local pose, or the parent, changed: only this transform's stamp
+    /// moves. Descendants find out when they next work out their matrix, so a
+    /// moving follower does not touch its parts until something asks for them.
+    void MarkDirty() { version = ++clock; }
+    /// The world matrix, and the newest stamp on the way up to the root.
+    const Mat4& WorldMatrix(uint64_t& chain) const;
     Object* owner = nullptr;
     Vec3 localPosition{0};
     Quat localRotation{1, 0, 0, 0};
     Vec3 localScale{1};
     mutable Mat4 world{1};
-    mutable bool dirty = true;
-    uint64_t version = 1;
+    mutable uint64_t worldChain = 0; // the chain's newest stamp when world was worked out
+    // Stamps come from one clock for all transforms, so the newest stamp of
+    // a chain moves whenever any transform on it does, and never comes back.
+    static inline uint64_t clock = 0;
+    uint64_t version = ++clock;
 };
 
 class Object final : public EngineObject {

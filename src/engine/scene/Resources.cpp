@@ -256,7 +256,7 @@ void SceneBuilder::Apply(Object& o, const Node& node) {
         Codec<Vec3>::Load(v, *n, this);
         o.transform.localScale = v;
     }
-    o.transform.dirty = true;
+    o.transform.MarkDirty();
     if (const Node* n = node.Find("components")) ApplyComponents(o, *n);
     if (const Node* n = node.Find("children")) ApplyChildren(o, *n);
 }

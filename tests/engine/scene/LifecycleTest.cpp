@@ -163,6 +163,38 @@ TEST_F(Lifecycle, ReparentingKeepsTheWorldPose) {
     EXPECT_FALSE(std::isnan(b.GetTransform().Position().x));
 }
 
+// A part works out its matrix when asked: it must follow every move above it,
+// however many moves came in between and whichever ancestor made them.
+TEST_F(Lifecycle, APartFollowsEveryMoveAboveItAndItsVersionMovesWithThem) {
+    Object& root = Object::Create("root");
+    Object& body = Object::Create("body", &root);
+    Object& head = Object::Create("head", &body);
+    head.GetTransform().SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(head.GetTransform().Position(), Vec3(0, 1, 0));
+
+    uint64_t seen = head.GetTransform().Version();
+    root.GetTransform().SetPosition({5, 0, 0}); // twice, unread in between
+    root.GetTransform().SetPosition({7, 0, 0});
+    EXPECT_NE(head.GetTransform().Version(), seen);
+    body.GetTransform().SetLocalEulerAngles({0, 0, 90}); // the middle one turns: up becomes -x
+    EXPECT_NEAR(glm::distance(head.GetTransform().Position(), Vec3(6, 0, 0)), 0, 1e-5);
+
+    // Read, then only the root moves: the cached matrices below it are stale.
+    seen = head.GetTransform().Version();
+    root.GetTransform().SetPosition({0, 0, 0});
+    EXPECT_NE(head.GetTransform().Version(), seen);
+    EXPECT_NEAR(glm::distance(head.GetTransform().Position(), Vec3(-1, 0, 0)), 0, 1e-5);
+    seen = head.GetTransform().Version();
+    EXPECT_EQ(head.GetTransform().Version(), seen) << "nothing moved, so the version stays";
+
+    // Under another parent with the same local pose, it is where that parent puts it.
+    Object& other = Object::Create("other");
+    other.GetTransform().SetPosition({0, 0, 9});
+    head.SetParent(&other, false);
+    EXPECT_NE(head.GetTransform().Version(), seen);
+    EXPECT_NEAR(glm::distance(head.GetTransform().Position(), Vec3(0, 1, 9)), 0, 1e-5);
+}
+
 TEST_F(Lifecycle, UpdatesKeepCreationOrderAsComponentsComeAndGo) {
     struct Quiet : Component {}; // no per-frame step: it drops out of the frame's walk
     std::vector<Object*> objects;
