@@ -3,6 +3,7 @@
 #include "engine/scene/Object.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace bm {
 
@@ -16,22 +17,25 @@ CullGroup::~CullGroup() {
         if (Renderer* r = ref.Get(); r && r->group == this) r->group = nullptr;
 }
 
-void CullGroup::WorldSphere(Vec3& worldCentre, float& worldRadius) const {
+void CullGroup::WorldBox(Vec3& worldCentre, Vec3& worldHalf) const {
     const Mat4& world = GetTransform().LocalToWorld();
     worldCentre = Vec3(world * Vec4(centre, 1));
-    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    worldRadius = radius * scale;
+    const glm::mat3 m(world);
+    worldHalf = glm::abs(m[0]) * extents.x + glm::abs(m[1]) * extents.y + glm::abs(m[2]) * extents.z;
 }
 
 void CullGroup::Cover(Vec3 c, float r) {
-    Vec3 own;
-    float ownRadius;
-    WorldSphere(own, ownRadius);
-    float reach = glm::length(c - own) + r;
-    if (reach <= ownRadius) return;
-    const Mat4& world = GetTransform().LocalToWorld();
-    float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
-    if (scale > 0) radius = reach / scale * 1.05f; // a little room, so one hop does not grow it frame by frame
+    Vec3 own, half;
+    WorldBox(own, half);
+    if (glm::all(glm::lessThanEqual(glm::abs(c - own) + r, half))) return;
+    // Into the box's own space: the sphere's centre, and its radius at the
+    // smallest scale, so that the grown box holds it however it is turned.
+    const glm::mat3 m(GetTransform().LocalToWorld());
+    if (std::fabs(glm::determinant(m)) < 1e-12f) return;
+    const float scale = std::min({glm::length(m[0]), glm::length(m[1]), glm::length(m[2])});
+    const Vec3 local = glm::inverse(m) * (c - own);
+    // A little room, so that one hop does not grow it frame by frame.
+    extents = glm::max(extents, (glm::abs(local) + r / scale) * 1.05f);
 }
 
 bool CullGroup::Refresh() {

@@ -11,22 +11,25 @@ namespace bm {
 
 class CullGroup : public Component {
 public:
-    /// The sphere about the object, in its own space. It must hold every
-    /// renderer beneath the object (including nested parts and effects that
-    /// are parented to it); a renderer found sticking out while in view grows it.
+    /// The box about the object, in its own space: its centre and half its
+    /// size along each axis. It must hold every renderer beneath the object
+    /// (including nested parts and effects that are parented to it); a
+    /// renderer found sticking out of it while in view grows it. A box rather
+    /// than a sphere: a follower is tall and thin, and a sphere round it would
+    /// leave a wide band along the edges of the view where neither answer is sure.
     Vec3 centre{0};
-    float radius = 1;
+    Vec3 extents{1};
     static void Describe(Fields<CullGroup>& f) {
         f.Inherit<Component>();
-        f("centre", &CullGroup::centre)("radius", &CullGroup::radius);
+        f("centre", &CullGroup::centre)("extents", &CullGroup::extents);
     }
     CullGroup();
     ~CullGroup() override;
     /// Passes between two full tests of the parts of a group in view.
     static constexpr uint64_t AuditEvery = 16;
-    /// The sphere in world space.
-    void WorldSphere(Vec3& worldCentre, float& worldRadius) const;
-    /// Takes in a renderer's world sphere, growing the bound if it sticks out.
+    /// The box in world space, axis-aligned: it holds the turned and scaled own box.
+    void WorldBox(Vec3& worldCentre, Vec3& worldHalf) const;
+    /// Takes in a renderer's world sphere, growing the box if it sticks out.
     void Cover(Vec3 rendererCentre, float rendererRadius);
 
 private:

@@ -48,8 +48,12 @@ Picture Pictures::Read(const fs::path& file) {
         out.error = file.string() + ": cannot read the picture (" + IMG_GetError() + ")";
         return out;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-    SDL_FreeSurface(loaded);
+    // Drawings come as RGBA already; only other layouts need a converted copy.
+    SDL_Surface* rgba = loaded;
+    if (loaded->format->format != SDL_PIXELFORMAT_ABGR8888) {
+        rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+        SDL_FreeSurface(loaded);
+    }
     if (!rgba) {
         out.error = file.string() + ": cannot read the picture (" + SDL_GetError() + ")";
         return out;

@@ -59,9 +59,15 @@ bool Frustum::Intersects(Vec3 c, float radius) const {
     return true;
 }
 
-bool Frustum::Contains(Vec3 c, float radius) const {
+bool Frustum::Intersects(Vec3 c, Vec3 half) const {
     for (auto& p : planes)
-        if (glm::dot(Vec3(p), c) + p.w < radius) return false;
+        if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), half)) return false;
+    return true;
+}
+
+bool Frustum::Contains(Vec3 c, Vec3 half) const {
+    for (auto& p : planes)
+        if (glm::dot(Vec3(p), c) + p.w < glm::dot(glm::abs(Vec3(p)), half)) return false;
     return true;
 }
 
@@ -121,24 +127,23 @@ void Visibility::Run() {
         }
         if (bounded && r.group && r.group->handledPass == pass) r.group->Cover(centre, radius);
     };
-    // Groups first. One out of every view passes over all its renderers; one
-    // wholly inside a camera's view needs no renderer's bounds for that
-    // camera, since the bound holds them all; one across an edge has its
-    // renderers tested as if there were no group.
+    // Groups first. One whose box is out of every view passes over all its
+    // renderers; one wholly inside a camera's view needs no renderer's bounds
+    // for that camera, since the box holds them all; one across an edge has
+    // its renderers tested as if there were no group.
     World::Visit<CullGroup>([&](CullGroup& g) {
         // Now and then, and whenever its parts change, a group has every part
         // tested in full, which grows its bound over any part sticking out.
         const bool audit = g.Refresh() || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
         g.handledPass = pass;
-        Vec3 centre;
-        float radius;
-        g.WorldSphere(centre, radius);
+        Vec3 centre, half;
+        g.WorldBox(centre, half);
         bool inView = false;
-        uint32_t inside = 0; // the views that hold the whole sphere, by bit
+        uint32_t inside = 0; // the views that hold the whole box, by bit
         for (size_t i = 0; i < views.size(); i++) {
-            if (!views[i].second.Intersects(centre, radius)) continue;
+            if (!views[i].second.Intersects(centre, half)) continue;
             inView = true;
-            if (i < 32 && views[i].second.Contains(centre, radius)) inside |= 1u << i;
+            if (i < 32 && views[i].second.Contains(centre, half)) inside |= 1u << i;
         }
         if (!inView) return;
         if (audit) inside = 0;

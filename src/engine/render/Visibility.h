@@ -15,8 +15,10 @@ struct Frustum {
     Vec4 planes[6];
     explicit Frustum(const Mat4& viewProjection);
     bool Intersects(Vec3 centre, float radius) const;
-    /// Whether the whole sphere lies inside.
-    bool Contains(Vec3 centre, float radius) const;
+    /// Whether some of an axis-aligned box (centre, half size) lies inside.
+    bool Intersects(Vec3 centre, Vec3 half) const;
+    /// Whether the whole box lies inside.
+    bool Contains(Vec3 centre, Vec3 half) const;
 };
 
 class Visibility {

@@ -94,7 +94,7 @@ TEST_F(Visible, AGroupHidesItsSubtreeOnlyWhileItsBoundIsOutOfView) {
     Object& root = Object::Create("Group");
     root.GetTransform().SetPosition({0, 0, -20}); // behind the camera
     CullGroup* group = root.Add<CullGroup>();
-    group->radius = 2;
+    group->extents = Vec3(2);
     auto part = [&](Object& parent, Vec3 local) -> Watcher& {
         Object& o = Object::Create("Part", &parent);
         o.GetTransform().SetLocalPosition(local);
@@ -145,7 +145,7 @@ TEST_F(Visible, AGroupHidesItsSubtreeOnlyWhileItsBoundIsOutOfView) {
 // part on a layer the camera does not see, or with nothing to draw, stays hidden.
 TEST_F(Visible, AGroupWhollyInViewStillHonoursMasksAndEmptyParts) {
     Object& root = Object::Create("Group");
-    root.Add<CullGroup>()->radius = 3;
+    root.Add<CullGroup>()->extents = Vec3(3);
     camera->cullingMask = ~(1u << 5);
     auto part = [&](int layer, Mesh* mesh) -> Watcher& {
         Object& o = Object::Create("Part", &root);
@@ -176,14 +176,15 @@ TEST_F(Visible, AGroupWhollyInViewStillHonoursMasksAndEmptyParts) {
 TEST_F(Visible, AGroupGrowsToHoldAPartThatSticksOut) {
     Object& root = Object::Create("Group");
     CullGroup* group = root.Add<CullGroup>();
-    group->radius = 0.5f;
+    group->extents = Vec3(0.5f);
     Object& arm = Object::Create("Arm", &root);
     arm.GetTransform().SetLocalPosition({4, 0, 0});
     arm.Add<MeshRenderer>()->model = &cube;
     Watcher& watch = *arm.Add<Watcher>();
     Frames(1);
     EXPECT_EQ(watch.shown, 1);
-    EXPECT_GE(group->radius, 4.0f);
+    EXPECT_GE(group->extents.x, 4.0f);
+    EXPECT_LT(group->extents.y, 2.0f) << "it grows only where the part sticks out";
 
     // The centre just out at the left edge, the arm still well inside the view.
     float halfWidth = 10 * std::tan(30 * Deg2Rad) * camera->Aspect();
