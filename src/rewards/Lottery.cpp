@@ -325,7 +325,10 @@ void Lottery::Load() {
         s.instant->FetchLotteries()->Done([target, daily](const std::vector<InstantLotteryState>&) {
             if (target != L().initPromise || L().daily.get() != daily) return;
             daily->FetchLotteryData()->Then(
-                [target] {
+                [target, daily] {
+                    // A start that was replaced while this answer travelled
+                    // must not mark the newer one started: its handlers are not there.
+                    if (target != L().initPromise || L().daily.get() != daily) return;
                     L().initialized = true;
                     target->Resolve();
                 },

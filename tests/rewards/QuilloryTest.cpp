@@ -191,6 +191,31 @@ TEST_F(QuilloryTest, LotteriesStartOnceAndRetryAFailedStart) {
     EXPECT_EQ(locked.GetCooldown(), 0);
 }
 
+// The daily answer of a start that was dropped while it travelled (a restart)
+// must not mark the fresh state started, whose handlers do not exist yet.
+TEST_F(QuilloryTest, AnAnswerToADroppedStartLeavesTheFreshStateUnstarted) {
+    Boot();
+    Script().Answer("GetInstantLotteries", R"({"instantLotteries":[{"id":"fortune_wheel","attemptsMade":0}]})");
+    Script().Answer("GetDailyLotteryData", R"({"nextRaffleTimestamp":1800000000,"now":1799999000})");
+    Lottery::Init();
+    Frames(1);
+    ASSERT_EQ(Script().Count("GetInstantLotteries"), 1);
+    // Only the instant lotteries are answered; the daily fetch they start stays in flight.
+    for (int i = 0; i < 5 && Script().Count("GetDailyLotteryData") == 0; i++) {
+        if (!Script().pending.empty()) {
+            auto next = std::move(Script().pending.front());
+            Script().pending.pop_front();
+            next();
+        }
+        Frames(1);
+    }
+    ASSERT_EQ(Script().Count("GetDailyLotteryData"), 1);
+    Lottery::ResetState();
+    Settle();
+    EXPECT_FALSE(Lottery::Initialized());
+    EXPECT_THROW(Lottery::Instant(), std::logic_error);
+}
+
 TEST_F(QuilloryTest, AQuestRowOffersAStepForOneAdAtATimeWhileItsQuestIsActive) {
     Boot();
     IProgressTracker& tracker = *QuilloryApp::Main().Progress();
