@@ -1,5 +1,6 @@
 #include "engine/render/CullGroup.h"
 
+#include "engine/render/Visibility.h"
 #include "engine/scene/Object.h"
 
 #include <algorithm>
@@ -12,9 +13,18 @@ CullGroup::CullGroup() {
     auditPhase = made++ % AuditEvery;
 }
 
-CullGroup::~CullGroup() {
-    for (auto& ref : members)
-        if (Renderer* r = ref.Get(); r && r->group == this) r->group = nullptr;
+CullGroup::~CullGroup() { Release(); }
+
+void CullGroup::OnDisable() { Release(); }
+
+void CullGroup::Release() {
+    LetGo();
+    members.clear();
+    parts.clear();
+    gatheredAt = 0;
+    handledPass = 0;
+    Visibility::Recheck(shown);
+    shown.clear();
 }
 
 void CullGroup::WorldBox(Vec3& worldCentre, Vec3& worldHalf) const {
@@ -38,13 +48,21 @@ void CullGroup::Cover(Vec3 c, float r) {
     extents = glm::max(extents, (glm::abs(local) + r / scale) * 1.05f);
 }
 
+void CullGroup::LetGo() {
+    for (auto& ref : members)
+        if (Renderer* r = ref.Get(); r && r->group == this) {
+            r->group = nullptr;
+            Visibility::Loosen(*r);
+        }
+}
+
 bool CullGroup::Refresh() {
     const Object& root = GetObject();
     if (gatheredAt == root.TreeVersion()) return false;
-    for (auto& ref : members)
-        if (Renderer* r = ref.Get(); r && r->group == this) r->group = nullptr;
+    LetGo();
     members.clear();
     parts.clear();
+    settled = true;
     Gather(GetObject());
     gatheredAt = root.TreeVersion();
     return true;
@@ -54,8 +72,10 @@ void CullGroup::Gather(Object& o) {
     for (auto& c : o.Components())
         if (auto* r = dynamic_cast<Renderer*>(c.get()); r && !r->IsDestroyed()) {
             r->group = this;
+            Visibility::Hold(*r);
             members.emplace_back(r);
             parts.push_back(r);
+            settled = settled && r->BoundsSettled();
         }
     for (size_t i = 0; i < o.ChildCount(); i++) {
         Object& child = o.Child(i);

@@ -1,8 +1,11 @@
 #pragma once
 // A bound for a whole subtree of renderers. A crowd of thousands has four or
 // five renderers a member, most of them off screen: with a group on each
-// member, the visibility pass tests one sphere for all of them, and only looks
-// at the renderers one by one when that sphere is in some camera's view.
+// member, the visibility pass tests one box for all of them, and only looks
+// at the renderers one by one when that box lies across the edge of some
+// camera's view. A group that stays wholly in view, with nothing in its
+// subtree switched, moved between layers, added or removed, keeps its
+// renderers' answers without looking at them at all.
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -31,9 +34,15 @@ public:
     void WorldBox(Vec3& worldCentre, Vec3& worldHalf) const;
     /// Takes in a renderer's world sphere, growing the box if it sticks out.
     void Cover(Vec3 rendererCentre, float rendererRadius);
+    void OnDisable() override;
 
 private:
     friend class Visibility;
+    /// Lets its renderers go: they answer for themselves until it gathers
+    /// them again, and those it showed are checked at the next pass.
+    void Release();
+    /// Gives the members back to the pass's list of renderers of no group.
+    void LetGo();
     /// Gathers the renderers of the subtree again if it has changed since the
     /// last time, and says whether it did; a nested group keeps its own.
     bool Refresh();
@@ -43,9 +52,15 @@ private:
     // long as the tree version has not moved, since every renderer that goes
     // leaves its object's list and moves the version of the whole branch.
     std::vector<Renderer*> parts;
+    // The renderers the last pass that looked at them found in view; they
+    // stand while the group keeps its answer.
+    std::vector<Ref<Renderer>> shown;
     uint64_t gatheredAt = 0; // the tree version the members were gathered at
+    uint64_t stateAt = 0;    // the state version of the last pass that looked at the parts
     uint64_t handledPass = 0;
-    uint64_t auditPhase; // spreads the groups' full tests over the passes
+    uint32_t heldBy = 0;  // the views that held the whole box at that pass, by bit
+    bool settled = false; // every part draws something exactly when it has a mesh
+    uint64_t auditPhase;  // spreads the groups' full tests over the passes
 };
 
 } // namespace bm

@@ -1,8 +1,12 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/render/Visibility.h"
 #include "engine/scene/Object.h"
 
 namespace bm {
+
+Renderer::Renderer() { Visibility::Loosen(*this); }
+Renderer::~Renderer() { Visibility::Hold(*this); }
 
 Mesh* MeshRenderer::GetMesh() const {
     if (Model* m = model.Get()) return &m->GetMesh();

@@ -15,6 +15,8 @@ class CullGroup;
 
 class Renderer : public Component {
 public:
+    Renderer();
+    ~Renderer() override;
     /// Draw order among blended things: higher draws later, on top.
     int sortOrder = 0;
     static void Describe(Fields<Renderer>& f) {
@@ -29,15 +31,22 @@ public:
         float radius;
         return WorldBounds(centre, radius);
     }
+    /// Whether HasBounds changes only when the renderer's own fields are set
+    /// (a mesh renderer given or robbed of its mesh), never as it plays, as a
+    /// particle system's does. A group of such renderers that stays in view
+    /// keeps their answers, looking again only at its regular full test.
+    virtual bool BoundsSettled() const { return false; }
     /// In view of some camera as of the last visibility pass.
     bool IsVisible() const { return visible; }
 
 private:
     friend class Visibility;
     friend class CullGroup;
+    static constexpr uint32_t Held = ~0u;
     bool visible = false;
     uint64_t seenPass = 0;
     CullGroup* group = nullptr; // the group whose bound holds this renderer, if any
+    uint32_t looseSlot = Held;  // its place among the renderers of no group
 };
 
 /// A lit mesh: a model's merged mesh (or a mesh made in code) with a
@@ -61,6 +70,7 @@ public:
     Mesh* GetMesh() const;
     bool WorldBounds(Vec3& centre, float& radius) const override;
     bool HasBounds() const override;
+    bool BoundsSettled() const override { return true; }
 };
 
 /// A sprite as a quad in the object's x-y plane (turn the object to lay it on
@@ -78,6 +88,7 @@ public:
     }
     Vec2 WorldSize() const;
     bool WorldBounds(Vec3& centre, float& radius) const override;
+    bool BoundsSettled() const override { return true; }
 };
 
 /// A polyline drawn as a ribbon that faces the camera, its colour running

@@ -12,12 +12,16 @@
 namespace bm {
 namespace {
 struct State {
-    std::vector<Ref<Renderer>> visible;
+    std::vector<Renderer*> loose;       // the renderers of no group
+    std::vector<Ref<Renderer>> visible; // seen at the last pass outside any group
+    std::vector<Ref<Renderer>> recheck; // let go by their groups since
     uint64_t pass = 0;
-    std::vector<std::function<void(const std::function<void(Renderer&)>&)>> kinds;
+    std::vector<std::pair<const Camera*, uint32_t>> arrangement; // the cameras and their masks
+    uint64_t viewsAt = 0;                                        // the pass at which that arrangement began
 };
 State& S() {
-    static State s;
+    // Never destroyed: renderers that outlive the program's statics still leave it.
+    static State& s = *new State;
     return s;
 }
 
@@ -71,25 +75,26 @@ bool Frustum::Contains(Vec3 c, Vec3 half) const {
     return true;
 }
 
-namespace {
-/// Every active renderer of each kind, kind by kind; the pass calls this with
-/// its own visitor, without a function wrapper per renderer.
-template <typename Fn>
-void EachRenderer(Fn&& fn) {
-    World::Visit<MeshRenderer>(fn);
-    World::Visit<SpriteRenderer>(fn);
-    World::Visit<LineRenderer>(fn);
-    World::Visit<ParticleSystem>(fn);
-    World::Visit<TextMesh>(fn);
-    const std::function<void(Renderer&)> wrapped = [&](Renderer& r) { fn(r); };
-    for (auto& kind : S().kinds) kind(wrapped);
+void Visibility::Loosen(Renderer& r) {
+    if (r.looseSlot != Renderer::Held) return;
+    auto& loose = S().loose;
+    r.looseSlot = static_cast<uint32_t>(loose.size());
+    loose.push_back(&r);
 }
-} // namespace
 
-void Visibility::ForEachRenderer(const std::function<void(Renderer&)>& fn) { EachRenderer(fn); }
+void Visibility::Hold(Renderer& r) {
+    if (r.looseSlot == Renderer::Held) return;
+    auto& loose = S().loose;
+    Renderer* last = loose.back();
+    loose[r.looseSlot] = last;
+    last->looseSlot = r.looseSlot;
+    loose.pop_back();
+    r.looseSlot = Renderer::Held;
+}
 
-void Visibility::AddKind(std::function<void(const std::function<void(Renderer&)>&)> each) {
-    S().kinds.push_back(std::move(each));
+void Visibility::Recheck(const std::vector<Ref<Renderer>>& renderers) {
+    auto& r = S().recheck;
+    r.insert(r.end(), renderers.begin(), renderers.end());
 }
 
 bool Visibility::InView(const Camera& camera, const Frustum& frustum, Renderer& r) {
@@ -101,31 +106,42 @@ bool Visibility::InView(const Camera& camera, const Frustum& frustum, Renderer& 
 
 void Visibility::Run() {
     auto& s = S();
-    uint64_t pass = ++s.pass;
+    const uint64_t pass = ++s.pass;
     std::vector<std::pair<const Camera*, Frustum>> views;
-    for (Camera* c : World::All<Camera>()) views.emplace_back(c, Frustum(c->ViewProjection()));
+    std::vector<std::pair<const Camera*, uint32_t>> arrangement;
+    for (Camera* c : World::All<Camera>()) {
+        views.emplace_back(c, Frustum(c->ViewProjection()));
+        arrangement.emplace_back(c, c->cullingMask);
+    }
+    if (arrangement != s.arrangement) {
+        s.arrangement = std::move(arrangement);
+        s.viewsAt = pass;
+    }
 
     std::vector<Renderer*> entered;
-    std::vector<Ref<Renderer>> now;
+    std::vector<Ref<Renderer>> now; // the renderers seen outside any group
+    // Those that were shown last time and may not be now: checked at the end.
+    std::vector<Ref<Renderer>> maybeLeft = std::move(s.recheck);
+    s.recheck.clear();
     auto seen = [&](Renderer& r) {
         r.seenPass = pass;
-        now.emplace_back(&r);
         if (!r.visible) entered.push_back(&r);
     };
     auto test = [&](Renderer& r) {
         // The bounds once, for however many cameras look.
         Vec3 centre;
         float radius;
-        bool bounded = false, known = false;
+        bool bounded = false, known = false, inView = false;
         for (auto& [camera, frustum] : views) {
             if (!camera->Sees(r.GetObject().Layer())) continue;
             if (!known) bounded = r.WorldBounds(centre, radius), known = true;
             if (bounded && frustum.Intersects(centre, radius)) {
-                seen(r);
+                inView = true;
                 break;
             }
         }
         if (bounded && r.group && r.group->handledPass == pass) r.group->Cover(centre, radius);
+        return inView;
     };
     // Groups first. One whose box is out of every view passes over all its
     // renderers; one wholly inside a camera's view needs no renderer's bounds
@@ -134,7 +150,9 @@ void Visibility::Run() {
     World::Visit<CullGroup>([&](CullGroup& g) {
         // Now and then, and whenever its parts change, a group has every part
         // tested in full, which grows its bound over any part sticking out.
-        const bool audit = g.Refresh() || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
+        const bool refreshed = g.Refresh();
+        const bool audit = refreshed || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
+        const bool followsOn = g.handledPass + 1 == pass && s.viewsAt < pass;
         g.handledPass = pass;
         Vec3 centre, half;
         g.WorldBox(centre, half);
@@ -145,6 +163,17 @@ void Visibility::Run() {
             inView = true;
             if (i < 32 && views[i].second.Contains(centre, half)) inside |= 1u << i;
         }
+        const uint64_t state = g.GetObject().StateVersion();
+        // Held by the same views as last pass, with nothing in the subtree
+        // switched or moved between layers, every part gives the answer it
+        // gave then; out of every view as before, there is nothing to do.
+        const bool unchanged = followsOn && !audit && state == g.stateAt && inside == g.heldBy;
+        g.stateAt = state;
+        g.heldBy = inside;
+        if (unchanged && inside != 0 && g.settled) return;
+
+        maybeLeft.insert(maybeLeft.end(), g.shown.begin(), g.shown.end());
+        g.shown.clear();
         if (!inView) return;
         if (audit) inside = 0;
         for (Renderer* r : g.parts) {
@@ -152,26 +181,30 @@ void Visibility::Run() {
             bool held = false;
             for (uint32_t bits = inside; bits && !held; bits &= bits - 1)
                 held = views[static_cast<size_t>(std::countr_zero(bits))].first->Sees(r->GetObject().Layer());
-            if (!held)
-                test(*r);
-            else if (r->HasBounds())
+            if (held ? r->HasBounds() : test(*r)) {
                 seen(*r);
+                g.shown.emplace_back(r);
+            }
         }
     });
-    EachRenderer([&](Renderer& r) {
-        if (r.group && r.group->handledPass == pass) return;
-        test(r);
-    });
+    for (Renderer* r : s.loose) {
+        if (!r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
+        if (test(*r)) {
+            seen(*r);
+            now.emplace_back(r);
+        }
+    }
     // Leavers first, then newcomers; both after the whole pass is known.
-    std::vector<Ref<Renderer>> left;
-    for (auto& ref : s.visible)
-        if (Renderer* r = ref.Get(); r && r->seenPass != pass && r->visible) left.push_back(ref);
+    maybeLeft.insert(maybeLeft.end(), s.visible.begin(), s.visible.end());
     s.visible = std::move(now);
-    for (auto& ref : left)
-        if (Renderer* r = ref.Get()) {
-            r->visible = false;
-            Tell(*r, false);
+    std::vector<Ref<Renderer>> left;
+    for (auto& ref : maybeLeft)
+        if (Renderer* r = ref.Get(); r && r->seenPass != pass && r->visible) {
+            r->visible = false; // once, however many lists held it
+            left.push_back(ref);
         }
+    for (auto& ref : left)
+        if (Renderer* r = ref.Get()) Tell(*r, false);
     std::vector<Ref<Renderer>> enteredRefs(entered.begin(), entered.end());
     for (auto& ref : enteredRefs)
         if (Renderer* r = ref.Get(); r && !r->visible) {
@@ -179,7 +212,5 @@ void Visibility::Run() {
             Tell(*r, true);
         }
 }
-
-void Visibility::Reset() { S().visible.clear(); }
 
 } // namespace bm

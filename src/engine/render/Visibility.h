@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 
-#include <functional>
+#include <vector>
 
 namespace bm {
 
@@ -25,14 +25,19 @@ class Visibility {
 public:
     /// Runs one pass: the visibility phase calls it every frame.
     static void Run();
-    /// Every active, enabled renderer of every kind; fn must not add or remove any.
-    static void ForEachRenderer(const std::function<void(Renderer&)>& fn);
     /// Whether a camera would draw this renderer.
     static bool InView(const Camera& camera, const Frustum& frustum, Renderer& renderer);
-    /// Forgets who was visible; for a fresh start.
-    static void Reset();
-    /// Renderer kinds added by layers below (labels...) join the pass here.
-    static void AddKind(std::function<void(const std::function<void(Renderer&)>&)> each);
+    /// Renderers that were shown by a group that has let them go: the next
+    /// pass tells those it does not find in view again that they have left.
+    static void Recheck(const std::vector<Ref<Renderer>>& renderers);
+
+private:
+    friend class Renderer;
+    friend class CullGroup;
+    // The renderers that belong to no group, which the pass tests one by
+    // one; a group takes its own out of the list and gives them back.
+    static void Loosen(Renderer& r);
+    static void Hold(Renderer& r);
 };
 
 } // namespace bm

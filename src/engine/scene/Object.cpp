@@ -144,7 +144,12 @@ void Object::Adopt(std::unique_ptr<Object> child, int index) {
 
 void Object::TouchTree() {
     const uint64_t v = ++treeClock;
-    for (Object* o = this; o; o = o->parent) o->treeVersion = v;
+    for (Object* o = this; o; o = o->parent) o->treeVersion = o->stateVersion = v;
+}
+
+void Object::TouchState() {
+    const uint64_t v = ++treeClock;
+    for (Object* o = this; o; o = o->parent) o->stateVersion = v;
 }
 
 void Object::SetSceneRecursive(Scene* s) {
@@ -251,6 +256,7 @@ void Object::SetActive(bool on) {
 void Object::RefreshActive(bool parentActive) {
     bool now = activeSelf && parentActive;
     if (now == activeInHierarchy) return;
+    TouchState();
     bool live = scene && scene->loaded && !scene->prototypes;
     if (!now) {
         if (live) World::Deactivate(*this); // OnDisable runs while still active
@@ -264,8 +270,14 @@ void Object::RefreshActive(bool parentActive) {
     for (size_t i = 0; i < children.size(); i++) children[i]->RefreshActive(true);
 }
 
-void Object::SetLayerRecursively(int l) {
+void Object::SetLayer(int l) {
+    if (layer == l) return;
     layer = l;
+    TouchState();
+}
+
+void Object::SetLayerRecursively(int l) {
+    SetLayer(l);
     for (auto& c : children) c->SetLayerRecursively(l);
 }
 
@@ -339,6 +351,7 @@ bool Component::IsActiveAndEnabled() const { return enabled && object && object-
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
     enabled = on;
+    if (object) object->TouchState();
     bool live =
         object->ActiveInHierarchy() && object->GetScene() && object->GetScene()->IsLoaded() && !object->IsPrototype();
     if (!live) return;

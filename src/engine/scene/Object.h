@@ -121,7 +121,7 @@ public:
     void SetActive(bool on);
 
     int Layer() const { return layer; }
-    void SetLayer(int l) { layer = l; }
+    void SetLayer(int l);
     void SetLayerRecursively(int l);
 
     Scene* GetScene() const { return scene; }
@@ -185,17 +185,25 @@ public:
     /// Moves whenever an object or a component joins or leaves this object's
     /// subtree, so that a list gathered from the subtree knows when it is stale.
     uint64_t TreeVersion() const { return treeVersion; }
+    /// Moves with the tree version, and also whenever an object of the
+    /// subtree is switched on or off, a component of it is enabled or
+    /// disabled, or an object changes layer: whatever may change what the
+    /// subtree shows, short of the components' own fields.
+    uint64_t StateVersion() const { return stateVersion; }
 
 private:
     friend class World;
     friend class Scene;
+    friend class Component;
     friend class Transform;
     friend class SceneBuilder;
     friend class SceneManager;
     friend class Resources;
-    Object() : treeVersion(++treeClock) { transform.owner = this; }
-    /// Moves the tree version of this object and of each of its ancestors.
+    Object() : treeVersion(++treeClock), stateVersion(treeVersion) { transform.owner = this; }
+    /// Moves the tree and state versions of this object and of each of its ancestors.
     void TouchTree();
+    /// Moves the state version of this object and of each of its ancestors.
+    void TouchState();
     /// Copies a tree without placing it anywhere; nothing runs yet.
     static std::unique_ptr<Object> CloneDetached(const Object& original, CloneContext& map);
     static void CopyFields(const Object& original, Object& clone, const CloneContext& map);
@@ -216,6 +224,7 @@ private:
     bool activeInHierarchy = false;
     int layer = 0;
     uint64_t treeVersion;
+    uint64_t stateVersion;
     static inline uint64_t treeClock = 0;
 };
 

@@ -5,6 +5,8 @@
 #include "engine/scene/Object.h"
 #include "support/SceneFixture.h"
 
+#include <functional>
+
 namespace bm::test {
 namespace {
 
@@ -192,6 +194,57 @@ TEST_F(Visible, AGroupGrowsToHoldAPartThatSticksOut) {
     Frames(1);
     EXPECT_EQ(watch.hidden, 0);
     EXPECT_TRUE(arm.Get<MeshRenderer>()->IsVisible());
+}
+
+// A group that stays wholly in view keeps its parts' answers without looking
+// at them, until something in its subtree or the cameras changes: each change
+// below, made after the group has settled, must still be seen at the next pass.
+TEST_F(Visible, AGroupThatKeepsItsAnswerStillSeesEveryChange) {
+    struct Case {
+        const char* what;
+        std::function<void(Object& root, Object& part, CullGroup& group)> change;
+        int hidden; // notices of leaving for the part afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](Object&, Object&, CullGroup&) {}, 0},
+        {"to a layer no camera sees", [](Object&, Object& part, CullGroup&) { part.SetLayer(5); }, 1},
+        {"the group's tree to that layer", [](Object& root, Object&, CullGroup&) { root.SetLayerRecursively(5); }, 1},
+        {"renderer disabled", [](Object&, Object& part, CullGroup&) { part.Get<MeshRenderer>()->SetEnabled(false); },
+         1},
+        {"part switched off", [](Object&, Object& part, CullGroup&) { part.SetActive(false); }, 1},
+        {"group's object switched off", [](Object& root, Object&, CullGroup&) { root.SetActive(false); }, 1},
+        {"group disabled, part still in view", [](Object&, Object&, CullGroup& g) { g.SetEnabled(false); }, 0},
+        {"group destroyed, part still in view", [](Object&, Object&, CullGroup& g) { Object::Destroy(g); }, 0},
+        {"part taken out and behind the camera",
+         [](Object&, Object& part, CullGroup&) {
+             part.SetParent(nullptr);
+             part.GetTransform().SetPosition({0, 0, -20});
+         },
+         1},
+        {"camera stops seeing its layer", [this](Object&, Object&, CullGroup&) { camera->cullingMask = ~1u; }, 1},
+        {"camera switched off", [this](Object&, Object&, CullGroup&) { camera->GetObject().SetActive(false); }, 1},
+    };
+    camera->cullingMask = ~(1u << 5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& root = Object::Create("Group");
+        CullGroup& group = *root.Add<CullGroup>();
+        group.extents = Vec3(2);
+        Object& part = Object::Create("Part", &root);
+        part.Add<MeshRenderer>()->model = &cube;
+        Watcher& watch = *part.Add<Watcher>();
+        Frames(static_cast<int>(CullGroup::AuditEvery) + 2);
+        ASSERT_EQ(watch.shown, 1);
+        c.change(root, part, group);
+        Frames(1);
+        EXPECT_EQ(watch.hidden, c.hidden);
+        EXPECT_EQ(watch.shown, 1) << "no second notice";
+        Object::Destroy(root);
+        if (part.Parent() == nullptr) Object::Destroy(part);
+        camera->cullingMask = ~(1u << 5);
+        camera->GetObject().SetActive(true);
+        Frames(1);
+    }
 }
 
 } // namespace
