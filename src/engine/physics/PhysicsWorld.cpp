@@ -26,7 +26,8 @@ struct BodyState {
     Rigidbody* rb = nullptr;
     std::vector<Collider*> colliders;
     bool grid = false;
-    bool shapeDirty = true;
+    bool shapeDirty = true; // its shape must be built again; it is then on the world's dirty list
+    uint64_t serial = 0;    // the order bodies were made in, which rebuilds follow
 
     // General solver
     std::unique_ptr<btCompoundShape> compound;
@@ -87,6 +88,10 @@ public:
     std::unordered_map<Collider*, ColliderEntry> entries;
     std::unordered_set<Collider*> pending;
     std::vector<std::unique_ptr<BodyState>> bodies;
+    // The bodies whose shapes wait to be built, so that a flush, which every
+    // query makes, need not look at all of them.
+    std::vector<BodyState*> dirtyBodies;
+    uint64_t bodiesMade = 0;
     bool rebuildAll = false;
     uint64_t gridStamp = 1, builtStamp = 0;
 
@@ -134,10 +139,17 @@ public:
 
     BodyState* FindBody(Rigidbody& rb) { return rb.state; }
 
+    void MarkShapeDirty(BodyState& b) {
+        if (b.shapeDirty) return;
+        b.shapeDirty = true;
+        dirtyBodies.push_back(&b);
+    }
+
     void Flush() {
         if (rebuildAll) {
             rebuildAll = false;
-            for (auto& b : bodies) b->colliders.clear(), b->shapeDirty = true;
+            dirtyBodies.clear();
+            for (auto& b : bodies) b->colliders.clear(), b->shapeDirty = true, dirtyBodies.push_back(b.get());
             pending.clear();
             for (auto& [c, e] : entries) DropStatic(e);
             entries.clear();
@@ -153,7 +165,7 @@ public:
                 if (auto it = entries.find(c); it != entries.end()) {
                     if (it->second.body) {
                         std::erase(it->second.body->colliders, c);
-                        it->second.body->shapeDirty = true;
+                        MarkShapeDirty(*it->second.body);
                     }
                     DropStatic(it->second);
                     entries.erase(it);
@@ -163,8 +175,15 @@ public:
             }
             pending.clear();
         }
-        for (auto& b : bodies)
-            if (b->shapeDirty) Rebuild(*b);
+        // In the order the bodies were made, as a walk over them all would go.
+        while (!dirtyBodies.empty()) {
+            std::vector<BodyState*> dirty = std::move(dirtyBodies);
+            dirtyBodies.clear();
+            std::sort(dirty.begin(), dirty.end(),
+                      [](const BodyState* a, const BodyState* b) { return a->serial < b->serial; });
+            for (BodyState* b : dirty)
+                if (b->shapeDirty) Rebuild(*b);
+        }
     }
 
     void Assign(Collider& c) {
@@ -174,7 +193,7 @@ public:
         if (rb && rb->state) {
             e.body = rb->state;
             e.body->colliders.push_back(&c);
-            e.body->shapeDirty = true;
+            MarkShapeDirty(*e.body);
             return;
         }
         e.fixed = std::make_unique<StaticState>();
@@ -601,21 +620,23 @@ public:
     void FillItems() {
         items.resize(gridBodies.size());
         itemVel.resize(gridBodies.size());
-        for (size_t i = 0; i < gridBodies.size(); i++) {
-            BodyState& b = *gridBodies[i];
-            Rigidbody& rb = *b.rb;
-            uint8_t flags = 0;
-            if (!b.colliders.empty()) {
-                flags |= HasShape;
-                if (b.colliders.front()->isTrigger)
-                    flags |= IsTrigger;
-                else if (rb.detectCollisions)
-                    flags |= IsSolid;
-            }
-            items[i] = {b.pos.x,     b.pos.z, b.radius, rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
-                        LayerOf(rb), flags};
-            itemVel[i] = {rb.velocity.x, rb.velocity.z};
+        for (size_t i = 0; i < gridBodies.size(); i++) FillItem(i);
+    }
+
+    void FillItem(size_t i) {
+        BodyState& b = *gridBodies[i];
+        Rigidbody& rb = *b.rb;
+        uint8_t flags = 0;
+        if (!b.colliders.empty()) {
+            flags |= HasShape;
+            if (b.colliders.front()->isTrigger)
+                flags |= IsTrigger;
+            else if (rb.detectCollisions)
+                flags |= IsSolid;
         }
+        items[i] = {b.pos.x,     b.pos.z, b.radius, rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
+                    LayerOf(rb), flags};
+        itemVel[i] = {rb.velocity.x, rb.velocity.z};
     }
 
     void BuildGrid() {
@@ -724,15 +745,20 @@ public:
     }
 
     void StepGrid(float dt) {
-        for (BodyState* b : gridBodies) {
+        // Each body moves on, then its item is taken, in one walk over them.
+        items.resize(gridBodies.size());
+        itemVel.resize(gridBodies.size());
+        for (size_t i = 0; i < gridBodies.size(); i++) {
+            BodyState* b = gridBodies[i];
             Rigidbody& rb = *b->rb;
             b->prevPos = b->pos;
-            if (rb.isKinematic || b->sleeping) continue;
-            rb.velocity.y = 0;
-            if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
-            b->pos += rb.velocity * dt;
+            if (!rb.isKinematic && !b->sleeping) {
+                rb.velocity.y = 0;
+                if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
+                b->pos += rb.velocity * dt;
+            }
+            FillItem(i);
         }
-        FillItems();
         BuildGrid();
         // Circle contacts, cell by cell on a copy sorted by cell: each cell
         // meets itself and four of its neighbours, so every pair comes once.
@@ -934,7 +960,7 @@ void ColliderGone(Collider& c) {
     if (auto it = w.entries.find(&c); it != w.entries.end()) {
         if (it->second.body) {
             std::erase(it->second.body->colliders, &c);
-            it->second.body->shapeDirty = true;
+            w.MarkShapeDirty(*it->second.body);
         }
         w.DropStatic(it->second);
         w.entries.erase(it);
@@ -948,6 +974,8 @@ void BodySwitched(Rigidbody& rb, bool on) {
     if (on && !rb.state) {
         auto b = std::make_unique<BodyState>();
         b->rb = &rb;
+        b->serial = ++w.bodiesMade;
+        w.dirtyBodies.push_back(b.get()); // made dirty: its shape is yet to be built
         const Transform& t = rb.GetTransform();
         b->pos = b->prevPos = t.Position();
         b->rot = b->prevRot = t.Rotation();
@@ -970,6 +998,7 @@ void BodyGone(Rigidbody& rb) {
     BodyState* b = rb.state;
     w.DropSolverBody(*b);
     std::erase(w.gridBodies, b);
+    std::erase(w.dirtyBodies, b);
     for (Collider* c : b->colliders) {
         if (auto it = w.entries.find(c); it != w.entries.end()) it->second.body = nullptr;
         if (w.enabledColliders.count(c)) w.pending.insert(c); // static now, or another body's
