@@ -31,6 +31,32 @@ struct RaycastHit {
 /// what it has handed out: when more colliders overlap than it holds, those it
 /// has gone without for longest come first, so that over a few calls every
 /// overlapping collider turns up. A plain buffer gives the nearest ones.
+/// The call each collider was last handed out in, by collider key: open
+/// addressing over one array, since a crowd's detector looks up hundreds of
+/// them a frame and a node per entry would scatter them over the heap.
+class GivenTable {
+public:
+    /// The call the key was last given in; 0 when it never was.
+    uint64_t Find(uint64_t key) const;
+    void Set(uint64_t key, uint64_t call);
+    size_t Size() const { return used; }
+    void Clear();
+    /// Forgets the keys last given before `call`.
+    void DropGivenBefore(uint64_t call);
+
+private:
+    struct Slot {
+        uint64_t key = Empty;
+        uint64_t call = 0;
+    };
+    static constexpr uint64_t Empty = ~0ull;
+    size_t Home(uint64_t key) const;
+    void Grow(size_t capacity);
+    std::vector<Slot> slots; // a power of two long, at most half full
+    std::vector<Slot> spare; // the previous array, kept to rebuild into without allocating
+    size_t used = 0;
+};
+
 class OverlapBuffer {
 public:
     explicit OverlapBuffer(size_t capacity, bool fair = true) : slots(capacity), fair(fair) {}
@@ -41,7 +67,7 @@ public:
     /// Forgets what it has handed out.
     void Clear() {
         count = 0;
-        lastGiven.clear();
+        lastGiven.Clear();
     }
 
 private:
@@ -50,7 +76,7 @@ private:
     size_t count = 0;
     bool fair;
     uint64_t calls = 0;
-    std::unordered_map<uint64_t, uint64_t> lastGiven; // collider handle -> call it was last given in
+    GivenTable lastGiven; // collider handle -> call it was last given in
 };
 
 /// A pair of layers that do not touch.

@@ -1168,14 +1168,64 @@ void KeepFirst(std::vector<Candidate>& found, size_t count, Before&& before) {
 }
 } // namespace
 
+size_t GivenTable::Home(uint64_t key) const {
+    // The handle's index sits in the high half: mix both halves into the low bits.
+    uint64_t h = key * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(h ^ (h >> 29)) & (slots.size() - 1);
+}
+
+uint64_t GivenTable::Find(uint64_t key) const {
+    if (slots.empty()) return 0;
+    for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
+        if (slots[i].key == key) return slots[i].call;
+        if (slots[i].key == Empty) return 0;
+    }
+}
+
+void GivenTable::Set(uint64_t key, uint64_t call) {
+    if (2 * (used + 1) > slots.size()) Grow(std::max<size_t>(64, 2 * slots.size()));
+    for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
+        if (slots[i].key == key) {
+            slots[i].call = call;
+            return;
+        }
+        if (slots[i].key == Empty) {
+            slots[i] = {key, call};
+            used++;
+            return;
+        }
+    }
+}
+
+void GivenTable::Clear() {
+    slots.clear();
+    spare.clear();
+    used = 0;
+}
+
+void GivenTable::Grow(size_t capacity) {
+    spare.swap(slots);
+    slots.assign(capacity, Slot{});
+    used = 0;
+    for (const Slot& s : spare)
+        if (s.key != Empty) Set(s.key, s.call);
+}
+
+void GivenTable::DropGivenBefore(uint64_t call) {
+    spare.swap(slots);
+    slots.assign(spare.size(), Slot{});
+    used = 0;
+    for (const Slot& s : spare)
+        if (s.key != Empty && s.call >= call) Set(s.key, s.call);
+}
+
 size_t Physics::OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uint32_t mask, QueryTriggers triggers) {
     thread_local std::vector<Candidate> found;
     found.clear();
     Gather(center, radius, mask, triggers, found);
     out.calls++;
     if (out.fair) {
-        for (auto& c : found)
-            if (auto it = out.lastGiven.find(c.key); it != out.lastGiven.end()) c.lastGiven = it->second;
+        for (auto& c : found) c.lastGiven = out.lastGiven.Find(c.key);
         KeepFirst(found, out.slots.size(), [](const Candidate& a, const Candidate& b) {
             if (a.lastGiven != b.lastGiven) return a.lastGiven < b.lastGiven;
             return a.distance != b.distance ? a.distance < b.distance : a.key < b.key;
@@ -1186,12 +1236,12 @@ size_t Physics::OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uin
     out.count = std::min(found.size(), out.slots.size());
     for (size_t i = 0; i < out.count; i++) {
         out.slots[i] = Ref<Collider>(found[i].collider);
-        if (out.fair) out.lastGiven[found[i].key] = out.calls;
+        if (out.fair) out.lastGiven.Set(found[i].key, out.calls);
     }
     for (size_t i = out.count; i < out.slots.size(); i++) out.slots[i].Reset();
     // Forget colliders that have not been near for a long while.
-    if (out.fair && out.lastGiven.size() > 4 * (found.size() + out.slots.size()) + 256)
-        std::erase_if(out.lastGiven, [&](const auto& kv) { return kv.second + 600 < out.calls; });
+    if (out.fair && out.lastGiven.Size() > 4 * (found.size() + out.slots.size()) + 256 && out.calls > 600)
+        out.lastGiven.DropGivenBefore(out.calls - 600);
     return out.count;
 }
 

@@ -91,6 +91,30 @@ TEST_F(PhysicsTest, FairOverlapGivesForeignBodiesPastALeadersOwnRing) {
     Layers::SetName(9, "");
 }
 
+// The fair buffer's memory of who was given when: keys that share low bits
+// (handles differ in the index, the high half), growth past many keys, and
+// forgetting the old ones keeps the recent ones findable.
+TEST(GivenTableTest, FindsEveryKeyThroughGrowthAndForgetsOnlyTheOldOnes) {
+    GivenTable table;
+    EXPECT_EQ(table.Find(42), 0u);
+    auto key = [](uint64_t index) { return (index << 32) | 1u; };
+    for (uint64_t i = 0; i < 5000; i++) table.Set(key(i), i + 1);
+    table.Set(key(7), 9000); // given again, later
+    EXPECT_EQ(table.Size(), 5000u);
+    for (uint64_t i = 0; i < 5000; i++) ASSERT_EQ(table.Find(key(i)), i == 7 ? 9000u : i + 1) << i;
+    EXPECT_EQ(table.Find(key(5000)), 0u);
+
+    table.DropGivenBefore(4001);
+    EXPECT_EQ(table.Size(), 1001u);
+    EXPECT_EQ(table.Find(key(3999)), 0u);
+    EXPECT_EQ(table.Find(key(4000)), 4001u);
+    EXPECT_EQ(table.Find(key(4999)), 5000u);
+    EXPECT_EQ(table.Find(key(7)), 9000u);
+    table.Clear();
+    EXPECT_EQ(table.Find(key(4999)), 0u);
+    EXPECT_EQ(table.Size(), 0u);
+}
+
 TEST_F(PhysicsTest, OverlapFindsTriggersAndKinematicsButNotSwitchedOffColliders) {
     Box("zone", {1, 0, 0}, Vec3(1)).Get<BoxCollider>()->isTrigger = true;
     Box("kinematic", {-1, 0, 0}, Vec3(1), true).Get<Rigidbody>()->isKinematic = true;
