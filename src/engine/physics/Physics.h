@@ -51,7 +51,8 @@ private:
     };
     static constexpr uint64_t Empty = ~0ull;
     size_t Home(uint64_t key) const;
-    void Grow(size_t capacity);
+    /// Lays the table out again at `capacity`, keeping the keys given at `keepFrom` or later.
+    void Rebuild(size_t capacity, uint64_t keepFrom);
     std::vector<Slot> slots; // a power of two long, at most half full
     std::vector<Slot> spare; // the previous array, kept to rebuild into without allocating
     size_t used = 0;

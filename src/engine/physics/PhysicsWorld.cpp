@@ -1183,7 +1183,7 @@ uint64_t GivenTable::Find(uint64_t key) const {
 }
 
 void GivenTable::Set(uint64_t key, uint64_t call) {
-    if (2 * (used + 1) > slots.size()) Grow(std::max<size_t>(64, 2 * slots.size()));
+    if (2 * (used + 1) > slots.size()) Rebuild(std::max<size_t>(64, 2 * slots.size()), 0);
     for (size_t i = Home(key);; i = (i + 1) & (slots.size() - 1)) {
         if (slots[i].key == key) {
             slots[i].call = call;
@@ -1203,21 +1203,15 @@ void GivenTable::Clear() {
     used = 0;
 }
 
-void GivenTable::Grow(size_t capacity) {
+void GivenTable::Rebuild(size_t capacity, uint64_t keepFrom) {
     spare.swap(slots);
     slots.assign(capacity, Slot{});
     used = 0;
     for (const Slot& s : spare)
-        if (s.key != Empty) Set(s.key, s.call);
+        if (s.key != Empty && s.call >= keepFrom) Set(s.key, s.call);
 }
 
-void GivenTable::DropGivenBefore(uint64_t call) {
-    spare.swap(slots);
-    slots.assign(spare.size(), Slot{});
-    used = 0;
-    for (const Slot& s : spare)
-        if (s.key != Empty && s.call >= call) Set(s.key, s.call);
-}
+void GivenTable::DropGivenBefore(uint64_t call) { Rebuild(slots.size(), call); }
 
 size_t Physics::OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uint32_t mask, QueryTriggers triggers) {
     thread_local std::vector<Candidate> found;
