@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <vorbis/vorbisfile.h>
 
 namespace bm {
 namespace {
@@ -30,6 +31,7 @@ struct AudioState {
     bool installed = false;
     int rate = 44100;
     int outChannels = 2;
+    Uint16 format = AUDIO_S16SYS;
     std::array<ChannelFilter, Channels> filters;
     std::array<handles::Id, Channels> owners{}; // the source a channel plays for
 };
@@ -81,6 +83,93 @@ void Halt(const AudioSource& src, int ch) {
         Mix_HaltChannel(ch);
         S().owners[static_cast<size_t>(ch)] = {};
     }
+}
+
+const char* VorbisError(long code) {
+    switch (code) {
+    case OV_EREAD: return "the file could not be read";
+    case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
+    case OV_EVERSION: return "an Ogg Vorbis version this game does not know";
+    case OV_EBADHEADER: return "a damaged Ogg Vorbis header";
+    case OV_EBADLINK: return "a damaged Ogg Vorbis stream";
+    default: return "the Ogg Vorbis stream could not be decoded";
+    }
+}
+
+// A chunk the mixer owns and frees as it would one of its own loading.
+Mix_Chunk* NewChunk(const std::vector<Uint8>& samples) {
+    auto* buffer = static_cast<Uint8*>(SDL_malloc(std::max<size_t>(samples.size(), 1)));
+    auto* chunk = static_cast<Mix_Chunk*>(SDL_malloc(sizeof(Mix_Chunk)));
+    if (!buffer || !chunk) {
+        SDL_free(buffer);
+        SDL_free(chunk);
+        return nullptr;
+    }
+    std::copy(samples.begin(), samples.end(), buffer);
+    chunk->allocated = 1;
+    chunk->abuf = buffer;
+    chunk->alen = static_cast<Uint32>(samples.size());
+    chunk->volume = MIX_MAX_VOLUME;
+    return chunk;
+}
+
+// Decodes a whole Ogg Vorbis file and converts it to the device's rate,
+// format and channels. Null with the reason in `error` when it cannot.
+Mix_Chunk* LoadVorbis(const std::filesystem::path& file, std::string& error) {
+    OggVorbis_File vf;
+    if (int rc = ov_fopen(file.string().c_str(), &vf); rc != 0) {
+        error = VorbisError(rc);
+        return nullptr;
+    }
+    std::vector<Uint8> pcm;
+    int channels = 0;
+    long rate = 0;
+    char buffer[16384];
+    for (;;) {
+        int section = 0;
+        long got = ov_read(&vf, buffer, sizeof buffer, SDL_BYTEORDER == SDL_BIG_ENDIAN, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue; // a gap in the data: the samples either side still play
+        if (got < 0) {
+            error = VorbisError(got);
+            ov_clear(&vf);
+            return nullptr;
+        }
+        const vorbis_info* info = ov_info(&vf, section);
+        if (!info || (channels != 0 && (info->channels != channels || info->rate != rate))) {
+            error = "the stream changes its rate or channels part way";
+            ov_clear(&vf);
+            return nullptr;
+        }
+        channels = info->channels;
+        rate = info->rate;
+        pcm.insert(pcm.end(), buffer, buffer + got);
+    }
+    ov_clear(&vf);
+    if (channels == 0) {
+        error = "the stream holds no samples";
+        return nullptr;
+    }
+    const auto& s = S();
+    SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
+                                                 s.format, static_cast<Uint8>(s.outChannels), s.rate);
+    if (!stream || SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size())) != 0 ||
+        SDL_AudioStreamFlush(stream) != 0) {
+        error = std::string("its samples could not be converted: ") + SDL_GetError();
+        SDL_FreeAudioStream(stream);
+        return nullptr;
+    }
+    std::vector<Uint8> out(static_cast<size_t>(SDL_AudioStreamAvailable(stream)));
+    int converted = SDL_AudioStreamGet(stream, out.data(), static_cast<int>(out.size()));
+    SDL_FreeAudioStream(stream);
+    if (converted < 0) {
+        error = std::string("its samples could not be converted: ") + SDL_GetError();
+        return nullptr;
+    }
+    out.resize(static_cast<size_t>(converted));
+    Mix_Chunk* chunk = NewChunk(out);
+    if (!chunk) error = "out of memory";
+    return chunk;
 }
 
 } // namespace
@@ -153,12 +242,21 @@ AudioSource::~AudioSource() { Stop(); }
 std::unique_ptr<Asset> Audio::LoadClip(const std::filesystem::path& file, const std::string&) {
     auto clip = std::make_unique<AudioClip>();
     if (Audio::Init()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+        // Ogg Vorbis is decoded here, the way every clip is kept: whole, in
+        // the device's format. Wave files go through the mixer's own reader.
+        std::string error;
+        Mix_Chunk* chunk = nullptr;
+        if (file.extension() == ".ogg") {
+            chunk = LoadVorbis(file, error);
+        } else {
+            chunk = Mix_LoadWAV(file.string().c_str());
+            if (!chunk) error = Mix_GetError();
+        }
         if (!chunk) {
-            Log::Errorf("{}: not a sound this game can play ({})", file.string(), Mix_GetError());
+            Log::Errorf("{}: not a sound this game can play ({})", file.string(), error);
             return clip;
         }
-        int frames = static_cast<int>(chunk->alen) / (2 * S().outChannels);
+        int frames = static_cast<int>(chunk->alen) / (SDL_AUDIO_BITSIZE(S().format) / 8 * S().outChannels);
         clip->length = static_cast<float>(frames) / static_cast<float>(S().rate);
         clip->chunk = chunk;
     }
@@ -173,7 +271,6 @@ bool Audio::Init() {
         Log::Infof("no audio device ({}): the game runs silent", SDL_GetError());
         return false;
     }
-    Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         Log::Infof("no audio device ({}): the game runs silent", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -184,6 +281,7 @@ bool Audio::Init() {
     Mix_QuerySpec(&rate, &format, &channels);
     s.rate = rate > 0 ? rate : 44100;
     s.outChannels = std::clamp(channels, 1, 2);
+    s.format = format != 0 ? format : AUDIO_S16SYS;
     Mix_AllocateChannels(Channels);
     s.open = true;
     return true;
@@ -194,7 +292,6 @@ void Audio::Shutdown() {
     if (s.open) {
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
-        Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     s.open = false;

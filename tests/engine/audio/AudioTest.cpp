@@ -6,6 +6,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 using namespace bm;
@@ -153,4 +156,44 @@ TEST_F(AudioTest, ShippedSoundsLoad) {
         EXPECT_GT(clip->Length(), 0.02f) << name;
         EXPECT_LT(clip->Length(), 2.f) << name;
     }
+}
+
+TEST_F(AudioTest, DamagedOggFilesLoadSilentWithTheReason) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Audio::Shutdown();
+    if (!Audio::Init()) GTEST_SKIP() << "no audio driver to test with";
+    const char* assets = std::getenv("BRINDLE_ASSETS");
+    std::ifstream in(std::filesystem::path(assets ? assets : "assets") / "Sounds/click.ogg", std::ios::binary);
+    const std::string click((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(click.size(), 200u);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    } cases[] = {
+        {"empty", "", "not an Ogg Vorbis stream"},
+        {"text", "this is not a sound at all", "not an Ogg Vorbis stream"},
+        {"header_only", click.substr(0, 60), "Ogg Vorbis"},
+        {"bit_flipped_header", "OggS" + std::string(300, '\x5a'), "Ogg Vorbis"},
+    };
+    std::vector<std::string> errors;
+    int sink = Log::AddSink([&](LogLevel level, std::string_view text) {
+        if (level == LogLevel::Error) errors.emplace_back(text);
+    });
+    for (const auto& c : cases) {
+        errors.clear();
+        WriteAsset(std::string("Sounds/") + c.name + ".ogg", c.bytes);
+        auto* clip = Resources::Load<AudioClip>(std::string("Sounds/") + c.name);
+        ASSERT_NE(clip, nullptr) << c.name;
+        EXPECT_FALSE(clip->HasSamples()) << c.name;
+        ASSERT_EQ(errors.size(), 1u) << c.name;
+        EXPECT_NE(errors[0].find("not a sound this game can play"), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find(c.reason), std::string::npos) << errors[0];
+    }
+    Log::RemoveSink(sink);
+    // The whole file still plays, at the device's rate and channels.
+    WriteAsset("Sounds/whole.ogg", click);
+    auto* whole = Resources::Load<AudioClip>("Sounds/whole");
+    ASSERT_TRUE(whole && whole->HasSamples());
+    EXPECT_GT(whole->Length(), 0.02f);
 }
