@@ -87,12 +87,18 @@ void Halt(const AudioSource& src, int ch) {
 
 const char* VorbisError(long code) {
     switch (code) {
-    case OV_EREAD: return "the file could not be read";
-    case OV_ENOTVORBIS: return "not an Ogg Vorbis stream";
-    case OV_EVERSION: return "an Ogg Vorbis version this game does not know";
-    case OV_EBADHEADER: return "a damaged Ogg Vorbis header";
-    case OV_EBADLINK: return "a damaged Ogg Vorbis stream";
-    default: return "the Ogg Vorbis stream could not be decoded";
+    case OV_EREAD:
+        return "the file could not be read";
+    case OV_ENOTVORBIS:
+        return "not an Ogg Vorbis stream";
+    case OV_EVERSION:
+        return "an Ogg Vorbis version this game does not know";
+    case OV_EBADHEADER:
+        return "a damaged Ogg Vorbis header";
+    case OV_EBADLINK:
+        return "a damaged Ogg Vorbis stream";
+    default:
+        return "the Ogg Vorbis stream could not be decoded";
     }
 }
 
