@@ -71,12 +71,14 @@ CameraRay Camera::ScreenPointToRay(Vec2 pixels) const {
 }
 
 Camera* Camera::Main() {
-    Camera* best = nullptr;
-    for (Camera* c : World::All<Camera>()) {
-        if (c->GetObject().tag == "MainCamera") return c;
-        if (!c->targetTexture && (!best || c->depth < best->depth)) best = c;
-    }
-    return best;
+    // Asked for by every effect that faces the view, each frame: no list is copied.
+    Camera *tagged = nullptr, *best = nullptr;
+    World::Visit<Camera>([&](Camera& c) {
+        if (tagged) return;
+        if (c.GetObject().tag == "MainCamera") tagged = &c;
+        else if (!c.targetTexture && (!best || c.depth < best->depth)) best = &c;
+    });
+    return tagged ? tagged : best;
 }
 
 Vec3 Light::Direction() const { return SafeNormalize(GetTransform().Forward()); }

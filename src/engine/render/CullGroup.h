@@ -1,11 +1,10 @@
 #pragma once
 // A bound for a whole subtree of renderers. A crowd of thousands has four or
 // five renderers a member, most of them off screen: with a group on each
-// member, the visibility pass tests one box for all of them, and only looks
-// at the renderers one by one when that box lies across the edge of some
-// camera's view. A group that stays wholly in view, with nothing in its
-// subtree switched, moved between layers, added or removed, keeps its
-// renderers' answers without looking at them at all.
+// member, the visibility pass tests one box for all of them, and the box
+// answers for them all, in view or out. A group that keeps meeting the same
+// views, with nothing in its subtree switched, moved between layers, added or
+// removed, keeps its renderers' answers without looking at them at all.
 #include "engine/render/Renderer.h"
 
 #include <vector>
@@ -58,7 +57,7 @@ private:
     uint64_t gatheredAt = 0; // the tree version the members were gathered at
     uint64_t stateAt = 0;    // the state version of the last pass that looked at the parts
     uint64_t handledPass = 0;
-    uint32_t heldBy = 0;  // the views that held the whole box at that pass, by bit
+    uint64_t metBy = 0;   // the views the box met at that pass, by bit
     bool settled = false; // every part draws something exactly when it has a mesh
     uint64_t auditPhase;  // spreads the groups' full tests over the passes
 };

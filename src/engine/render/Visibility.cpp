@@ -69,12 +69,6 @@ bool Frustum::Intersects(Vec3 c, Vec3 half) const {
     return true;
 }
 
-bool Frustum::Contains(Vec3 c, Vec3 half) const {
-    for (auto& p : planes)
-        if (glm::dot(Vec3(p), c) + p.w < glm::dot(glm::abs(Vec3(p)), half)) return false;
-    return true;
-}
-
 void Visibility::Loosen(Renderer& r) {
     if (r.looseSlot != Renderer::Held) return;
     auto& loose = S().loose;
@@ -131,57 +125,55 @@ void Visibility::Run() {
         // The bounds once, for however many cameras look.
         Vec3 centre;
         float radius;
-        bool bounded = false, known = false, inView = false;
+        bool bounded = false, known = false;
         for (auto& [camera, frustum] : views) {
             if (!camera->Sees(r.GetObject().Layer())) continue;
             if (!known) bounded = r.WorldBounds(centre, radius), known = true;
-            if (bounded && frustum.Intersects(centre, radius)) {
-                inView = true;
-                break;
-            }
+            if (bounded && frustum.Intersects(centre, radius)) return true;
         }
-        if (bounded && r.group && r.group->handledPass == pass) r.group->Cover(centre, radius);
-        return inView;
+        return false;
     };
-    // Groups first. One whose box is out of every view passes over all its
-    // renderers; one wholly inside a camera's view needs no renderer's bounds
-    // for that camera, since the box holds them all; one across an edge has
-    // its renderers tested as if there were no group.
+    // Groups first. The box of a group holds all its renderers, and answers
+    // for them: out of every view, none is seen; meeting a camera's view, each
+    // that the camera sees the layer of and that has something to draw is.
+    // Along the edges of the view that shows a few parts just outside, which
+    // costs nothing to draw, where testing four or five parts a member one by
+    // one would cost a crowd as much as all its members in the middle.
     World::Visit<CullGroup>([&](CullGroup& g) {
-        // Now and then, and whenever its parts change, a group has every part
-        // tested in full, which grows its bound over any part sticking out.
+        // Now and then, and whenever its parts change, a group measures every
+        // part, which grows its box over any part sticking out.
         const bool refreshed = g.Refresh();
         const bool audit = refreshed || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
         const bool followsOn = g.handledPass + 1 == pass && s.viewsAt < pass;
         g.handledPass = pass;
         Vec3 centre, half;
         g.WorldBox(centre, half);
-        bool inView = false;
-        uint32_t inside = 0; // the views that hold the whole box, by bit
-        for (size_t i = 0; i < views.size(); i++) {
-            if (!views[i].second.Intersects(centre, half)) continue;
-            inView = true;
-            if (i < 32 && views[i].second.Contains(centre, half)) inside |= 1u << i;
-        }
+        uint64_t meets = 0; // the views the box meets, by bit (a group answers for the first 64 cameras)
+        for (size_t i = 0; i < views.size() && i < 64; i++)
+            if (views[i].second.Intersects(centre, half)) meets |= uint64_t{1} << i;
         const uint64_t state = g.GetObject().StateVersion();
-        // Held by the same views as last pass, with nothing in the subtree
+        // Met by the same views as last pass, with nothing in the subtree
         // switched or moved between layers, every part gives the answer it
         // gave then; out of every view as before, there is nothing to do.
-        const bool unchanged = followsOn && !audit && state == g.stateAt && inside == g.heldBy;
+        const bool unchanged = followsOn && !audit && state == g.stateAt && meets == g.metBy;
         g.stateAt = state;
-        g.heldBy = inside;
-        if (unchanged && inside != 0 && g.settled) return;
+        g.metBy = meets;
+        if (unchanged && g.settled) return;
 
         maybeLeft.insert(maybeLeft.end(), g.shown.begin(), g.shown.end());
         g.shown.clear();
-        if (!inView) return;
-        if (audit) inside = 0;
+        if (meets == 0) return;
         for (Renderer* r : g.parts) {
             if (r->group != &g || !r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
-            bool held = false;
-            for (uint32_t bits = inside; bits && !held; bits &= bits - 1)
-                held = views[static_cast<size_t>(std::countr_zero(bits))].first->Sees(r->GetObject().Layer());
-            if (held ? r->HasBounds() : test(*r)) {
+            if (audit) {
+                Vec3 c;
+                float radius;
+                if (r->WorldBounds(c, radius)) g.Cover(c, radius);
+            }
+            bool looked = false; // by some camera whose view the box meets
+            for (uint64_t bits = meets; bits && !looked; bits &= bits - 1)
+                looked = views[static_cast<size_t>(std::countr_zero(bits))].first->Sees(r->GetObject().Layer());
+            if (looked && r->HasBounds()) {
                 seen(*r);
                 g.shown.emplace_back(r);
             }

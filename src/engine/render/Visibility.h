@@ -17,8 +17,6 @@ struct Frustum {
     bool Intersects(Vec3 centre, float radius) const;
     /// Whether some of an axis-aligned box (centre, half size) lies inside.
     bool Intersects(Vec3 centre, Vec3 half) const;
-    /// Whether the whole box lies inside.
-    bool Contains(Vec3 centre, Vec3 half) const;
 };
 
 class Visibility {

@@ -69,6 +69,7 @@ private:
     bool enabledCalled = false; // OnEnable ran without a matching OnDisable
     bool destroyed = false;
     bool noUpdate = false, noFixedUpdate = false, noLateUpdate = false;
+    bool startedRoutines = false; // it has hosted a routine at some time
     // The group it joined: inside ~Component typeid no longer tells the type.
     const std::type_info* groupType = nullptr;
     // Where it sits in the world's lists (every component, its group, and

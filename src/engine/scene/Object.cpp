@@ -158,14 +158,16 @@ void Object::SetSceneRecursive(Scene* s) {
 }
 
 void Object::Detach() {
-    // The caller takes ownership of the released pointer.
+    // The caller takes ownership of the released pointer. Looked for from the
+    // end: what leaves a long list (an effect moving under a follower, say)
+    // was most often just put there.
     auto& list = parent ? parent->children : scene->roots;
-    for (auto& p : list)
-        if (p.get() == this) {
-            (void)p.release();
+    for (size_t i = list.size(); i-- > 0;)
+        if (list[i].get() == this) {
+            (void)list[i].release();
+            list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-    std::erase_if(list, [](const std::unique_ptr<Object>& p) { return p == nullptr; });
     if (parent) parent->TouchTree();
     parent = nullptr;
 }
@@ -364,10 +366,14 @@ void Component::SetEnabled(bool on) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
+    startedRoutines = true;
     return Routines::Start(std::move(routine), HandleId().index, HandleId().generation);
 }
 void Component::StopRoutine(RoutineHandle handle) { Routines::Stop(handle); }
-void Component::StopAllRoutines() { Routines::StopAllOf(HandleId().index, HandleId().generation); }
+void Component::StopAllRoutines() {
+    // Most components never start one, and every switch-off asks.
+    if (startedRoutines) Routines::StopAllOf(HandleId().index, HandleId().generation);
+}
 
 // ---- Layers ---------------------------------------------------------------
 

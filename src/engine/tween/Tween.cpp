@@ -15,6 +15,10 @@ constexpr float Pi = 3.14159265358979f;
 
 struct TweenState {
     std::vector<std::unique_ptr<Tween>> list;
+    // Tweens with nothing to do until played again: a crowd keeps thousands
+    // of finished hops for restarting, and no frame should step them.
+    std::vector<std::unique_ptr<Tween>> resting;
+    size_t sweep = 0; // where the look for resting tweens whose target is gone goes on
     bool updating = false;
     bool installed = false;
     int64_t lastFrame = -1;
@@ -61,6 +65,7 @@ Tween& Tween::SetSmoothDelta(bool on) {
 }
 Tween& Tween::SetAutoKill(bool on) {
     autoKill = on;
+    Tweens::Wake(*this); // a finished one now goes at the next step
     return *this;
 }
 Tween& Tween::OnStart(Action fn) {
@@ -193,7 +198,10 @@ void Tween::DriveTo(float t, bool fire) {
 
 // ---- Control ----------------------------------------------------------------
 
-void Tween::Play() { playing = true; }
+void Tween::Play() {
+    playing = true;
+    Tweens::Wake(*this);
+}
 void Tween::Pause() { playing = false; }
 
 void Tween::Restart(bool includeDelay) {
@@ -204,6 +212,7 @@ void Tween::Restart(bool includeDelay) {
     backwards = false;
     playing = true;
     if (started) RenderAt(0, false);
+    Tweens::Wake(*this);
 }
 
 void Tween::Rewind() {
@@ -225,6 +234,7 @@ void Tween::SmoothRewind() {
     complete = false;
     backwards = true;
     playing = true;
+    Tweens::Wake(*this);
 }
 
 void Tween::PlayBackwards() {
@@ -232,12 +242,14 @@ void Tween::PlayBackwards() {
     complete = false;
     backwards = true;
     playing = true;
+    Tweens::Wake(*this);
 }
 
 void Tween::PlayForward() {
     if (killed) return;
     backwards = false;
     playing = true;
+    Tweens::Wake(*this);
 }
 
 void Tween::Complete(bool withCallbacks) {
@@ -253,9 +265,13 @@ void Tween::Complete(bool withCallbacks) {
     if (killed) return;
     Finish(withCallbacks);
     if (autoKill) killed = true;
+    Tweens::Wake(*this);
 }
 
-void Tween::Kill() { killed = true; }
+void Tween::Kill() {
+    killed = true;
+    Tweens::Wake(*this); // stepped once more, to be dropped
+}
 
 void Tween::Goto(float time, bool andPlay) {
     if (killed) return;
@@ -266,6 +282,7 @@ void Tween::Goto(float time, bool andPlay) {
     complete = elapsed >= total;
     RenderAt(elapsed, false);
     playing = andPlay;
+    Tweens::Wake(*this);
 }
 
 // ---- Punch ------------------------------------------------------------------
@@ -366,7 +383,11 @@ namespace {
 // run are dropped before any of the new one is added or stepped.
 void DropStaleRun() {
     auto& s = S();
-    if (Time::FrameCount() < s.lastFrame && !s.updating) s.list.clear();
+    if (Time::FrameCount() < s.lastFrame && !s.updating) {
+        s.list.clear();
+        s.resting.clear();
+        s.sweep = 0;
+    }
     s.lastFrame = Time::FrameCount();
 }
 } // namespace
@@ -377,7 +398,19 @@ void Tweens::AddTween(std::unique_ptr<Tween> t) {
     S().list.push_back(std::move(t));
 }
 
+void Tweens::Wake(Tween& t) {
+    if (t.restSlot == Tween::Awake) return;
+    auto& s = S();
+    const uint32_t slot = t.restSlot;
+    s.list.push_back(std::move(s.resting[slot]));
+    s.resting[slot] = std::move(s.resting.back());
+    s.resting.pop_back();
+    if (slot < s.resting.size()) s.resting[slot]->restSlot = slot;
+    t.restSlot = Tween::Awake;
+}
+
 std::unique_ptr<Tween> Tweens::Release(Tween& t) {
+    Wake(t);
     auto& list = S().list;
     for (size_t i = list.size(); i-- > 0;)
         if (list[i].get() == &t) {
@@ -400,7 +433,25 @@ void Tweens::Update() {
         if (!t) continue;
         float dt = t->unscaled ? Time::UnscaledDelta() : t->smooth ? Time::SmoothDelta() : Time::Delta();
         if (t->smooth && t->unscaled) dt = Time::TimeScale() > 0 ? Time::SmoothDelta() / Time::TimeScale() : dt;
-        if (!t->Step(dt)) s.list[i].reset();
+        if (!t->Step(dt)) {
+            s.list[i].reset();
+        } else if (!t->playing || t->complete) {
+            // Nothing to do until it is played again.
+            t->restSlot = static_cast<uint32_t>(s.resting.size());
+            s.resting.push_back(std::move(s.list[i]));
+        }
+    }
+    // A few resting tweens a frame are looked at for a target gone, so that
+    // those of destroyed objects do not pile up.
+    for (int n = 0; n < 32 && !s.resting.empty(); n++) {
+        if (s.sweep >= s.resting.size()) s.sweep = 0;
+        Tween* t = s.resting[s.sweep].get();
+        if (t->killed || t->TargetLost()) {
+            t->killed = true;
+            Wake(*t); // dropped below with the others
+        } else {
+            s.sweep++;
+        }
     }
     s.updating = false;
     std::erase_if(s.list, [](const std::unique_ptr<Tween>& t) { return !t || t->killed; });
@@ -409,6 +460,10 @@ void Tweens::Update() {
 int Tweens::KillAll(const EngineObject& owner, bool complete, bool withCallbacks) {
     int n = 0;
     handles::Id id = owner.HandleId();
+    std::vector<Tween*> waking;
+    for (auto& t : S().resting)
+        if (t->hasTarget && t->target.RawId() == id) waking.push_back(t.get());
+    for (Tween* t : waking) Wake(*t);
     auto& list = S().list;
     for (size_t i = 0; i < list.size(); i++) {
         Tween* t = list[i].get();
@@ -421,14 +476,20 @@ int Tweens::KillAll(const EngineObject& owner, bool complete, bool withCallbacks
 }
 
 void Tweens::Clear() {
-    for (auto& t : S().list)
+    auto& s = S();
+    while (!s.resting.empty()) {
+        s.resting.back()->killed = true;
+        Wake(*s.resting.back());
+    }
+    for (auto& t : s.list)
         if (t) t->killed = true;
-    if (!S().updating) S().list.clear();
+    if (!s.updating) s.list.clear();
 }
 
 size_t Tweens::Count() {
-    return static_cast<size_t>(std::count_if(S().list.begin(), S().list.end(),
-                                             [](const std::unique_ptr<Tween>& t) { return t && !t->killed; }));
+    auto live = [](const std::unique_ptr<Tween>& t) { return t && !t->killed; };
+    return static_cast<size_t>(std::count_if(S().list.begin(), S().list.end(), live) +
+                               std::count_if(S().resting.begin(), S().resting.end(), live));
 }
 
 // ---- Transform helpers ------------------------------------------------------

@@ -113,6 +113,10 @@ private:
     bool smooth = false;
     bool hasTarget = false;
     bool inSequence = false;
+    // Where it waits among the tweens at rest (finished and kept, or paused),
+    // which no frame steps until they are played again.
+    static constexpr uint32_t Awake = ~0u;
+    uint32_t restSlot = Awake;
     Ref<EngineObject> target;
     Action onStart, onUpdate, onComplete;
 };
@@ -281,9 +285,12 @@ private:
         AddTween(std::move(t));
         return ref;
     }
+    friend class Tween;
     static void AddTween(std::unique_ptr<Tween> t);
     /// Hands a top-level tween over to a sequence.
     static std::unique_ptr<Tween> Release(Tween& t);
+    /// Takes a tween at rest back among those stepped each frame.
+    static void Wake(Tween& t);
 };
 
 } // namespace bm

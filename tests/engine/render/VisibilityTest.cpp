@@ -173,6 +173,31 @@ TEST_F(Visible, AGroupWhollyInViewStillHonoursMasksAndEmptyParts) {
     EXPECT_EQ(masked.shown, 1);
 }
 
+// Across the edge of the view the box answers for every part: one just
+// outside counts as seen with the rest, and goes when the whole box does.
+TEST_F(Visible, AGroupAcrossTheEdgeAnswersForAllItsParts) {
+    Object& root = Object::Create("Group");
+    root.Add<CullGroup>()->extents = Vec3(2, 1, 1);
+    auto part = [&](float x) -> Watcher& {
+        Object& o = Object::Create("Part", &root);
+        o.GetTransform().SetLocalPosition({x, 0, 0});
+        o.Add<MeshRenderer>()->model = &cube;
+        return *o.Add<Watcher>();
+    };
+    Watcher& inner = part(1.2f);
+    Watcher& outer = part(-1.2f);
+    const float halfWidth = 10 * std::tan(30 * Deg2Rad) * camera->Aspect();
+    root.GetTransform().SetPosition({-halfWidth - 0.5f, 0, 0}); // the outer part wholly beyond the left edge
+    Frames(3);
+    EXPECT_EQ(inner.shown, 1);
+    EXPECT_EQ(outer.shown, 1);
+    EXPECT_EQ(outer.hidden, 0);
+    root.GetTransform().SetPosition({-halfWidth - 4, 0, 0});
+    Frames(1);
+    EXPECT_EQ(inner.hidden, 1);
+    EXPECT_EQ(outer.hidden, 1);
+}
+
 // An authored bound too small for a part sticking out grows to hold it once
 // seen, so the part is not hidden while the group's centre is out of view.
 TEST_F(Visible, AGroupGrowsToHoldAPartThatSticksOut) {

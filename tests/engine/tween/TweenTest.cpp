@@ -189,6 +189,55 @@ TEST_F(TweenTest, KeptTweenRestartsRewindsAndPlaysBackwards) {
     EXPECT_FLOAT_EQ(value, 0);
 }
 
+// Finished kept tweens and paused ones sit out of the frame's steps; every
+// control still reaches them, and those of destroyed objects still go.
+TEST_F(TweenTest, TweensAtRestAnswerEveryControlAndGoWithTheirTargets) {
+    auto& paused = FloatTo(1, 1).SetEase(Ease::Linear);
+    paused.Pause();
+    Run(3);
+    EXPECT_FLOAT_EQ(value, 0);
+    paused.Play();
+    Run(5);
+    EXPECT_NEAR(value, 0.5f, 1e-4);
+    paused.Kill();
+    Run(1);
+    EXPECT_EQ(Tweens::Count(), 0u);
+
+    // Hundreds of finished hops on objects, some of which are destroyed.
+    std::vector<Object*> hoppers;
+    std::vector<Tween*> hops;
+    for (int i = 0; i < 300; i++) {
+        Object& o = Object::Create("hopper");
+        hoppers.push_back(&o);
+        hops.push_back(&Tweens::PunchPosition(o, {0, 1, 0}, 0.4f, 1, 1).SetAutoKill(false));
+    }
+    Run(5);
+    EXPECT_EQ(Tweens::Count(), 300u);
+    for (int i = 0; i < 100; i++) Object::Destroy(*hoppers[static_cast<size_t>(i)]);
+    Run(30); // looked over a few at a time
+    EXPECT_EQ(Tweens::Count(), 200u);
+
+    Tween& again = *hops[150];
+    again.Restart();
+    Run(1);
+    EXPECT_TRUE(again.IsPlaying());
+    EXPECT_GT(hoppers[150]->GetTransform().LocalPosition().y, 0.5f);
+    Run(4);
+    EXPECT_FLOAT_EQ(hoppers[150]->GetTransform().LocalPosition().y, 0);
+
+    EXPECT_EQ(Tweens::KillAll(*hoppers[160]), 1);
+    hops[170]->Kill();
+    hops[180]->SetAutoKill(true);
+    Run(1);
+    EXPECT_EQ(Tweens::Count(), 197u);
+    hops[190]->Goto(0.1f, true);
+    Run(1);
+    EXPECT_TRUE(hops[190]->IsPlaying());
+    EXPECT_NEAR(hops[190]->Elapsed(), 0.2f, 1e-4);
+    Tweens::Clear();
+    EXPECT_EQ(Tweens::Count(), 0u);
+}
+
 TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     Time::SetTimeScale(0);
     auto& scaled = FloatTo(1, 0.5f);
