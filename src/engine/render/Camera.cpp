@@ -75,8 +75,10 @@ Camera* Camera::Main() {
     Camera *tagged = nullptr, *best = nullptr;
     World::Visit<Camera>([&](Camera& c) {
         if (tagged) return;
-        if (c.GetObject().tag == "MainCamera") tagged = &c;
-        else if (!c.targetTexture && (!best || c.depth < best->depth)) best = &c;
+        if (c.GetObject().tag == "MainCamera")
+            tagged = &c;
+        else if (!c.targetTexture && (!best || c.depth < best->depth))
+            best = &c;
     });
     return tagged ? tagged : best;
 }
