@@ -12,20 +12,18 @@ void FormationArrays::Resize(size_t n) {
     isColliderEnabled.assign(n, 0);
 }
 
-void AssignRingSlots(Vec2 leader, size_t n, Random* jitter, std::vector<Vec2>& targets) {
-    targets.resize(n);
-    float r = FormationRules::FirstRadius;
-    int c = FormationRules::FirstCapacity;
-    float step = glm::two_pi<float>() / static_cast<float>(c);
-    float a = 0;
-    int t = 0;
-    for (size_t i = 0; i < n; i++) {
-        float jx = 0, jz = 0;
-        if (jitter) {
-            jx = jitter->Range(-FormationRules::Jitter, FormationRules::Jitter);
-            jz = jitter->Range(-FormationRules::Jitter, FormationRules::Jitter);
-        }
-        targets[i] = {leader.x + r * std::sin(a) + jx, leader.y + r * std::cos(a) + jz};
+namespace {
+// The slots' offsets from the leader, worked out once by walking the rings in
+// slot order and kept for every later frame: a slot's place never changes,
+// and a crowd of thousands would otherwise take a sine and a cosine for each
+// member every frame. Grown on demand, on the main thread.
+const std::vector<Vec2>& RingOffsets(size_t n) {
+    static std::vector<Vec2> offsets;
+    static float r = FormationRules::FirstRadius, a = 0, step = 0;
+    static int c = FormationRules::FirstCapacity, t = 0;
+    if (offsets.empty()) step = glm::two_pi<float>() / static_cast<float>(c);
+    while (offsets.size() < n) {
+        offsets.push_back({r * std::sin(a), r * std::cos(a)});
         // The angle keeps running across rings, so each ring starts where the
         // previous one closed its turn.
         float nextStep = step;
@@ -37,6 +35,21 @@ void AssignRingSlots(Vec2 leader, size_t n, Random* jitter, std::vector<Vec2>& t
         }
         a += step;
         step = nextStep;
+    }
+    return offsets;
+}
+} // namespace
+
+void AssignRingSlots(Vec2 leader, size_t n, Random* jitter, std::vector<Vec2>& targets) {
+    targets.resize(n);
+    const std::vector<Vec2>& offsets = RingOffsets(n);
+    for (size_t i = 0; i < n; i++) {
+        float jx = 0, jz = 0;
+        if (jitter) {
+            jx = jitter->Range(-FormationRules::Jitter, FormationRules::Jitter);
+            jz = jitter->Range(-FormationRules::Jitter, FormationRules::Jitter);
+        }
+        targets[i] = {leader.x + offsets[i].x + jx, leader.y + offsets[i].y + jz};
     }
 }
 

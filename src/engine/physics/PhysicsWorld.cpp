@@ -458,7 +458,8 @@ public:
             BodyState& b = *bp;
             if (!b.rb->IsActiveAndEnabled() || b.rb->isKinematic || MovedByCode(b)) continue;
             if (b.rb->interpolate)
-                Write(b, glm::mix(b.prevPos, b.pos, f), glm::slerp(b.prevRot, b.rot, f));
+                // A crowd body's turn is its own to make: only its position is blended.
+                Write(b, glm::mix(b.prevPos, b.pos, f), b.grid ? b.rot : glm::slerp(b.prevRot, b.rot, f));
             else
                 Write(b, b.pos, b.rot);
         }

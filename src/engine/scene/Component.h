@@ -24,7 +24,7 @@ public:
     bool Enabled() const { return enabled; }
     void SetEnabled(bool on);
     /// Enabled and on an object that is active in the hierarchy.
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const { return enabled && objectActive; }
 
     /// Starts a routine hosted by this component: it runs to its first wait
     /// now, and ends when this object is deactivated or destroyed.
@@ -64,6 +64,9 @@ private:
     friend class World;
     Object* object = nullptr;
     bool enabled = true;
+    // The object's own flag, copied here whenever it changes: passes over
+    // thousands of components ask, and need not reach each object for it.
+    bool objectActive = false;
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false; // OnEnable ran without a matching OnDisable

@@ -262,14 +262,19 @@ void Object::RefreshActive(bool parentActive) {
     bool live = scene && scene->loaded && !scene->prototypes;
     if (!now) {
         if (live) World::Deactivate(*this); // OnDisable runs while still active
-        activeInHierarchy = false;
+        SetActiveInHierarchy(false);
         for (size_t i = 0; i < children.size(); i++) children[i]->RefreshActive(false);
         return;
     }
-    activeInHierarchy = true;
+    SetActiveInHierarchy(true);
     if (live) World::Activate(*this);
     if (!activeInHierarchy) return; // an Awake or OnEnable switched it off again
     for (size_t i = 0; i < children.size(); i++) children[i]->RefreshActive(true);
+}
+
+void Object::SetActiveInHierarchy(bool on) {
+    activeInHierarchy = on;
+    for (auto& c : components) c->objectActive = on;
 }
 
 void Object::SetLayer(int l) {
@@ -299,6 +304,7 @@ void Object::KeepAcrossLoads() {
 void Object::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.object = this;
+    ref.objectActive = activeInHierarchy;
     components.push_back(std::move(c));
     TouchTree();
     World::Register(ref);
@@ -347,8 +353,6 @@ Component::~Component() { World::Unregister(*this); }
 Ref<Object> Component::ObjectRef() const { return Ref<Object>(object); }
 Transform& Component::GetTransform() const { return object->GetTransform(); }
 const std::string& Component::Name() const { return object->name; }
-
-bool Component::IsActiveAndEnabled() const { return enabled && object && object->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;

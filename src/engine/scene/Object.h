@@ -211,6 +211,8 @@ private:
     static Object& Place(std::unique_ptr<Object> tree, Object* parent, Scene* scene);
     void Attach(std::unique_ptr<Component> c);
     void RefreshActive(bool parentActive);
+    /// Sets the flag, and the copy each component keeps of it.
+    void SetActiveInHierarchy(bool on);
     void Detach(); // from parent or scene root list
     void Adopt(std::unique_ptr<Object> child, int index);
     void SetSceneRecursive(Scene* s);

@@ -116,7 +116,7 @@ Scene* SceneManager::LoadNow(const std::string& name, LoadMode mode) {
     std::vector<Object*> built;
     for (auto& root : raw->roots) built.push_back(root.get());
     for (Object* root : built) {
-        root->activeInHierarchy = false;
+        root->SetActiveInHierarchy(false);
         root->RefreshActive(true);
     }
     s.loaded.Raise(name);

@@ -37,7 +37,7 @@ public:
     /// Components of exactly type T whose object is active and which are enabled.
     template <typename T>
     static void Each(const std::function<void(T&)>& fn) {
-        auto& group = GroupOf(typeid(T));
+        auto& group = GroupFor<T>();
         for (size_t i = 0; i < group.size(); i++) {
             Component* c = group[i];
             if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(static_cast<T&>(*c));
@@ -47,14 +47,14 @@ public:
     /// over thousands of components; fn must not add or remove any.
     template <typename T, typename Fn>
     static void Visit(Fn&& fn) {
-        const auto& group = GroupOf(typeid(T));
+        const auto& group = GroupFor<T>();
         for (Component* c : group)
             if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) fn(static_cast<T&>(*c));
     }
     template <typename T>
     static std::vector<T*> All() {
         std::vector<T*> out;
-        for (Component* c : GroupOf(typeid(T)))
+        for (Component* c : GroupFor<T>())
             if (c && c->IsActiveAndEnabled() && !c->IsDestroyed()) out.push_back(static_cast<T*>(c));
         return out;
     }
@@ -82,6 +82,13 @@ public:
 
 private:
     static std::vector<Component*>& GroupOf(std::type_index t);
+    /// A type's group, looked up once: groups are never dropped, so the list
+    /// stays where it is for the life of the program.
+    template <typename T>
+    static std::vector<Component*>& GroupFor() {
+        static std::vector<Component*>& group = GroupOf(typeid(T));
+        return group;
+    }
     static void Compact();
     // The lists by slot of Component::listSlot.
     enum ListKind { AllList, GroupList, UpdateList, FixedList, LateList };
