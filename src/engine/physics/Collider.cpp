@@ -52,8 +52,7 @@ Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
 
 float SphereCollider::WorldRadius() const { return radius * ScaleAcross(-1); }
 
-Vec3 SphereCollider::ClosestPoint(Vec3 p) const {
-    Vec3 c = WorldCenter();
+Vec3 SphereCollider::ClosestPoint(Vec3 p, Vec3 c) const {
     Vec3 d = p - c;
     float len = glm::length(d);
     float r = WorldRadius();

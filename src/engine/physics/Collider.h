@@ -28,6 +28,8 @@ public:
     Vec3 WorldCenter() const;
     /// The point of the shape nearest to p (p itself when inside).
     virtual Vec3 ClosestPoint(Vec3 p) const = 0;
+    /// The same, for a caller that has the world centre at hand already.
+    virtual Vec3 ClosestPoint(Vec3 p, Vec3 /*worldCenter*/) const { return ClosestPoint(p); }
     /// Distance along the ray to the first surface, or a negative value.
     virtual float RayDistance(Vec3 origin, Vec3 direction) const = 0;
     /// Half extents of the world-space box around the shape.
@@ -51,7 +53,8 @@ public:
         f("radius", &SphereCollider::radius);
     }
     float WorldRadius() const;
-    Vec3 ClosestPoint(Vec3 p) const override;
+    Vec3 ClosestPoint(Vec3 p) const override { return ClosestPoint(p, WorldCenter()); }
+    Vec3 ClosestPoint(Vec3 p, Vec3 worldCenter) const override;
     float RayDistance(Vec3 origin, Vec3 direction) const override;
     Vec3 WorldHalfExtents() const override { return Vec3(WorldRadius()); }
     float GroundRadius() const override { return WorldRadius(); }

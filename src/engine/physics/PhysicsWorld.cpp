@@ -431,9 +431,11 @@ public:
     // ---- Transforms -------------------------------------------------------
 
     /// True when code moved the transform since the system last wrote it.
-    static bool MovedByCode(const BodyState& b) {
+    static bool MovedByCode(const BodyState& b) { return MovedByCode(b, b.rb->GetTransform().Version()); }
+    /// The same, given the transform's version.
+    static bool MovedByCode(const BodyState& b, uint64_t version) {
         const Transform& t = b.rb->GetTransform();
-        if (t.Version() == b.writtenVersion) return false;
+        if (version == b.writtenVersion) return false;
         // A scale change or a parent's move also moves the version: only a
         // different pose counts.
         if (glm::length(t.Position() - b.writtenPos) > 1e-5f) return true;
@@ -472,7 +474,8 @@ public:
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
             const Transform& t = rb.GetTransform();
-            bool moved = rb.isKinematic ? true : MovedByCode(b);
+            const uint64_t version = t.Version();
+            bool moved = rb.isKinematic ? true : MovedByCode(b, version);
             if (moved) {
                 b.pos = t.Position();
                 b.rot = t.Rotation();
@@ -483,10 +486,10 @@ public:
             if (rb.sleepRequested) b.sleeping = true;
             if (b.grid) {
                 // The shape follows the transform's scale; our own writes move only the position.
-                if (t.Version() != b.shapeVersion && t.Version() != b.writtenVersion && !b.colliders.empty()) {
+                if (version != b.shapeVersion && version != b.writtenVersion && !b.colliders.empty()) {
                     b.radius = b.colliders.front()->GroundRadius();
                     b.height = b.colliders.front()->WorldCenter().y - t.Position().y;
-                    b.shapeVersion = t.Version();
+                    b.shapeVersion = version;
                 }
                 if (rb.wakeRequested || rb.velocityChanged) b.sleeping = false;
                 rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
@@ -1139,11 +1142,12 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
         if (!((mask >> w.LayerOf(*c)) & 1u)) return;
         if (!c->IsActiveAndEnabled() || c->IsDestroyed()) return;
         if (triggers == QueryTriggers::Ignore && c->isTrigger) return;
-        Vec3 q = c->ClosestPoint(center);
+        const Vec3 wc = c->WorldCenter();
+        Vec3 q = c->ClosestPoint(center, wc);
         float d = glm::length(q - center);
         if (d > radius) return;
         uint64_t key = (static_cast<uint64_t>(c->HandleId().index) << 32) | c->HandleId().generation;
-        out.push_back({c, glm::length(c->WorldCenter() - center), key, 0});
+        out.push_back({c, glm::length(wc - center), key, 0});
     };
     w.RefreshObstacles();
     for (Collider* c : w.obstacles) consider(c);
