@@ -435,8 +435,9 @@ void Tweens::Update() {
         if (t->smooth && t->unscaled) dt = Time::TimeScale() > 0 ? Time::SmoothDelta() / Time::TimeScale() : dt;
         if (!t->Step(dt)) {
             s.list[i].reset();
-        } else if (!t->playing || t->complete) {
-            // Nothing to do until it is played again.
+        } else if ((!t->playing || t->complete) && s.list[i].get() == t) {
+            // Nothing to do until it is played again (unless its own callback
+            // handed it to a sequence, which owns it now).
             t->restSlot = static_cast<uint32_t>(s.resting.size());
             s.resting.push_back(std::move(s.list[i]));
         }

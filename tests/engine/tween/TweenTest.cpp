@@ -259,3 +259,20 @@ TEST_F(TweenTest, CapacityGrowsAndValueKinds) {
     EXPECT_TRUE(std::all_of(ints.begin(), ints.end(), [](int i) { return i == 7; }));
     EXPECT_EQ(c, Color(1, 0.5f, 0, 0));
 }
+
+// A tween whose own callback hands it to a sequence leaves the frame's list
+// for good, whether it had finished or not.
+TEST_F(TweenTest, ATweenItsCallbackPutsInASequenceIsTheSequencesAlone) {
+    Sequence* seq = nullptr;
+    auto& kept = FloatTo(1, 0.2f).SetEase(Ease::Linear).SetAutoKill(false);
+    kept.OnComplete([&] {
+        seq = &Tweens::NewSequence();
+        seq->Append(kept);
+    });
+    Run(4);
+    ASSERT_NE(seq, nullptr);
+    EXPECT_EQ(Tweens::Count(), 1u); // the sequence alone
+    Run(40);                        // the sweep over resting tweens finds nothing of it
+    Tweens::Clear();
+    EXPECT_EQ(Tweens::Count(), 0u);
+}
