@@ -136,9 +136,9 @@ void Visibility::Run() {
     // Groups first. The box of a group holds all its renderers, and answers
     // for them: out of every view, none is seen; meeting a camera's view, each
     // that the camera sees the layer of and that has something to draw is.
-    // Along the edges of the view that shows a few parts just outside, which
-    // costs nothing to draw, where testing four or five parts a member one by
-    // one would cost a crowd as much as all its members in the middle.
+    // Along the view's edges that counts a few parts just outside as seen,
+    // which costs next to nothing to draw; testing four or five parts a member
+    // one by one there would cost a crowd as much as all its members inside.
     World::Visit<CullGroup>([&](CullGroup& g) {
         // Now and then, and whenever its parts change, a group measures every
         // part, which grows its box over any part sticking out.
