@@ -175,7 +175,9 @@ void CrowdSystems::Form() {
                 Transform& model = f->GetObject().Child(0).GetTransform();
                 const Quat now = model.Rotation();
                 if (now.x == 0 && now.z == 0) {
-                    model.SetRotation(yawOnly);
+                    // Heading on as before, the model already faces the way:
+                    // no need to work its local turn out again.
+                    if (now != yawOnly) model.SetRotation(yawOnly);
                 } else {
                     Vec3 e = ToEulerDegrees(now);
                     model.SetEulerAngles({e.x, yaw, e.z});

@@ -611,6 +611,9 @@ public:
     };
     std::vector<Item> items;
     std::vector<Vec2> itemVel;
+    // Each grid body's first collider (null without one), beside its item: a
+    // query walking cells reads this flat list, not every body's record.
+    std::vector<Collider*> itemCollider;
     std::vector<Item> sorted;
     std::vector<Vec2> sortedVel;
     std::vector<int> cellOf, fill;
@@ -624,6 +627,7 @@ public:
     void FillItems() {
         items.resize(gridBodies.size());
         itemVel.resize(gridBodies.size());
+        itemCollider.resize(gridBodies.size());
         for (size_t i = 0; i < gridBodies.size(); i++) FillItem(i);
     }
 
@@ -631,6 +635,7 @@ public:
         BodyState& b = *gridBodies[i];
         Rigidbody& rb = *b.rb;
         uint8_t flags = 0;
+        itemCollider[i] = b.colliders.empty() ? nullptr : b.colliders.front();
         if (!b.colliders.empty()) {
             flags |= HasShape;
             if (b.colliders.front()->isTrigger)
@@ -752,6 +757,7 @@ public:
         // Each body moves on, then its item is taken, in one walk over them.
         items.resize(gridBodies.size());
         itemVel.resize(gridBodies.size());
+        itemCollider.resize(gridBodies.size());
         for (size_t i = 0; i < gridBodies.size(); i++) {
             BodyState* b = gridBodies[i];
             Rigidbody& rb = *b->rb;
@@ -784,8 +790,8 @@ public:
             float d2 = dx * dx + dz * dz;
             if (d2 >= r * r || !(a.flags & b.flags & HasShape) || !Touch(a.layer, b.layer)) return;
             if ((a.flags | b.flags) & IsTrigger) {
-                Touching(gridBodies[static_cast<size_t>(cellItems[i])]->colliders.front(),
-                         gridBodies[static_cast<size_t>(cellItems[j])]->colliders.front(), true);
+                Touching(itemCollider[static_cast<size_t>(cellItems[i])],
+                         itemCollider[static_cast<size_t>(cellItems[j])], true);
                 return;
             }
             // Crowd bodies bumping into each other report nothing: it is the
@@ -1153,8 +1159,7 @@ void Gather(Vec3 center, float radius, uint32_t mask, QueryTriggers triggers, st
     for (Collider* c : w.obstacles) consider(c);
     float reach = radius + std::max(w.cellSize, w.gridMaxR);
     w.ForCellsNear({center.x, center.z}, reach, [&](int j) {
-        BodyState& b = *w.gridBodies[static_cast<size_t>(j)];
-        if (!b.colliders.empty()) consider(b.colliders.front());
+        if (Collider* c = w.itemCollider[static_cast<size_t>(j)]) consider(c);
     });
 }
 bool Nearer(const Candidate& a, const Candidate& b) {
@@ -1258,7 +1263,7 @@ size_t Physics::OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t mask,
                       QueryTriggers triggers) {
     auto& w = PhysicsWorld::Get();
-    w.Flush();
+    w.EnsureGrid();
     Vec3 dir = SafeNormalize(direction);
     if (dir == Vec3(0)) return false;
     int ignoreLayer = Layers::NameToLayer("Ignore Raycast");
@@ -1299,10 +1304,8 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
         best = struck;
         bestT = t;
     }
-    for (BodyState* b : w.gridBodies) {
-        if (b->colliders.empty()) continue;
-        Collider* c = b->colliders.front();
-        if (!accept(c)) continue;
+    for (Collider* c : w.itemCollider) {
+        if (!c || !accept(c)) continue;
         float t = c->RayDistance(origin, dir);
         if (t >= 0 && t < bestT) best = c, bestT = t;
     }

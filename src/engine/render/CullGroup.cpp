@@ -68,6 +68,11 @@ bool CullGroup::Refresh() {
     return true;
 }
 
+void CullGroup::GatherLayers() {
+    layers = 0;
+    for (Renderer* r : parts) layers |= 1u << (r->GetObject().Layer() & 31);
+}
+
 void CullGroup::Gather(Object& o) {
     for (auto& c : o.Components())
         if (auto* r = dynamic_cast<Renderer*>(c.get()); r && !r->IsDestroyed()) {

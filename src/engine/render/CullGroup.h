@@ -46,6 +46,8 @@ private:
     /// last time, and says whether it did; a nested group keeps its own.
     bool Refresh();
     void Gather(Object& o);
+    /// Works out `layers` from the parts' objects.
+    void GatherLayers();
     std::vector<Ref<Renderer>> members;
     // The same renderers as plain pointers, for the pass: they stay valid as
     // long as the tree version has not moved, since every renderer that goes
@@ -58,6 +60,7 @@ private:
     uint64_t stateAt = 0;    // the state version of the last pass that looked at the parts
     uint64_t handledPass = 0;
     uint64_t metBy = 0;   // the views the box met at that pass, by bit
+    uint32_t layers = 0;  // the layers of its parts, by bit, as of stateAt
     bool settled = false; // every part draws something exactly when it has a mesh
     uint64_t auditPhase;  // spreads the groups' full tests over the passes
 };

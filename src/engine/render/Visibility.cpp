@@ -146,12 +146,16 @@ void Visibility::Run() {
         const bool audit = refreshed || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
         const bool followsOn = g.handledPass + 1 == pass && s.viewsAt < pass;
         g.handledPass = pass;
+        // The layers its parts are on stand as long as the state version
+        // does: a view that sees none of them need not test the box.
+        const uint64_t state = g.GetObject().StateVersion();
+        if (refreshed || state != g.stateAt) g.GatherLayers();
         Vec3 centre, half;
         g.WorldBox(centre, half);
         uint64_t meets = 0; // the views the box meets, by bit (a group answers for the first 64 cameras)
         for (size_t i = 0; i < views.size() && i < 64; i++)
-            if (views[i].second.Intersects(centre, half)) meets |= uint64_t{1} << i;
-        const uint64_t state = g.GetObject().StateVersion();
+            if ((views[i].first->cullingMask & g.layers) && views[i].second.Intersects(centre, half))
+                meets |= uint64_t{1} << i;
         // Met by the same views as last pass, with nothing in the subtree
         // switched or moved between layers, every part gives the answer it
         // gave then; out of every view as before, there is nothing to do.

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <tbb/info.h>
 #include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
 #include <vector>
 
 namespace bm {
@@ -161,8 +163,16 @@ void ParallelFor(size_t count, size_t batch, const std::function<void(size_t, si
         fn(0, count);
         return;
     }
-    tbb::parallel_for(tbb::blocked_range<size_t>(0, count, batch),
-                      [&](const tbb::blocked_range<size_t>& r) { fn(r.begin(), r.end()); });
+    // The jobs that come here are light and come several times a frame (one
+    // per crowd): two threads finish the largest in a few microseconds, and
+    // a whole machine's pool woken that often keeps spinning between them,
+    // taking processor time and memory bandwidth from the main thread's
+    // passes over the scene.
+    static tbb::task_arena arena(std::min(2, tbb::info::default_concurrency()));
+    arena.execute([&] {
+        tbb::parallel_for(tbb::blocked_range<size_t>(0, count, batch),
+                          [&](const tbb::blocked_range<size_t>& r) { fn(r.begin(), r.end()); });
+    });
 }
 
 } // namespace bm

@@ -272,5 +272,31 @@ TEST_F(Visible, AGroupThatKeepsItsAnswerStillSeesEveryChange) {
     }
 }
 
+TEST_F(Visible, AGroupMovedBetweenTwoCamerasLayersIsSeenByTheOneThatSeesItNow) {
+    // The main camera sees every layer but 5 and 6; a second one, in the
+    // same place, sees 5 alone.
+    camera->cullingMask = ~((1u << 5) | (1u << 6));
+    Object& other = Object::Create("Other");
+    other.GetTransform().SetPosition({0, 0, -10});
+    other.Add<Camera>()->cullingMask = 1u << 5;
+    Object& root = Object::Create("Group");
+    root.Add<CullGroup>()->extents = Vec3(2);
+    Object& part = Object::Create("Part", &root);
+    part.Add<MeshRenderer>()->model = &cube;
+    Watcher& watch = *part.Add<Watcher>();
+    Frames(static_cast<int>(CullGroup::AuditEvery) + 2);
+    ASSERT_EQ(watch.shown, 1);
+    struct Step {
+        int layer, shown, hidden;
+    };
+    for (const Step& step : {Step{5, 1, 0}, Step{6, 1, 1}, Step{5, 2, 1}, Step{0, 2, 1}}) {
+        SCOPED_TRACE(step.layer);
+        part.SetLayer(step.layer);
+        Frames(1);
+        EXPECT_EQ(watch.shown, step.shown);
+        EXPECT_EQ(watch.hidden, step.hidden);
+    }
+}
+
 } // namespace
 } // namespace bm::test
