@@ -23,11 +23,27 @@ inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 struct BodyState {
+    // What the passes over every body read, first, so that a crowd body's
+    // step touches as few cache lines as it can.
     Rigidbody* rb = nullptr;
-    std::vector<Collider*> colliders;
     bool grid = false;
+    bool sleeping = false;
     bool shapeDirty = true; // its shape must be built again; it is then on the world's dirty list
-    uint64_t serial = 0;    // the order bodies were made in, which rebuilds follow
+
+    // Poses: the solver's, the one before, and the one last written to the transform.
+    Vec3 pos{0}, prevPos{0};
+    Vec3 writtenPos{0};
+    uint64_t writtenVersion = 0;
+
+    // Crowd grid
+    float radius = 0;
+    float height = 0; // centre of the shape above the body's origin
+    uint64_t shapeVersion = 0;
+
+    std::vector<Collider*> colliders;
+    Quat rot{1, 0, 0, 0}, prevRot{1, 0, 0, 0};
+    Quat writtenRot{1, 0, 0, 0};
+    uint64_t serial = 0; // the order bodies were made in, which rebuilds follow
 
     // General solver
     std::unique_ptr<btCompoundShape> compound;
@@ -40,19 +56,6 @@ struct BodyState {
     bool wasKinematic = false;
     float appliedMass = -1;
     int appliedConstraints = -1;
-
-    // Poses: the solver's, the one before, and the one last written to the transform.
-    Vec3 pos{0}, prevPos{0};
-    Quat rot{1, 0, 0, 0}, prevRot{1, 0, 0, 0};
-    Vec3 writtenPos{0};
-    Quat writtenRot{1, 0, 0, 0};
-    uint64_t writtenVersion = 0;
-    bool sleeping = false;
-
-    // Crowd grid
-    float radius = 0;
-    float height = 0; // centre of the shape above the body's origin
-    uint64_t shapeVersion = 0;
 };
 
 struct StaticState {
@@ -839,6 +842,11 @@ public:
             float reach = b.r + gridMaxR;
             ForSlots({b.x - reach, b.z - reach}, {b.x + reach, b.z + reach}, [&](size_t j) {
                 if (j == i || (sorted[j].r > half && j < i)) return;
+                // A big body's reach holds hundreds it does not touch: the
+                // pair's own first test, made here before calling it.
+                const Item& o = sorted[j];
+                float dx = o.x - b.x, dz = o.z - b.z, r = b.r + o.r;
+                if (dx * dx + dz * dz >= r * r) return;
                 pair(std::min(i, j), std::max(i, j));
             });
         }
