@@ -18,6 +18,10 @@ namespace bm {
 
 namespace {
 
+// Members of a crowd taken in at a time by the formation: about 160 KB of
+// their objects, well inside a core's own cache.
+constexpr size_t FormationStretch = 256;
+
 uint32_t FollowerMask() {
     uint32_t mask = 0;
     for (const char* name : {"Movable", "OutsideScreen"})
@@ -141,46 +145,56 @@ void CrowdSystems::Form() {
         members.assign(n, Member{nullptr, nullptr, nullptr});
         Vec3 lp = leader->GetTransform().Position();
         AssignRingSlots({lp.x, lp.z}, n, &Random::Shared(), a.targetsPosition);
-        for (size_t i = 0; i < n; i++) {
-            FollowerComponent* f = list[i].Get();
-            if (!f) continue;
-            Member& m = members[i];
-            m = {f, f->rb.Get(), f->col.Get()};
-            Vec3 p = f->GetTransform().Position();
-            a.followersPosition[i] = {p.x, p.z};
-            Vec3 v = m.rb ? m.rb->Velocity() : Vec3(0);
-            a.followersVelocity[i] = {v.x, v.z};
-            a.followersSeed[i] = f->seed;
-            a.isColliderEnabled[i] = m.col && m.col->Enabled() ? 1 : 0;
-        }
-        RunFormationJob(a, speed, Global::MaxDistanceBetweenPlayerAndFollower);
-        // In Stay a crowd stays where it was captured.
-        if (stay) return;
+        // In Stay a crowd stays where it was captured: the pull is worked out
+        // and nothing is moved by it.
+        const bool move = !stay;
         const Vec3 heading = leader->currentDir;
         const float yaw = ToEulerDegrees(LookRotation(heading)).y;
         // A body turned about the vertical alone (almost always) reads back as
         // (0, y, 0), so it takes the leader's yaw as is, without the round trip
         // through angles; one leaning some other way keeps its pitch and roll.
         const Quat yawOnly = EulerDegrees({0, yaw, 0});
-        for (size_t j = 0; j < n; j++) {
-            auto [f, rb, col] = members[j];
-            if (!f) continue;
-            Vec3 v(a.followersVelocity[j].x, 0, a.followersVelocity[j].y);
-            if (!rb || rb->isKinematic)
-                f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
-            else
-                rb->SetVelocity(v);
-            if (col) col->SetEnabled(a.isColliderEnabled[j] == 1);
-            if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
-                Transform& model = f->GetObject().Child(0).GetTransform();
-                const Quat now = model.Rotation();
-                if (now.x == 0 && now.z == 0) {
-                    // Heading on as before, the model already faces the way:
-                    // no need to work its local turn out again.
-                    if (now != yawOnly) model.SetRotation(yawOnly);
-                } else {
-                    Vec3 e = ToEulerDegrees(now);
-                    model.SetEulerAngles({e.x, yaw, e.z});
+        // A big crowd goes in stretches: a stretch's members are still in the
+        // processor's cache when their results are written back, where a
+        // crowd of thousands read whole would have left it long before. Each
+        // member's pull depends on its own numbers alone, so the results are
+        // those of one job over the whole crowd.
+        for (size_t from = 0; from < n; from += FormationStretch) {
+            const size_t to = std::min(n, from + FormationStretch);
+            for (size_t i = from; i < to; i++) {
+                FollowerComponent* f = list[i].Get();
+                if (!f) continue;
+                Member& m = members[i];
+                m = {f, f->rb.Get(), f->col.Get()};
+                Vec3 p = f->GetTransform().Position();
+                a.followersPosition[i] = {p.x, p.z};
+                Vec3 v = m.rb ? m.rb->Velocity() : Vec3(0);
+                a.followersVelocity[i] = {v.x, v.z};
+                a.followersSeed[i] = f->seed;
+                a.isColliderEnabled[i] = m.col && m.col->Enabled() ? 1 : 0;
+            }
+            RunFormationJob(a, from, to, speed, Global::MaxDistanceBetweenPlayerAndFollower);
+            if (!move) continue;
+            for (size_t j = from; j < to; j++) {
+                auto [f, rb, col] = members[j];
+                if (!f) continue;
+                Vec3 v(a.followersVelocity[j].x, 0, a.followersVelocity[j].y);
+                if (!rb || rb->isKinematic)
+                    f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
+                else
+                    rb->SetVelocity(v);
+                if (col) col->SetEnabled(a.isColliderEnabled[j] == 1);
+                if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
+                    Transform& model = f->GetObject().Child(0).GetTransform();
+                    const Quat now = model.Rotation();
+                    if (now.x == 0 && now.z == 0) {
+                        // Heading on as before, the model already faces the way:
+                        // no need to work its local turn out again.
+                        if (now != yawOnly) model.SetRotation(yawOnly);
+                    } else {
+                        Vec3 e = ToEulerDegrees(now);
+                        model.SetEulerAngles({e.x, yaw, e.z});
+                    }
                 }
             }
         }

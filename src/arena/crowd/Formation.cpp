@@ -64,8 +64,13 @@ void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, floa
 }
 
 void RunFormationJob(FormationArrays& a, float followerBaseSpeed, float maxDistance) {
-    ParallelFor(a.Size(), FormationRules::Batch, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; i++) PullTowardsSlot(a, i, followerBaseSpeed, maxDistance);
+    RunFormationJob(a, 0, a.Size(), followerBaseSpeed, maxDistance);
+}
+
+void RunFormationJob(FormationArrays& a, size_t begin, size_t end, float followerBaseSpeed, float maxDistance) {
+    if (end <= begin) return;
+    ParallelFor(end - begin, FormationRules::Batch, [&](size_t from, size_t to) {
+        for (size_t i = begin + from; i < begin + to; i++) PullTowardsSlot(a, i, followerBaseSpeed, maxDistance);
     });
 }
 

@@ -46,5 +46,7 @@ void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, floa
 /// The pull for every follower, on worker threads in batches of 64; returns
 /// once all are done.
 void RunFormationJob(FormationArrays& a, float followerBaseSpeed, float maxDistance);
+/// The same over the followers [begin, end) alone.
+void RunFormationJob(FormationArrays& a, size_t begin, size_t end, float followerBaseSpeed, float maxDistance);
 
 } // namespace bm

@@ -26,6 +26,7 @@ struct BodyState {
     // What the passes over every body read, first, so that a crowd body's
     // step touches as few cache lines as it can.
     Rigidbody* rb = nullptr;
+    Object* object = nullptr; // the body's, kept here so that a pass reaches its transform without the component
     bool grid = false;
     bool sleeping = false;
     bool shapeDirty = true; // its shape must be built again; it is then on the world's dirty list
@@ -434,10 +435,10 @@ public:
     // ---- Transforms -------------------------------------------------------
 
     /// True when code moved the transform since the system last wrote it.
-    static bool MovedByCode(const BodyState& b) { return MovedByCode(b, b.rb->GetTransform().Version()); }
+    static bool MovedByCode(const BodyState& b) { return MovedByCode(b, b.object->GetTransform().Version()); }
     /// The same, given the transform's version.
     static bool MovedByCode(const BodyState& b, uint64_t version) {
-        const Transform& t = b.rb->GetTransform();
+        const Transform& t = b.object->GetTransform();
         if (version == b.writtenVersion) return false;
         // A scale change or a parent's move also moves the version: only a
         // different pose counts.
@@ -446,7 +447,7 @@ public:
     }
 
     static void Write(BodyState& b, Vec3 p, Quat q) {
-        Transform& t = b.rb->GetTransform();
+        Transform& t = b.object->GetTransform();
         const bool root = !t.GetObject().Parent();
         bool placed = false;
         if (p != t.Position()) t.SetPosition(p), placed = root;
@@ -476,7 +477,7 @@ public:
         for (auto& bp : bodies) {
             BodyState& b = *bp;
             Rigidbody& rb = *b.rb;
-            const Transform& t = rb.GetTransform();
+            const Transform& t = b.object->GetTransform();
             const uint64_t version = t.Version();
             bool moved = rb.isKinematic ? true : MovedByCode(b, version);
             if (moved) {
@@ -489,7 +490,7 @@ public:
             if (rb.sleepRequested) b.sleeping = true;
             if (b.grid) {
                 // The shape follows the transform's scale; our own writes move only the position.
-                if (version != b.shapeVersion && version != b.writtenVersion && !b.colliders.empty()) {
+                if (version != b.writtenVersion && version != b.shapeVersion && !b.colliders.empty()) {
                     b.radius = b.colliders.front()->GroundRadius();
                     b.height = b.colliders.front()->WorldCenter().y - t.Position().y;
                     b.shapeVersion = version;
@@ -646,8 +647,12 @@ public:
             else if (rb.detectCollisions)
                 flags |= IsSolid;
         }
-        items[i] = {b.pos.x,     b.pos.z, b.radius, rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
-                    LayerOf(rb), flags};
+        items[i] = {b.pos.x,
+                    b.pos.z,
+                    b.radius,
+                    rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
+                    std::clamp(b.object->Layer(), 0, 31),
+                    flags};
         itemVel[i] = {rb.velocity.x, rb.velocity.z};
     }
 
@@ -992,6 +997,7 @@ void BodySwitched(Rigidbody& rb, bool on) {
     if (on && !rb.state) {
         auto b = std::make_unique<BodyState>();
         b->rb = &rb;
+        b->object = &rb.GetObject();
         b->serial = ++w.bodiesMade;
         w.dirtyBodies.push_back(b.get()); // made dirty: its shape is yet to be built
         const Transform& t = rb.GetTransform();

@@ -48,6 +48,15 @@ private:
     void Gather(Object& o);
     /// Works out `layers` from the parts' objects.
     void GatherLayers();
+    // What every pass reads of every group comes first, beside the box, so
+    // that a group that keeps its answer costs as few cache lines as it can.
+    uint64_t gatheredAt = 0; // the tree version the members were gathered at
+    uint64_t stateAt = 0;    // the state version of the last pass that looked at the parts
+    uint64_t handledPass = 0;
+    uint64_t metBy = 0;   // the views the box met at that pass, by bit
+    uint64_t auditPhase;  // spreads the groups' full tests over the passes
+    uint32_t layers = 0;  // the layers of its parts, by bit, as of stateAt
+    bool settled = false; // every part draws something exactly when it has a mesh
     std::vector<Ref<Renderer>> members;
     // The same renderers as plain pointers, for the pass: they stay valid as
     // long as the tree version has not moved, since every renderer that goes
@@ -56,13 +65,6 @@ private:
     // The renderers the last pass that looked at them found in view; they
     // stand while the group keeps its answer.
     std::vector<Ref<Renderer>> shown;
-    uint64_t gatheredAt = 0; // the tree version the members were gathered at
-    uint64_t stateAt = 0;    // the state version of the last pass that looked at the parts
-    uint64_t handledPass = 0;
-    uint64_t metBy = 0;   // the views the box met at that pass, by bit
-    uint32_t layers = 0;  // the layers of its parts, by bit, as of stateAt
-    bool settled = false; // every part draws something exactly when it has a mesh
-    uint64_t auditPhase;  // spreads the groups' full tests over the passes
 };
 
 } // namespace bm

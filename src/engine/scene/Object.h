@@ -217,16 +217,19 @@ private:
     void Adopt(std::unique_ptr<Object> child, int index);
     void SetSceneRecursive(Scene* s);
 
+    // The transform and what the passes over every object read with it
+    // (the parent, for the chain of versions; the layer and the versions of
+    // the subtree), together; the lists after them.
     Transform transform;
     Object* parent = nullptr;
+    uint64_t treeVersion;
+    uint64_t stateVersion;
+    int layer = 0;
+    bool activeSelf = true;
+    bool activeInHierarchy = false;
     Scene* scene = nullptr;
     std::vector<std::unique_ptr<Object>> children;
     std::vector<std::unique_ptr<Component>> components;
-    bool activeSelf = true;
-    bool activeInHierarchy = false;
-    int layer = 0;
-    uint64_t treeVersion;
-    uint64_t stateVersion;
     static inline uint64_t treeClock = 0;
 };
 
