@@ -163,11 +163,11 @@ void ParallelFor(size_t count, size_t batch, const std::function<void(size_t, si
         fn(0, count);
         return;
     }
-    // The jobs that come here are light and come several times a frame (one
-    // per crowd): two threads finish the largest in a few microseconds, and
-    // a whole machine's pool woken that often keeps spinning between them,
-    // taking processor time and memory bandwidth from the main thread's
-    // passes over the scene.
+    // The jobs that come here are light and come many times a frame (the
+    // formation's, a few for each crowd): two threads finish each in a few
+    // microseconds, and a whole machine's pool woken that often keeps
+    // spinning between them, taking processor time and memory bandwidth from
+    // the main thread's passes over the scene.
     static tbb::task_arena arena(std::min(2, tbb::info::default_concurrency()));
     arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<size_t>(0, count, batch),
