@@ -1,5 +1,6 @@
 #include "engine/device/HeapPages.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -23,7 +24,10 @@ void RestartWithLargePages(const char* program, char** argv) {
 #if defined(__GLIBC__)
     if (std::getenv("GLIBC_TUNABLES") || UnderValgrind()) return;
     if (setenv("GLIBC_TUNABLES", "glibc.malloc.hugetlb=1", 0) != 0) return;
-    execv(program, argv);
+    // By its real path, so that the process keeps the program's name (started
+    // as "/proc/self/exe" it would be listed as "exe").
+    char resolved[PATH_MAX];
+    execv(realpath(program, resolved) ? resolved : program, argv);
     // Could not start again: go on as we are, without the variable, so that
     // what this program starts does not inherit it either.
     unsetenv("GLIBC_TUNABLES");
