@@ -1,5 +1,7 @@
 #include "match/ResultClassicController.h"
 
+#include <algorithm>
+
 #include "arena/GameController.h"
 #include "engine/scene/Resources.h"
 #include "engine/widgets/WidgetTweens.h"
@@ -66,11 +68,21 @@ RankResultUI& RankResultUI::BindByNames(Object& row) {
     return r;
 }
 
+// Rows stand a small gap apart, closer when that would run past the bottom of the area they are laid out in,
+// so that the last one never slips under what stands below the ranking.
+static float RowStep(float rowHeight, size_t rows, RectTransform* area) {
+    float step = rowHeight + 12;
+    if (!area || rows < 2) return step;
+    float fit = (area->Size().y - rowHeight) / static_cast<float>(rows - 1);
+    return std::max(0.0f, std::min(step, fit));
+}
+
 void RankResultUIController::Initialize(const std::vector<Ref<Player>>& ranking) {
     for (auto& r : rankResultUIs)
         if (r) Object::Destroy(r->GetObject());
     rankResultUIs.assign(ranking.size(), {});
     Object* parent = container ? &container->GetObject() : &GetObject();
+    RectTransform* area = container ? container.Get() : GetObject().Get<RectTransform>();
     for (size_t i = 0; i < ranking.size(); i++) {
         Player* p = ranking[i].Get();
         if (!p || rankResultUIPrefab.empty()) continue;
@@ -82,7 +94,7 @@ void RankResultUIController::Initialize(const std::vector<Ref<Player>>& ranking)
         RankResultUI* row = made->Get<RankResultUI>();
         if (!row) row = &RankResultUI::BindByNames(*made);
         if (RectTransform* rt = made->Get<RectTransform>())
-            rt->SetAnchoredPosition({0, -static_cast<float>(i) * (rt->sizeDelta.y + 12)});
+            rt->SetAnchoredPosition({0, -static_cast<float>(i) * RowStep(rt->sizeDelta.y, ranking.size(), area)});
         row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, dead, back, text);
         rankResultUIs[i] = Ref<RankResultUI>(row);
     }

@@ -134,10 +134,12 @@ def hud(mode, target):
                                            sizeDelta=[560, 60]), text("ELIMINATIONS : 0", 38, align="MiddleLeft")]))
         children.append(obj("Ranks", [full()], rows))
     children += [
-        obj("WarmUp", [rect(anchoredPosition=[0, 420], sizeDelta=[420, 420]), image("Sprites/UI/round", color=SKY), group()],
-            [obj("Ready", [rect(anchoredPosition=[0, 150], sizeDelta=[600, 80]), text("GET READY", 56, GOLD)]),
-             obj("Count", [rect(sizeDelta=[400, 300]), text("3", 240, outline=10)])]),
-        obj("EndTimer", [rect(anchoredPosition=[0, 420], sizeDelta=[360, 160]),
+        # The countdown and the last seconds' warning sit below the leader, whose name stands above it and rises
+        # with every level; the drag hint is anchored to the bottom edge, below them on every window shape.
+        obj("WarmUp", [rect(anchoredPosition=[0, -330], sizeDelta=[320, 320]), image("Sprites/UI/round", color=SKY), group()],
+            [obj("Ready", [rect(anchoredPosition=[0, 125], sizeDelta=[600, 80]), text("GET READY", 56, GOLD)]),
+             obj("Count", [rect(anchoredPosition=[0, -10], sizeDelta=[300, 240]), text("3", 190, outline=10)])]),
+        obj("EndTimer", [rect(anchoredPosition=[0, -330], sizeDelta=[360, 160]),
                          image("Sprites/UI/panel_ink", imageType="Sliced"), group()],
             [obj("Text", [full(), text("10s", 100, CORAL, outline=6)])], active=False),
         obj("Tutorial", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 420], sizeDelta=[760, 300]), group()],

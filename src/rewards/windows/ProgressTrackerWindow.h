@@ -5,6 +5,7 @@
 // tracker's updates while it lives, and refreshes when the game comes back
 // from the background. Nothing is shown before the modules are up: a show
 // asked for earlier opens its tab once they are.
+#include "engine/widgets/Text.h"
 #include "rewards/windows/TrackerViews.h"
 #include "ui/windows/Window.h"
 
@@ -29,6 +30,7 @@ public:
         f("selectedColor", &ProgressTrackerWindow::selectedColor);
         f("unselectedColor", &ProgressTrackerWindow::unselectedColor);
         f("closeReconnectButton", &ProgressTrackerWindow::closeReconnectButton);
+        f("heading", &ProgressTrackerWindow::heading);
     }
 
     /// Shows the window with this tracker, through the application's window
@@ -61,6 +63,7 @@ private:
     double lastRefreshTime = 0;
     bool loading = false;
     Ref<TabPanel> activeTabPanel;
+    Ref<Text> heading; // names the open tab
     bool tabsReady = false;
     bool openWhenReady = false;
 };

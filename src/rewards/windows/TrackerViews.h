@@ -113,11 +113,13 @@ class TabPanel : public Component {
 public:
     bool showExternalOfferWallButton = true;
     Ref<Button> openButton;
+    std::string title; // the window's heading while this tab is open
     Color selectedColor{1, 1, 1, 1};
     Color unselectedColor{0.5f, 0.5f, 0.5f, 1};
     static void Describe(Fields<TabPanel>& f) {
         f.Inherit<Component>();
         f("showExternalOfferWallButton", &TabPanel::showExternalOfferWallButton)("openButton", &TabPanel::openButton);
+        f("title", &TabPanel::title);
     }
 
     void Init(std::function<void(TabPanel&)> onClick, bool showOpenButton, Color selected, Color unselected);

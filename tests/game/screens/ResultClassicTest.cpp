@@ -1,9 +1,14 @@
 // The Classic result screen's final ranking rows and its first-result
 // tutorial answered by a rewarded ad.
 #include "../AdScreenFixture.h"
+#include "app/GameHost.h"
 #include "arena/avatar/Player.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
+#include "engine/widgets/RectTransform.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "game/GameAssets.h"
 #include "match/ResultClassicController.h"
 #include "match/screens/ScreenTypes.h"
 
@@ -103,6 +108,44 @@ TEST_F(ResultClassic, TheTutorialOfferHidesAtOnceAndARefusedAdBringsTheButtonBac
     Ads().rewarded.back()->Resolve(false);
     Frames(2);
     EXPECT_EQ(result.buttonDoubleReward->GetObject().GetTransform().LocalScale(), Vec3(1.2f));
+}
+
+namespace {
+bool Overlap(const bm::Rect& a, const bm::Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+} // namespace
+
+// The authored screen with the whole ranking of a full match: on every window shape the eight rows stand
+// between the place title and the eliminations box, overlapping neither.
+TEST_F(ResultClassic, TheWholeRankingFitsBetweenTheTitleAndTheEliminationsOnEveryShape) {
+    ASSERT_TRUE(UseGameAssets());
+    GameHost::RegisterTypes();
+    Scene* scene = SceneManager::LoadNow("ResultClassic", LoadMode::Additive);
+    ASSERT_TRUE(scene);
+    Object& ui = *scene->Roots()[0];
+    ui.SetActive(true);
+    auto* rows = ui.FindChild("TypeTwo/Rows")->Get<RankResultUIController>();
+    ASSERT_TRUE(rows);
+    std::vector<Ref<Player>> ranking;
+    for (int i = 0; i < 8; i++) ranking.push_back(Avatar("Player" + std::to_string(i), i != 1));
+    rows->Initialize(ranking);
+    ASSERT_EQ(rows->rankResultUIs.size(), 8u);
+    for (auto& row : rows->rankResultUIs) row->GetObject().GetTransform().SetLocalScale(Vec3(1)); // grown in
+    RectTransform* title = ui.FindChild("TypeTwo/Title")->Get<RectTransform>();
+    RectTransform* kills = ui.FindChild("TypeTwo/Kills")->Get<RectTransform>();
+    for (Vec2 size : {Vec2(432, 960), Vec2(540, 960), Vec2(720, 960)}) {
+        SCOPED_TRACE(size.x);
+        Input::SetScreenSize(size);
+        Frames(2);
+        bm::Rect last = rows->rankResultUIs.back()->Get<RectTransform>()->ScreenRect();
+        bm::Rect first = rows->rankResultUIs.front()->Get<RectTransform>()->ScreenRect();
+        EXPECT_FALSE(Overlap(last, kills->ScreenRect()));
+        EXPECT_FALSE(Overlap(first, title->ScreenRect()));
+        for (size_t i = 1; i < 8; i++)
+            EXPECT_FALSE(Overlap(rows->rankResultUIs[i - 1]->Get<RectTransform>()->ScreenRect(),
+                                 rows->rankResultUIs[i]->Get<RectTransform>()->ScreenRect()));
+    }
 }
 
 } // namespace bm::test
