@@ -155,6 +155,8 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             noArgs(DriveStep::Kind::Match);
         else if (verb == "counts")
             noArgs(DriveStep::Kind::Counts);
+        else if (verb == "music")
+            noArgs(DriveStep::Kind::Music);
         else
             fail("unknown step '" + verb + "'");
         steps.push_back(std::move(s));

@@ -30,6 +30,7 @@ struct DriveStep {
         Buttons,
         Match,
         Counts,
+        Music,
         Shot,
         Monkey,
         Home

@@ -19,6 +19,7 @@
 #include "engine/widgets/InputField.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Selectable.h"
+#include "foundation/media/MainController.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -153,6 +154,18 @@ Node DriverProbe::LiveCounts() {
     n.Set("objects", static_cast<int64_t>(World::ObjectCount()));
     n.Set("tweens", static_cast<int64_t>(Tweens::Count()));
     n.Set("routines", static_cast<int64_t>(Routines::Count()));
+    return n;
+}
+
+Node DriverProbe::Music() {
+    Node n = Node::MakeMap();
+    float cutoff = 0;
+    const MainController* main = MainController::Instance();
+    const AudioMixer* mixer = main ? main->mixer.Get() : nullptr;
+    if (mixer && mixer->GetFloat(main->lowPassEffect, cutoff))
+        n.Set("lowpass", static_cast<int64_t>(std::lround(cutoff)));
+    else
+        n.Set("lowpass", Node());
     return n;
 }
 

@@ -55,6 +55,9 @@ public:
     std::optional<Node> MatchState() const;
     /// Live objects, tweens and routines: {"objects","tweens","routines"}.
     static Node LiveCounts();
+    /// {"lowpass"}: the music's low-pass cutoff in hertz, which the game
+    /// lowers to muffle the music behind a match's end.
+    static Node Music();
     /// Draws this frame to a PNG; returns an error text, or empty.
     std::string Shot(const std::string& file);
 

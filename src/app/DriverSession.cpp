@@ -209,6 +209,9 @@ std::string DriverSession::Execute(const DriveStep& s) {
     case K::Counts:
         Print(DriverProbe::LiveCounts());
         return {};
+    case K::Music:
+        Print(DriverProbe::Music());
+        return {};
     case K::Shot:
         return probe.Shot(s.text);
     case K::Monkey:

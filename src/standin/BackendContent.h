@@ -32,6 +32,7 @@ public:
 
     /// The live version that the version check compares with.
     const std::string& LiveVersion() const { return liveVersion; }
+    void SetLiveVersion(std::string version) { liveVersion = std::move(version); }
     /// The country and balance a new account starts with.
     const std::optional<std::string>& StartingCountry() const { return startingCountry; }
     int64_t StartingCredits() const { return startingCredits; }

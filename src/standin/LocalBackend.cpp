@@ -110,6 +110,7 @@ struct LocalBackend::Impl {
           content(options.contentDir.empty() ? BackendContent::FindDefault() : options.contentDir,
                   options.titleDataOverlay),
           faults(options.faults) {
+        if (!options.liveVersion.empty()) content.SetLiveVersion(options.liveVersion);
         if (!options.logFile.empty()) {
             log.open(options.logFile, std::ios::app);
             if (!log) throw std::runtime_error("cannot write the log " + options.logFile.string());

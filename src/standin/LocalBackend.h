@@ -36,6 +36,8 @@ struct LocalBackendOptions {
     /// Title-data files that replace the content's entries of the same key,
     /// for a program with quests of its own; empty replaces nothing.
     std::filesystem::path titleDataOverlay;
+    /// The live version the version check answers; empty keeps the content's.
+    std::string liveVersion;
     /// Bodies above this are refused.
     size_t maxBodyBytes = 256 * 1024;
     BackendFaults faults;

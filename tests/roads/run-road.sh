@@ -10,9 +10,31 @@
 #                      than the first one did, nor more tweens than the first
 #                      plus six: the menu's hops and badges start and end
 #                      tweens all the time, a leak grows with every match
+#   #out TEXT          a line of the driver's output holds TEXT; several such
+#                      lines must be met in the order they are written
+#   #no-out TEXT       no line of the driver's output holds TEXT
+#   #analytics TEXT    a line of the analytics log (analytics.jsonl) holds TEXT
+#   #backend ARGS      the game talks to a back end of its own, started beside
+#                      it with these switches (brindlemoor-backend --help)
 set -u
 drive=$1 save=$2 script=$3 data=$4
 rm -rf "$data" && mkdir -p "$data" || exit 1
+
+backend_pid=
+stop_backend() { [ -n "$backend_pid" ] && kill "$backend_pid" 2>/dev/null && wait "$backend_pid" 2>/dev/null; }
+trap stop_backend EXIT
+if grep -q '^#backend' "$script"; then
+    backend_args=$(sed -n 's/^#backend //p' "$script")
+    mkdir -p "$data/backend" && mkfifo "$data/backend/address" || exit 1
+    # shellcheck disable=SC2086 # one word per switch
+    "$(dirname "$drive")/brindlemoor-backend" --data-dir "$data/backend" $backend_args \
+        >"$data/backend/address" 2>"$data/backend/log" &
+    backend_pid=$!
+    read -r address <"$data/backend/address" || { echo "road: the back end did not start"; exit 1; }
+    backend_option="--backend $address"
+else
+    backend_option=
+fi
 
 pairs=$(sed -n 's/^#set //p' "$script")
 if [ -n "$pairs" ]; then
@@ -22,7 +44,7 @@ fi
 
 options=$(sed -n 's/^#options //p' "$script")
 # shellcheck disable=SC2086
-"$drive" --data-dir "$data" $options "$script" >"$data/out.jsonl"
+"$drive" --data-dir "$data" $options $backend_option "$script" >"$data/out.jsonl"
 code=$?
 cat "$data/out.jsonl"
 [ $code -eq 0 ] || exit $code
@@ -42,6 +64,28 @@ while read -r key want; do
         failed=1
     fi
 done <"$data/expected"
+
+# Expected output, in order: each line is looked for after the one that
+# matched the previous expectation.
+sed -n 's/^#out //p' "$script" >"$data/expected-out"
+if [ -s "$data/expected-out" ]; then
+    awk 'NR == FNR { want[++n] = $0; next }
+         k < n && index($0, want[k + 1]) { k++ }
+         END { if (k < n) { print "road: the output has no line with " want[k + 1] " (in order)"; exit 1 } }' \
+        "$data/expected-out" "$data/out.jsonl" || failed=1
+fi
+sed -n 's/^#no-out //p' "$script" | while IFS= read -r unwanted; do
+    if grep -qF -- "$unwanted" "$data/out.jsonl"; then
+        printf 'road: the output holds %s\n' "$unwanted"
+        exit 1
+    fi
+done || failed=1
+sed -n 's/^#analytics //p' "$script" | while IFS= read -r wanted; do
+    if ! grep -qF -- "$wanted" "$data/analytics.jsonl" 2>/dev/null; then
+        printf 'road: the analytics log has no line with %s\n' "$wanted"
+        exit 1
+    fi
+done || failed=1
 
 if grep -q '^#steady' "$script"; then
     sed -n 's/^{"objects":\([0-9]*\),"tweens":\([0-9]*\),"routines":\([0-9]*\)}$/\1 \2 \3/p' "$data/out.jsonl" >"$data/counts"

@@ -32,6 +32,8 @@ int main(int argc, char** argv) {
     app.add_option("--fail", failing,
                    "Calls or server functions that answer 'service unavailable' (comma list, * = all)");
     app.add_option("--garble", garbled, "Calls or server functions that answer a body that is not JSON (comma list)");
+    app.add_option("--live-version", options.liveVersion,
+                   "The version the version check calls live (default: the content's)");
     app.add_flag("--no-login-payload", options.faults.loginWithoutPayload, "Logins succeed without the player payload");
     app.add_option("--max-body", options.maxBodyBytes, "Largest request body in bytes")->check(CLI::Range(1, 64 << 20));
     try {
