@@ -15,6 +15,7 @@
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
 #include "foundation/media/FadeController.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
@@ -49,6 +50,12 @@ void GameController::Start() { StartRoutine(SetUp()); }
 
 Routine GameController::SetUp() {
     if (Tracker* tracker = Tracker::Existing()) tracker->Log("player.newGame", {Tracker::PayloadBasic()});
+    // The match starts the music afresh and clear of the menu's muffle.
+    if (MainController* main = MainController::Instance()) {
+        main->StopBackgroundMusic();
+        main->OriginalBackgroundMusic(false);
+        main->PlayBackgroundMusic();
+    }
     allInstantiatedObjects.clear();
     allInstantiatedObjectSet.clear();
 

@@ -216,7 +216,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     Player& human = *player;
     MissionManager* missions = MissionManager::Instance();
     if (missions) missions->PlayGame();
-    MatchStats::ReportPlayToDailyChallenge(human.highestFollowerCount);
+    ReportPlayToDailyChallenge(human);
 
     std::vector<Ref<Player>> finalRanking = FinalRanking();
     if (missions) missions->PlayerCompletedLevel();

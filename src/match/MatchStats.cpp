@@ -4,6 +4,8 @@
 #include "arena/flow/ChestController.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
+#include "foundation/analytics/FireBase.h"
+#include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/daily/HolidayEventController.h"
@@ -61,24 +63,37 @@ HolidayEventController* Daily() {
 }
 } // namespace
 
-// The match was played in the looks that are equipped now.
-void MatchStats::ReportPlayToDailyChallenge(int highestFollowers) {
+void MatchStats::ReportPlayToDailyChallenge(int highestFollowers, const std::string& skinId,
+                                            const std::string& colorId) {
     HolidayEventController* daily = Daily();
     if (!daily) return;
     daily->MissionPlayGame(highestFollowers);
-    daily->MissionPlayGameDifferentSkin(SecurePrefs::GetString("user_equipped_cosmetic"));
-    daily->MissionPlayGameDifferentCircle(SecurePrefs::GetString("user_equipped_circle"));
+    daily->MissionPlayGameDifferentSkin(skinId);
+    daily->MissionPlayGameDifferentCircle(colorId);
 }
 
-void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player&) {
-    if (HolidayEventController* daily = Daily()) daily->MissionWin(secondsLeft);
+// A Classic end tells the analytics service of its outcome only while the
+// daily challenge runs, with the human's crowd and eliminations.
+void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player& human) {
+    HolidayEventController* daily = Daily();
+    if (!daily) return;
+    daily->MissionWin(secondsLeft);
+    if (FireBase* analytics = FireBase::Instance()) analytics->WinClassicLevel(human.FollowersCount(), human.killCount);
 }
 
-void MatchStats::ReportLoseToDailyChallenge(const Player&) {
-    if (HolidayEventController* daily = Daily()) daily->MissionLose();
+void MatchStats::ReportLoseToDailyChallenge(const Player& human) {
+    HolidayEventController* daily = Daily();
+    if (!daily) return;
+    daily->MissionLose();
+    if (FireBase* analytics = FireBase::Instance())
+        analytics->LoseClassicLevel(human.FollowersCount(), human.killCount);
 }
+
 void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAndShow(std::move(done)); }
-void MatchStats::DimMusic() {}
+
+void MatchStats::DimMusic() {
+    if (MainController* main = MainController::Instance()) main->DimBackgroundMusic(false);
+}
 
 void MatchStats::LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene) {
     for (auto& o : instantiated)

@@ -24,8 +24,8 @@ public:
     static void RecordSoloResult(int bestScore, float progress);
 
     // The daily challenge's reports; nothing while it is not active. A play
-    // also reports the costume and circle colour worn.
-    static void ReportPlayToDailyChallenge(int highestFollowers);
+    // also reports the costume and circle colour the match dressed the human in.
+    static void ReportPlayToDailyChallenge(int highestFollowers, const std::string& skinId, const std::string& colorId);
     static void ReportWinToDailyChallenge(float secondsLeft, const Player& human);
     static void ReportLoseToDailyChallenge(const Player& human);
 

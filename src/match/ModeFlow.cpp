@@ -110,6 +110,13 @@ int ModeFlow::EliminatedCount() const {
     return out;
 }
 
+void ModeFlow::ReportPlayToDailyChallenge(const Player& human) const {
+    const GameController* game = GameController::Instance();
+    static const std::string none;
+    MatchStats::ReportPlayToDailyChallenge(human.highestFollowerCount, game ? game->CurrentPlayerSkinId : none,
+                                           game ? game->CurrentPlayerColorId : none);
+}
+
 Routine ModeFlow::AfterEnd(float wait) {
     GameController* game = GameController::Instance();
     co_await Wait::For(wait);

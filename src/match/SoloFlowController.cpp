@@ -82,7 +82,7 @@ void SoloFlowController::EndGame() {
     Player* human = player.Get();
     if (gameEnded || !human) return;
     if (MissionManager* missions = MissionManager::Instance()) missions->PlayGame();
-    MatchStats::ReportPlayToDailyChallenge(human->highestFollowerCount);
+    ReportPlayToDailyChallenge(*human);
     float progress = GetProgress();
     int reward = MatchStats::ApplyBuff(match::SoloReward(human->FollowersCount(), expCoin));
     MatchStats::RecordSoloResult(bestScore, progress);

@@ -97,8 +97,7 @@ protected:
 TEST_F(DailyChallenge, AsleepByDefault) {
     H& h = Begin(false);
     EXPECT_FALSE(h.isActive);
-    SecurePrefs::SetString("user_equipped_cosmetic", "cosmetic_3");
-    MatchStats::ReportPlayToDailyChallenge(900);
+    MatchStats::ReportPlayToDailyChallenge(900, "cosmetic_3", "circle_2");
     now += 2 * Day;
     Frames(2);
     EXPECT_EQ(Keys("holiday_event_"), 0);
