@@ -169,6 +169,8 @@ void MenuController::RefreshTexts() {
                 Grouped(static_cast<int64_t>(std::lround(SecurePrefs::GetFloat("user_best_solo_score"))));
         else if (mode == 0)
             highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
+        else if (mode == 2) // Stay keeps its best with Classic's
+            highScoreValue->text = "STAY MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
     }
     if (PanelExperience* panel = playerExperience.Get()) panel->UpdateUI(SecurePrefs::GetLong("user_exp"));
 }
