@@ -10,7 +10,6 @@
 #include "foundation/store/CloudPrefs.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 #include "platform/DialogQueue.h"
 
 #include <algorithm>
@@ -72,11 +71,8 @@ void AppController::OnSecurePrefsInitialized() {
     UserData::Initialize();
     ConnectMetaGame();
     if (auto& init = MetaHooks::Get().initCatalogues) init();
+    // The meta-game forwards every completion of the mission set here, once.
     MetaHooks::Get().missionCompleted.Subscribe(this, [this](const CompletedMission& m) { OnCompletedMission(m); });
-    MissionSet::OnMissionCompleted().Subscribe(this, [this](Mission& m) {
-        OnCompletedMission(
-            {m.id, static_cast<int>(m.rewardType), {static_cast<int>(m.data.objective), m.data.value, m.data.target}});
-    });
 }
 
 void AppController::Update() { queue.Update(); }
