@@ -71,7 +71,7 @@ void CosmeticsController::Describe(Fields<CosmeticsController>& f) {
     f("buttonTypes", &C::buttonTypes)("activeButtonColor", &C::activeButtonColor);
     f("inactiveButtonColor", &C::inactiveButtonColor)("preview", &C::preview)("overlay", &C::overlay);
     f("buttonBack", &C::buttonBack)("canvasGroupButtonBack", &C::canvasGroupButtonBack);
-    f("panelCoins", &C::panelCoins)("canvasGroupPanelCoins", &C::canvasGroupPanelCoins)("textCoins", &C::textCoins);
+    f("panelCoins", &C::panelCoins)("canvasGroupPanelCoins", &C::canvasGroupPanelCoins);
     f("buttonPreviousCosmetic", &C::buttonPreviousCosmetic)("canvasGroupPreviousCosmetic",
                                                             &C::canvasGroupPreviousCosmetic);
     f("buttonNextCosmetic", &C::buttonNextCosmetic)("canvasGroupNextCosmetic", &C::canvasGroupNextCosmetic);
@@ -156,7 +156,6 @@ Routine CosmeticsController::Opening() {
     Initialize();
     ResetAllCosmetics();
     UpdateUITypes();
-    UpdateCoins();
     if (overlay) overlay->SetAlpha(0);
     std::pair<RectTransform*, CanvasGroup*> staged[] = {
         {buttonBack.Get(), canvasGroupButtonBack.Get()},
@@ -204,7 +203,6 @@ Routine CosmeticsController::Opening() {
 }
 
 void CosmeticsController::Update() {
-    UpdateCoins();
     // The open shop's free coins change what the bubble can offer.
     ShopController* shop = ShopController::Instance();
     if (shop && !addListenerToShopFreeCoin) {
@@ -216,13 +214,6 @@ void CosmeticsController::Update() {
     } else if (!shop) {
         addListenerToShopFreeCoin = false;
     }
-}
-
-void CosmeticsController::UpdateCoins() {
-    int64_t coins = UserData::Coins();
-    if (coins == shownCoins || !textCoins) return;
-    shownCoins = coins;
-    textCoins->text = Grouped(coins);
 }
 
 void CosmeticsController::OnWatchFreeCoinFromShop() {

@@ -39,7 +39,7 @@ public:
     Ref<RectTransform> panelBubble;
     Ref<CanvasGroup> canvasGroupBubble;
     Ref<Object> panelBubbleMission, panelBubbleBuy;
-    Ref<Text> textMission, textPercentage, textPrice, textCoins;
+    Ref<Text> textMission, textPercentage, textPrice;
     Ref<Slider> sliderPercentage;
     Ref<RectTransform> buttonBuy, buttonSelect, buttonEquip, buttonWatchAd;
     Ref<CanvasGroup> canvasGroupButtonBuy, canvasGroupButtonSelect, canvasGroupButtonEquip, canvasGroupButtonWatchAd;
@@ -85,7 +85,6 @@ private:
     void UpdatePanelFreePremium(bool force, float delay);
     void UpdateCosmetic(const std::string& id);
     void UpdateIconNew(bool show, bool force);
-    void UpdateCoins();
     void Page(int delta);
     void SwitchList(CosmeticsBase::RarityType rarity);
     void OnWatchFreeCoinFromShop();
@@ -100,7 +99,6 @@ private:
     looks::Offer offer = looks::Offer::Empty;
     Ref<Tween> animationSequence;
     bool addListenerToShopFreeCoin = false, opened = false, leaving = false;
-    int64_t shownCoins = -1;
 };
 
 } // namespace bm

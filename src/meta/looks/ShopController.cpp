@@ -2,7 +2,6 @@
 
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/AppController.h"
-#include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
@@ -13,7 +12,7 @@ namespace bm {
 
 void ShopController::Describe(Fields<ShopController>& f) {
     f.Inherit<Component>();
-    f("userInterface", &ShopController::userInterface)("textCoins", &ShopController::textCoins);
+    f("userInterface", &ShopController::userInterface);
     f("buttonBack", &ShopController::buttonBack);
     f.Op("FreeCoin", &ShopController::FreeCoin).Op("Back", &ShopController::Back);
     f.Op("EnableTab", &ShopController::EnableTab);
@@ -119,13 +118,6 @@ void ShopController::Start() {
     userInterface.owner = Ref<ShopController>(this);
     screen::PressOnBackKey(*this, buttonBack);
     userInterface.Show();
-}
-
-void ShopController::Update() {
-    int64_t coins = UserData::Coins();
-    if (coins == shownCoins || !textCoins) return;
-    shownCoins = coins;
-    textCoins->text = Grouped(coins);
 }
 
 void ShopController::OnDestroy() {

@@ -69,13 +69,10 @@ public:
     /// Raised after a free-coins ad that paid out; set from outside.
     std::function<void()> OnWatchFreeCoin;
     UserInterface userInterface;
-    /// The player's coins in the top bar.
-    Ref<Text> textCoins;
     /// The top bar's Back button, which the back key presses too.
     Ref<RectTransform> buttonBack;
 
     void Start() override;
-    void Update() override;
     void OnDestroy() override;
 
     void FreeCoin();
@@ -88,7 +85,6 @@ public:
 private:
     Routine Closing();
     bool leaving = false;
-    int64_t shownCoins = -1;
 };
 
 } // namespace bm
