@@ -22,6 +22,7 @@ struct TweenState {
     bool updating = false;
     bool installed = false;
     int64_t lastFrame = -1;
+    TweenSettings settings;
 };
 TweenState& S() {
     static TweenState* s = new TweenState; // outlives every tween's handle at exit
@@ -392,9 +393,21 @@ void DropStaleRun() {
 }
 } // namespace
 
+void Tweens::Setup(const TweenSettings& settings) {
+    auto& s = S();
+    s.settings = settings;
+    const size_t room = settings.tweenCapacity + settings.sequenceCapacity;
+    s.list.reserve(room);
+    s.resting.reserve(room);
+    Engine::AddResetHook("tween settings", [] { S().settings = TweenSettings{}; });
+}
+
+const TweenSettings& Tweens::Settings() { return S().settings; }
+
 void Tweens::AddTween(std::unique_ptr<Tween> t) {
     Install();
     DropStaleRun();
+    t->smooth = S().settings.smoothDelta;
     S().list.push_back(std::move(t));
 }
 

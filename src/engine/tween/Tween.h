@@ -225,9 +225,25 @@ private:
     float lastTime = 0;
 };
 
+/// How a game sets the tween system up at its start.
+struct TweenSettings {
+    /// New tweens step by the smoothed frame time (SetSmoothDelta), so that
+    /// one slow frame does not make them jump.
+    bool smoothDelta = false;
+    /// Room kept for this many live tweens and sequences, so that a busy
+    /// screen does not grow the lists while it plays.
+    size_t tweenCapacity = 200;
+    size_t sequenceCapacity = 50;
+};
+
 /// The tween system: makes tweens and steps them in the Update phase.
 class Tweens {
 public:
+    /// Applies the settings to every tween made from now on; a fresh start
+    /// of the engine brings back the defaults.
+    static void Setup(const TweenSettings& settings);
+    static const TweenSettings& Settings();
+
     /// A tween from a getter and setter, for any value with a blend.
     template <typename T>
     static ValueTween<T>& To(std::function<T()> getter, std::function<void(const T&)> setter, T end, float seconds) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/tween/Tween.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/GameBridge.h"
 #include "foundation/app/UserData.h"
@@ -67,6 +68,10 @@ void AppController::OnSecurePrefsInitialized() {
 
     if (!SecurePrefs::GetBool("is_using_new_level_up_data") && UserData::Experience() == 0)
         SecurePrefs::SetBool("is_using_new_level_up_data", true);
+
+    // Screens open and close in sequences of tweens all the time: room for
+    // them up front, and steps that hide a single slow frame.
+    Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
 
     UserData::Initialize();
     ConnectMetaGame();

@@ -1,5 +1,6 @@
 #include "support/SceneFixture.h"
 
+#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
@@ -248,6 +249,32 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStopped) {
     EXPECT_FLOAT_EQ(other, 1);
     EXPECT_TRUE(scaled.IsAlive());
     Time::SetTimeScale(1);
+}
+
+// Set up for smooth steps, tweens made afterwards step by the smoothed frame
+// time, so one long frame moves them by a fraction of its length; one made
+// without smoothing and every tween after a fresh start take the frame whole.
+TEST_F(TweenTest, SmoothStepsSetUpForNewTweensHideALongFrameUntilAFreshStart) {
+    Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
+    EXPECT_EQ(Tweens::Settings().tweenCapacity, 1000u);
+    Frames(10, 1.0 / 60);
+    FloatTo(10, 10).SetEase(Ease::Linear); // one unit a second
+    float plain = 0;
+    Tweens::To<float>([&] { return plain; }, [&](const float& v) { plain = v; }, 10, 10)
+        .SetEase(Ease::Linear)
+        .SetSmoothDelta(false);
+    Frames(1, 0.25);
+    EXPECT_NEAR(plain, 0.25f, 1e-4);
+    EXPECT_NEAR(value, 1.f / 60 + (0.25f - 1.f / 60) * 0.2f, 1e-4) << "a fifth of the frame's excess";
+
+    Engine::Reset();
+    EXPECT_FALSE(Tweens::Settings().smoothDelta);
+    Tweens::Install();
+    value = 0;
+    Frames(10, 1.0 / 60);
+    FloatTo(10, 10).SetEase(Ease::Linear);
+    Frames(1, 0.25);
+    EXPECT_NEAR(value, 0.25f, 1e-4);
 }
 
 TEST_F(TweenTest, CapacityGrowsAndValueKinds) {
