@@ -6,6 +6,7 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Map.h"
+#include "meta/catalogues/Shop.h"
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/event/EventRewardController.h"
@@ -66,6 +67,7 @@ void InstallHooks() {
         EventController::Init();
         Map::Init(RemoteVars::GetString("map_1", "scene_name"));
         Cosmetics::Init();
+        Shop::Init();
     };
     h.holidayMissionStatus = [] { return HolidayEventController::MissionStatus(); };
     h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };

@@ -5,6 +5,7 @@
 #include "foundation/core/AdditiveSceneManager.h"
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
+#include "meta/catalogues/Shop.h"
 #include "meta/looks/LooksAds.h"
 #include "meta/looks/LooksScreen.h"
 
@@ -13,7 +14,7 @@ namespace bm {
 void ShopController::Describe(Fields<ShopController>& f) {
     f.Inherit<Component>();
     f("userInterface", &ShopController::userInterface);
-    f("buttonBack", &ShopController::buttonBack);
+    f("buttonBack", &ShopController::buttonBack)("textFreeCoinAmount", &ShopController::textFreeCoinAmount);
     f.Op("FreeCoin", &ShopController::FreeCoin).Op("Back", &ShopController::Back);
     f.Op("EnableTab", &ShopController::EnableTab);
 }
@@ -116,6 +117,7 @@ float ShopController::UserInterface::Hide() {
 
 void ShopController::Start() {
     userInterface.owner = Ref<ShopController>(this);
+    if (textFreeCoinAmount) textFreeCoinAmount->text = std::to_string(Shop::FreeCoin().coins);
     screen::PressOnBackKey(*this, buttonBack);
     userInterface.Show();
 }
@@ -127,14 +129,15 @@ void ShopController::OnDestroy() {
 
 void ShopController::FreeCoin() {
     Ref<ShopController> self(this);
-    looks::Ads::Rewarded("free_coin", [self](bool ok) {
+    const Shop::Offer offer = Shop::FreeCoin();
+    looks::Ads::Rewarded(offer.id, [self, offer](bool ok) {
         if (!ok) return;
         // The coins are the player's once the ad has paid, open shop or not.
         if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
         ShopController* shop = self.Get();
         Vec2 from(0);
         if (shop && shop->userInterface.buttonFreeCoin) from = shop->userInterface.buttonFreeCoin->ScreenPosition();
-        screen::PayCoins(FreeCoins, from);
+        screen::PayCoins(offer.coins, from);
         if (shop && shop->OnWatchFreeCoin) shop->OnWatchFreeCoin();
     });
 }

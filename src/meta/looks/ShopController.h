@@ -1,8 +1,8 @@
 #pragma once
 // The shop screen, scene "Shop", opened over whatever is on screen: a panel
 // with a top bar, a title, a row of tabs that swap their contents inside one
-// scroll view, and a free-coins button that pays 50 coins for a watched
-// rewarded ad. It sells nothing. Screens underneath reach the open shop
+// scroll view, and a free-coins button that pays the shop catalogue's coins
+// for a watched rewarded ad. It sells nothing. Screens underneath reach the open shop
 // through its instance and may hook the free-coins event.
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
@@ -20,8 +20,6 @@ namespace bm {
 
 class ShopController : public SceneSingleton<ShopController> {
 public:
-    static constexpr int FreeCoins = 50;
-
     /// One tab: its button and the container it swaps into the scroll view.
     struct Tab {
         Ref<RectTransform> itself;
@@ -71,6 +69,8 @@ public:
     UserInterface userInterface;
     /// The top bar's Back button, which the back key presses too.
     Ref<RectTransform> buttonBack;
+    /// The free-coins button's amount, written from the shop catalogue.
+    Ref<Text> textFreeCoinAmount;
 
     void Start() override;
     void OnDestroy() override;

@@ -7,6 +7,7 @@
 #include "foundation/core/AdditiveSceneManager.h"
 #include "game/GameAssets.h"
 #include "meta/catalogues/Cosmetics.h"
+#include "meta/catalogues/Shop.h"
 #include "meta/looks/CosmeticsController.h"
 #include "meta/looks/LooksAds.h"
 #include "meta/looks/LooksRules.h"
@@ -260,8 +261,25 @@ TEST_F(Looks, AdAnswersAfterTheScreensHaveClosedHarmNothing) {
     Frames(5);
     // What was paid for is still had; nothing else happens.
     EXPECT_TRUE(SecurePrefs::GetBool("user_cosmetic_cosmetic_20"));
-    EXPECT_EQ(UserData::Coins(), ShopController::FreeCoins);
+    EXPECT_EQ(UserData::Coins(), Shop::FreeCoin().coins);
     EXPECT_TRUE(errors.empty()) << errors.front();
+}
+
+// The app controller's boot builds the shop's catalogue after the others and
+// sets the tweens up for the screens' sequences.
+TEST_F(Looks, TheBootStepBuildsTheShopAndSetsUpTheTweens) {
+    ASSERT_FALSE(Shop::Initialized()) << "a fresh start forgets the shop";
+    ASSERT_FALSE(Tweens::Settings().smoothDelta);
+    AppController* app = Object::Create("AppController").Add<AppController>();
+    app->OnSecurePrefsInitialized();
+    ASSERT_TRUE(Shop::Initialized());
+    ASSERT_EQ(Shop::GetAllOffers().size(), 1u);
+    EXPECT_EQ(Shop::GetAllOffers()[0].id, "free_coin");
+    EXPECT_EQ(Shop::GetAllOffers()[0].coins, 50);
+    const TweenSettings& tweens = Tweens::Settings();
+    EXPECT_TRUE(tweens.smoothDelta);
+    EXPECT_EQ(tweens.tweenCapacity, 1000u);
+    EXPECT_EQ(tweens.sequenceCapacity, 35u);
 }
 
 TEST_F(Looks, ShopPaysFreeCoinsAndRefreshesTheLooksUnderneath) {
@@ -276,7 +294,7 @@ TEST_F(Looks, ShopPaysFreeCoinsAndRefreshesTheLooksUnderneath) {
         shop->FreeCoin();
         Answer(paid);
     }
-    EXPECT_EQ(UserData::Coins(), 10 + 2 * ShopController::FreeCoins);
+    EXPECT_EQ(UserData::Coins(), 10 + 2 * Shop::FreeCoin().coins);
 
     // The tabs swap their containers in the one scroll view.
     auto& layout = shop->userInterface.tabLayout;
