@@ -122,21 +122,30 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
 
 void GameHost::ConnectBackend() {
     // --backend wins, then the settings; with neither the game runs its own
-    // back end on a loopback port. "off" leaves the game without one.
+    // back end on a loopback port. "off" leaves the game without one. The
+    // sheet, the pages and the social sign-in have addresses of their own;
+    // any left empty comes from the game's own back end, so that an API
+    // elsewhere does not take them along.
     const auto* settings = Resources::Load<BackendSettings>("Configs/BackendSettings");
     std::string address = options.backend;
     if (address.empty() && settings) address = settings->address;
-    if (address == "off") {
-        address.clear();
-    } else if (address.empty()) {
+    std::string sheet = settings ? settings->sheetAddress : "";
+    std::string pages = settings ? settings->pagesAddress : "";
+    std::string social = settings ? settings->socialAddress : "";
+    bool off = address == "off";
+    std::string local;
+    if (!off && (address.empty() || sheet.empty() || pages.empty() || social.empty())) {
         try {
-            address = StartLocalBackend(dataDir);
+            local = StartLocalBackend(dataDir);
             ownsBackend = true;
         } catch (const std::exception& e) {
             Log::Error(std::string("The local back end could not start: ") + e.what());
         }
     }
-    BackendClient::Main().SetAddress(address);
+    if (off) address.clear();
+    auto orLocal = [&](const std::string& a) { return a.empty() ? local : a; };
+    BackendClient::Main().SetAddress(orLocal(address));
+    BackendSites::Set(orLocal(sheet), orLocal(pages), orLocal(social));
     if (settings) BackendClient::Main().SetTimeout(settings->timeoutSeconds);
 }
 
@@ -145,6 +154,7 @@ void GameHost::Stop() {
     started = false;
     Pictures::Clear();
     BackendClient::Main().Close();
+    BackendSites::Set("", "", "");
     if (ownsBackend) StopLocalBackend();
     ownsBackend = false;
     if (logSink) Log::RemoveSink(logSink);

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <deque>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -17,15 +16,17 @@ std::string BackendError::ToText() const { return name + " (" + std::to_string(c
 
 namespace {
 
-BackendError Unavailable(int status, std::string message) {
-    return {status, BackendUnavailable, "ServiceUnavailable", std::move(message)};
+BackendError Unreachable(std::string message) { return {0, BackendUnreachable, "ConnectionError", std::move(message)}; }
+
+BackendError Unreadable(int status, std::string message) {
+    return {status, BackendUnreadable, "JsonParseError", std::move(message)};
 }
 
 bool IsLogin(std::string_view call) { return call.substr(0, 9) == "LoginWith"; }
 
 // The API's two forms: {"code":200,"status":"OK","data":{...}} and
-// {"code","status","error","errorCode","errorMessage"}. Anything else is a
-// back end that cannot be used.
+// {"code","status","error","errorCode","errorMessage"}. Anything else is an
+// answer the client cannot read; only the server itself says it is unavailable.
 BackendAnswer ReadAnswer(long status, const std::string& body) {
     BackendAnswer answer;
     Node json;
@@ -48,17 +49,16 @@ BackendAnswer ReadAnswer(long status, const std::string& body) {
         answer.data = *data;
         return answer;
     }
-    answer.error = Unavailable(static_cast<int>(status),
-                               "The back end's answer is not readable (HTTP " + std::to_string(status) + ")");
+    answer.error = Unreadable(static_cast<int>(status),
+                              "The back end's answer is not readable (HTTP " + std::to_string(status) + ")");
     return answer;
 }
 
 BackendAnswer ReadResponse(const HttpResponse& response, int timeoutSeconds) {
     if (response.status == 0) {
         if (response.timedOut)
-            return {Node(),
-                    Unavailable(0, "The back end did not answer within " + std::to_string(timeoutSeconds) + " s")};
-        return {Node(), Unavailable(0, "Cannot reach the back end: " + response.error)};
+            return {Node(), Unreachable("The back end did not answer within " + std::to_string(timeoutSeconds) + " s")};
+        return {Node(), Unreachable("Cannot reach the back end: " + response.error)};
     }
     return ReadAnswer(response.status, response.body);
 }
@@ -69,45 +69,31 @@ struct BackendClient::Impl {
     std::string address, titleId, ticket, playerId;
     double timeout = 10;
     uint64_t nextId = 1;
-    // Calls go out one at a time, in the order they were made: the back end
-    // then sees them in that order and the answers come back in it, so a later
-    // answer (a wallet balance, say) always reflects every earlier call.
-    struct Queued {
-        uint64_t id;
-        std::string call;
-        Node request;
-        Callback done;
-    };
-    std::deque<Queued> queued;
-    // The call on the wire, if any; it goes when its answer is delivered.
+    // Every call goes out at once and settles on its own answer: calls made
+    // together travel together, and their answers come back in whatever order
+    // the back end gives them.
     std::map<uint64_t, std::shared_ptr<HttpTransfer>> inFlight;
     std::set<uint64_t> waiting; // calls answered without a request
 
-    void SendNext(const std::shared_ptr<Impl>& self) {
-        if (!inFlight.empty() || queued.empty()) return;
-        Queued next = std::move(queued.front());
-        queued.pop_front();
-        bool login = IsLogin(next.call);
+    void Send(const std::shared_ptr<Impl>& self, uint64_t id, const std::string& call, Node request, Callback done) {
+        bool login = IsLogin(call);
         HttpRequest http;
         http.method = "POST";
-        http.url = address + "/Client/" + next.call;
+        http.url = address + "/Client/" + call;
         http.headers.emplace_back("Content-Type", "application/json");
         if (!login) http.headers.emplace_back("X-Authorization", ticket);
-        http.body = next.request.ToJson();
+        http.body = request.ToJson();
         http.timeoutSeconds = static_cast<int>(std::ceil(timeout));
         int seconds = http.timeoutSeconds;
         std::weak_ptr<Impl> owner = self;
         // The transport answers on the main thread in a later frame.
-        inFlight[next.id] = Http::Send(std::move(http), [owner, id = next.id, call = next.call, seconds,
-                                                         done = std::move(next.done)](const HttpResponse& response) {
-            auto state = owner.lock();
-            if (!state) return;
-            // The next call goes out before this answer is handled, so a
-            // call made from the answer's handler queues behind it.
-            state->inFlight.erase(id);
-            state->SendNext(state);
-            state->Answer(id, call, done, ReadResponse(response, seconds));
-        });
+        auto transfer = Http::Send(std::move(http),
+                                   [owner, id, call, seconds, done = std::move(done)](const HttpResponse& response) {
+                                       auto state = owner.lock();
+                                       if (!state || !state->inFlight.count(id)) return;
+                                       state->Answer(id, call, done, ReadResponse(response, seconds));
+                                   });
+        inFlight[id] = std::move(transfer);
     }
 
     void Answer(uint64_t id, const std::string& call, const Callback& done, const BackendAnswer& answer) {
@@ -117,7 +103,7 @@ struct BackendClient::Impl {
             const Node& t = answer.data["SessionTicket"];
             if (t.GetKind() == Node::Kind::String && !t.AsString().empty()) {
                 ticket = t.AsString();
-                playerId = answer.data["PlayerId"].IsScalar() ? answer.data["PlayerId"].ToText() : "";
+                playerId = answer.data["PlayFabId"].IsScalar() ? answer.data["PlayFabId"].ToText() : "";
             }
         }
         if (done) Guard("BackendClient " + call, [&] { done(answer); });
@@ -170,22 +156,18 @@ void BackendClient::Call(const std::string& call, Node request, Callback done) {
         MainThread::Post([owner, id, call, done = std::move(done)] {
             auto state = owner.lock();
             if (!state || !state->waiting.count(id)) return;
-            state->Answer(id, call, done, {Node(), Unavailable(0, "No back-end address is set")});
+            state->Answer(id, call, done, {Node(), Unreachable("No back-end address is set")});
         });
         return;
     }
-    impl->queued.push_back({id, call, std::move(request), std::move(done)});
-    impl->SendNext(impl);
+    impl->Send(impl, id, call, std::move(request), std::move(done));
 }
 
-int BackendClient::Pending() const {
-    return static_cast<int>(impl->inFlight.size() + impl->queued.size() + impl->waiting.size());
-}
+int BackendClient::Pending() const { return static_cast<int>(impl->inFlight.size() + impl->waiting.size()); }
 
 void BackendClient::Close() {
     for (auto& [id, transfer] : impl->inFlight) transfer->Cancel();
     impl->inFlight.clear();
-    impl->queued.clear();
     impl->waiting.clear();
 }
 

@@ -2,10 +2,11 @@
 // The game's client of the back end's HTTP API: POST <address>/Client/<Call>
 // with a JSON body and the session ticket in X-Authorization. Every call ends
 // exactly once, by its answer's data or an error, delivered on the main thread
-// in a later frame. A back end that cannot be reached, does not answer within
-// the time-out, or answers something that is not the API's form reads as
-// error 1123 (ServiceUnavailable). Calls go out one at a time in the order
-// they were made, so their answers come back in that order too.
+// in a later frame. A back end that cannot be reached or does not answer
+// within the time-out reads as error 2 (ConnectionError), an answer that is
+// not the API's form as error 3 (JsonParseError); 1123 (ServiceUnavailable)
+// comes only from the server itself. Every call goes out at once, so several
+// may be on the wire together and their answers come in any order.
 #include "engine/core/Node.h"
 
 #include <functional>
@@ -26,8 +27,12 @@ struct BackendError {
     std::string ToText() const;
 };
 
-/// The error number of a back end that cannot be used.
+/// The server's own word that it cannot serve now.
 inline constexpr int BackendUnavailable = 1123;
+/// No answer came: nothing listens, the connection broke or the time ran out.
+inline constexpr int BackendUnreachable = 2;
+/// An answer came that is not the API's form.
+inline constexpr int BackendUnreadable = 3;
 
 struct BackendAnswer {
     /// The answer's `data` object when the call succeeded.
@@ -50,7 +55,7 @@ public:
     static BackendClient& Main();
 
     /// "http://127.0.0.1:PORT" or any http(s) base; empty answers every call
-    /// with error 1123.
+    /// with error 2 (ConnectionError).
     void SetAddress(std::string address);
     const std::string& Address() const;
     /// Seconds a call may take in all; at least 1.

@@ -124,7 +124,7 @@ Node AccountInfoOf(CallContext& c, std::string_view id, const PlayerRow& row) {
     if (row.displayName) title.Set("DisplayName", *row.displayName);
     title.Set("Created", IsoTime(row.created));
     Node info = Node::MakeMap();
-    info.Set("PlayerId", std::string(id));
+    info.Set("PlayFabId", std::string(id));
     info.Set("Created", IsoTime(row.created));
     info.Set("TitleInfo", std::move(title));
     auto social = c.db.Query("SELECT s.id, s.name FROM identities i JOIN social_accounts s ON s.id = i.key "
@@ -193,8 +193,12 @@ const Node& InfoRequest(const Node& r) {
 Node SessionFor(CallContext& c, const std::string& player, bool created, const Node& wanted);
 
 // A login by an identity of that kind: its account, or a new one when asked.
+// A login for another title is refused, so that a wrong title id shows here
+// as it would anywhere else.
 Node LoginWithIdentity(CallContext& c, const Node& r, std::string_view kind, const std::string& key) {
-    RequireText(r, "TitleId", 64);
+    std::string title = RequireText(r, "TitleId", 64);
+    if (!c.content.TitleId().empty() && title != c.content.TitleId())
+        throw BackendFault::InvalidTitleId("This back end serves no title " + title);
     bool create = OptionalBool(r, "CreateAccount", false);
     const Node& wanted = InfoRequest(r);
     std::string player = PlayerOfIdentity(c, kind, key);
@@ -212,9 +216,27 @@ Node LoginWithCustomID(CallContext& c, const Node& r) {
     return LoginWithIdentity(c, r, "custom", RequireText(r, "CustomId", 100));
 }
 
-// A new session for the player, with the login answer's payload.
+int64_t DataVersionOf(CallContext& c, std::string_view player) {
+    auto q = c.db.Query("SELECT version FROM data_versions WHERE player_id = ?1");
+    q.Bind(player);
+    return q.Step() ? q.Int(0) : 0;
+}
+
+// Each change of a player's data counts the version up by one.
+int64_t NextDataVersion(CallContext& c) {
+    c.db.Query("INSERT INTO data_versions (player_id, version) VALUES (?1, 1) "
+               "ON CONFLICT (player_id) DO UPDATE SET version = version + 1")
+        .Bind(c.playerId)
+        .Run();
+    return DataVersionOf(c, c.playerId);
+}
+
+// A new session for the player, with the login answer's payload: the parts
+// the request asks for, and no player profile yet for an account this very
+// login made.
 Node SessionFor(CallContext& c, const std::string& player, bool created, const Node& wanted) {
     c.playerId = player;
+    int64_t previousLogin = FindPlayer(c, player)->lastLogin;
     c.db.Query("UPDATE players SET last_login = ?1 WHERE id = ?2").Bind(c.now, player).Run();
     c.db.Query("DELETE FROM sessions WHERE created < ?1").Bind(c.now - SessionLifetimeSeconds).Run();
     std::string ticket = player + "-" + RandomHex(32);
@@ -223,12 +245,15 @@ Node SessionFor(CallContext& c, const std::string& player, bool created, const N
         .Run();
 
     PlayerRow row = *FindPlayer(c, player);
-    // The payload always comes: a login without one reads as a failure.
+    // The payload always comes, with the data versions at least.
     Node payload = Node::MakeMap();
-    bool all = wanted.IsNull();
-    if (all || OptionalBool(wanted, "GetPlayerProfile", false)) payload.Set("PlayerProfile", ProfileOf(player, row));
-    if (all || OptionalBool(wanted, "GetUserAccountInfo", false))
-        payload.Set("AccountInfo", AccountInfoOf(c, player, row));
+    bool profile = !wanted.IsNull() && OptionalBool(wanted, "GetPlayerProfile", false);
+    bool account = !wanted.IsNull() && OptionalBool(wanted, "GetUserAccountInfo", false);
+    if (account) payload.Set("AccountInfo", AccountInfoOf(c, player, row));
+    if (profile && !created) payload.Set("PlayerProfile", ProfileOf(player, row));
+    int64_t version = DataVersionOf(c, player);
+    payload.Set("UserDataVersion", version);
+    payload.Set("UserReadOnlyDataVersion", 0);
 
     Node entity = Node::MakeMap();
     entity.Set("Id", player);
@@ -239,10 +264,11 @@ Node SessionFor(CallContext& c, const std::string& player, bool created, const N
     token.Set("Entity", std::move(entity));
 
     Node data = Node::MakeMap();
-    data.Set("PlayerId", player);
+    data.Set("PlayFabId", player);
     data.Set("SessionTicket", ticket);
     data.Set("NewlyCreated", created);
-    data.Set("LastLoginTime", IsoTime(row.lastLogin));
+    // The login before this one; an account made now has none.
+    if (!created) data.Set("LastLoginTime", IsoTime(previousLogin));
     data.Set("InfoResultPayload", std::move(payload));
     data.Set("EntityToken", std::move(token));
     return data;
@@ -286,7 +312,7 @@ Node LinkIOSDeviceID(CallContext& c, const Node& r) {
 }
 
 Node GetPlayerProfile(CallContext& c, const Node& r) {
-    std::string id = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
+    std::string id = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
     auto row = FindPlayer(c, id);
     if (!row) throw BackendFault::AccountNotFound("No player with that id");
     Node data = Node::MakeMap();
@@ -327,7 +353,7 @@ std::vector<std::string> KeyList(const Node& r, std::string_view name) {
 }
 
 Node GetUserData(CallContext& c, const Node& r) {
-    std::string owner = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
+    std::string owner = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
     if (owner != c.playerId && !FindPlayer(c, owner)) throw BackendFault::AccountNotFound("No player with that id");
     std::vector<std::string> keys = KeyList(r, "Keys");
     // Another player's data shows only where it is public.
@@ -346,7 +372,7 @@ Node GetUserData(CallContext& c, const Node& r) {
     }
     Node data = Node::MakeMap();
     data.Set("Data", std::move(entries));
-    data.Set("DataVersion", 0);
+    data.Set("DataVersion", DataVersionOf(c, owner));
     return data;
 }
 
@@ -379,7 +405,7 @@ Node UpdateUserData(CallContext& c, const Node& r) {
     for (const auto& key : removed)
         c.db.Query("DELETE FROM user_data WHERE player_id = ?1 AND key = ?2").Bind(c.playerId, key).Run();
     Node data = Node::MakeMap();
-    data.Set("DataVersion", 0);
+    data.Set("DataVersion", NextDataVersion(c));
     return data;
 }
 
@@ -434,7 +460,7 @@ Node Board(const std::vector<Ranked>& rows, size_t first, size_t count) {
         if (rows[i].displayName) profile.Set("DisplayName", *rows[i].displayName);
         if (rows[i].avatarUrl) profile.Set("AvatarUrl", *rows[i].avatarUrl);
         Node row = Node::MakeMap();
-        row.Set("PlayerId", rows[i].id);
+        row.Set("PlayFabId", rows[i].id);
         if (rows[i].displayName) row.Set("DisplayName", *rows[i].displayName);
         row.Set("StatValue", rows[i].value);
         row.Set("Position", static_cast<int64_t>(i));
@@ -459,7 +485,7 @@ Node GetLeaderboard(CallContext& c, const Node& r) {
 Node GetLeaderboardAroundPlayer(CallContext& c, const Node& r) {
     std::string name = StatisticName(r);
     auto count = static_cast<size_t>(OptionalInt(r, "MaxResultsCount", 10, 1, 100));
-    std::string who = OptionalText(r, "PlayerId", 64).value_or(c.playerId);
+    std::string who = OptionalText(r, "PlayFabId", 64).value_or(c.playerId);
     auto rows = Ranking(c, name);
     auto at = std::find_if(rows.begin(), rows.end(), [&](const Ranked& row) { return row.id == who; });
     if (at == rows.end()) {
@@ -529,7 +555,13 @@ Node ExecuteCloudScript(CallContext& c, const Node& r) {
         } catch (const std::exception& e) { data.Set("Error", ScriptError("JavascriptException", e.what())); }
     }
     data.Set("Logs", Node::MakeList());
-    data.Set("ExecutionTimeSeconds", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    data.Set("ExecutionTimeSeconds", seconds);
+    // Server functions here run in the process and call out to nothing.
+    data.Set("ProcessorTimeSeconds", seconds);
+    data.Set("MemoryConsumedBytes", 0);
+    data.Set("APIRequestsIssued", 0);
+    data.Set("HttpRequestsIssued", 0);
     return data;
 }
 

@@ -28,6 +28,7 @@ BackendContent::BackendContent(fs::path f, fs::path overlay)
     if (!text) return;
     try {
         Node settings = Node::ParseJson(*text, "Backend/Server.json");
+        if (const Node* v = settings.Find("titleId")) titleId = v->ToText();
         if (const Node* v = settings.Find("liveVersion")) liveVersion = v->ToText();
         if (const Node* v = settings.Find("startingCountry"); v && !v->IsNull()) startingCountry = v->ToText();
         if (const Node* v = settings.Find("startingCredits")) startingCredits = v->AsInt();

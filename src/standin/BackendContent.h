@@ -30,6 +30,9 @@ public:
     /// The text of a file of a sub-folder, found by its name with extension.
     std::optional<std::string> File(std::string_view subFolder, std::string_view name) const;
 
+    /// The title the back end serves; a login for another is refused. Empty
+    /// takes any.
+    const std::string& TitleId() const { return titleId; }
     /// The live version that the version check compares with.
     const std::string& LiveVersion() const { return liveVersion; }
     void SetLiveVersion(std::string version) { liveVersion = std::move(version); }
@@ -47,6 +50,7 @@ public:
 
 private:
     std::filesystem::path folder, titleDataOverlay;
+    std::string titleId;
     std::string liveVersion = "1.4";
     std::optional<std::string> startingCountry;
     int64_t startingCredits = 0;

@@ -54,6 +54,10 @@ CREATE TABLE IF NOT EXISTS social_tokens (
     social_id TEXT NOT NULL REFERENCES social_accounts(id),
     created INTEGER NOT NULL
 );
+CREATE TABLE IF NOT EXISTS data_versions (
+    player_id TEXT PRIMARY KEY REFERENCES players(id),
+    version INTEGER NOT NULL
+);
 CREATE TABLE IF NOT EXISTS function_state (
     player_id TEXT NOT NULL REFERENCES players(id),
     key TEXT NOT NULL,

@@ -16,6 +16,7 @@ struct BackendFault : std::runtime_error {
 
     static BackendFault InvalidParams(const std::string& message) { return {400, "InvalidParams", 1000, message}; }
     static BackendFault AccountNotFound(const std::string& message) { return {400, "AccountNotFound", 1001, message}; }
+    static BackendFault InvalidTitleId(const std::string& message) { return {400, "InvalidTitleId", 1004, message}; }
     static BackendFault LinkedIdentifierAlreadyClaimed(const std::string& message) {
         return {400, "LinkedIdentifierAlreadyClaimed", 1012, message};
     }

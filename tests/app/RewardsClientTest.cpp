@@ -1,6 +1,7 @@
 // The rewards client as the game boots it: the authored manifest and settings,
 // every real module, and the local back end on a loopback port.
 #include "app/GameHost.h"
+#include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Preferences.h"
 #include "engine/scene/Engine.h"
@@ -12,9 +13,12 @@
 #include "rewards/Lottery.h"
 #include "rewards/Quillory.h"
 #include "rewards/QuilloryApp.h"
+#include "services/playfab/PlayfabAuthManager.h"
 #include "standin/LocalBackend.h"
 
+#include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <thread>
 #include <unistd.h>
@@ -41,6 +45,7 @@ protected:
     void TearDown() override {
         Stop();
         BackendClient::Main().Close();
+        own.reset();
         StopLocalBackend();
         Preferences::CloseShared();
         DataFolder::Reset();
@@ -77,7 +82,31 @@ protected:
         ASSERT_TRUE(RunUntil([] { return Quillory::Initialized(); }));
         ASSERT_TRUE(Quillory::Connected().Value());
     }
+    /// A back end of the test's own, with fault switches and a request log,
+    /// in place of the game's.
+    void OwnBackend(BackendFaults faults) {
+        LocalBackendOptions options;
+        options.dataDir = dir / "own";
+        options.logFile = dir / "own-requests.jsonl";
+        options.faults = std::move(faults);
+        own = std::make_unique<LocalBackend>(std::move(options));
+        BackendClient::Main().SetAddress(own->Start());
+    }
+    /// The calls the own back end was asked, in the order they arrived.
+    std::vector<std::string> Requests() const {
+        std::vector<std::string> calls;
+        std::ifstream in(dir / "own-requests.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            Node entry = Node::ParseJson(line);
+            std::string call = entry["path"].AsString();
+            call = call.substr(call.rfind('/') + 1);
+            if (call == "ExecuteCloudScript") call += " " + entry["body"]["FunctionName"].ToText();
+            calls.push_back(call);
+        }
+        return calls;
+    }
     std::filesystem::path dir;
+    std::unique_ptr<LocalBackend> own;
 };
 
 TEST_F(RewardsClient, WatchedAdsAndMatchesAdvanceAndAClaimPaysGlimmetsThatOutlastARestart) {
@@ -117,6 +146,98 @@ TEST_F(RewardsClient, WithTheBackEndDownTheClientStillStartsUnconnected) {
     Lottery::Init()->Catch([&](const Exception&) { answered = true; });
     ASSERT_TRUE(RunUntil([&] { return answered; }));
     EXPECT_FALSE(Lottery::Initialized());
+}
+
+} // namespace
+} // namespace bm
+
+namespace bm {
+namespace {
+
+TEST_F(RewardsClient, OnlyTheServersOwnUnavailableAnswerDropsTheConnection) {
+    struct Case {
+        const char* name;
+        BackendFaults faults;
+        bool connected;
+    };
+    BackendFaults garbled, failing;
+    garbled.garbled = {"GetWallet"}; // a proxy's page in place of the answer
+    failing.failing = {"GetWallet"}; // the server says it cannot serve
+    for (const Case& c : {Case{"unreadable", garbled, true}, Case{"unavailable", failing, false}}) {
+        SCOPED_TRACE(c.name);
+        OwnBackend(c.faults);
+        Quillory::Init();
+        ASSERT_TRUE(RunUntil([] { return Quillory::Initialized(); }));
+        // A later login may make the connection good again, so the wallet
+        // asks once more when nothing else runs, and its answer alone counts.
+        auto* auth = QuilloryApp::Main().Auth();
+        if (!auth->Connected().Value()) auth->Login();
+        ASSERT_TRUE(RunUntil([&] { return auth->Connected().Value(); }));
+        bool refreshed = false;
+        QuilloryApp::Main().Wallet()->Refresh()->Always([&] { refreshed = true; });
+        ASSERT_TRUE(RunUntil([&] { return refreshed; }));
+        EXPECT_EQ(auth->Connected().Value(), c.connected);
+        auto calls = Requests();
+        EXPECT_GE(std::count(calls.begin(), calls.end(), "ExecuteCloudScript GetWallet"), 2);
+        Stop();
+        own.reset();
+        std::filesystem::remove_all(dir / "own");
+        std::filesystem::remove(dir / "own-requests.jsonl");
+        Fresh();
+    }
+}
+
+TEST_F(RewardsClient, TheCallsOfTheStartTravelSideBySide) {
+    // Each answer takes a second. One at a time, the start would wait a
+    // second for every call it makes; side by side, for each round of them.
+    // Some calls wait for others (the login first), so the start takes
+    // fewer seconds than calls, not one per round.
+    const double delay = 2;
+    BackendFaults slow;
+    slow.delaySeconds = delay;
+    OwnBackend(slow);
+    auto started = std::chrono::steady_clock::now();
+    Quillory::Init();
+    ASSERT_TRUE(RunUntil([] { return Quillory::Initialized(); }, 90));
+    double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    auto calls = Requests();
+    ASSERT_GE(calls.size(), 6u);
+    double oneByOne = delay * static_cast<double>(calls.size());
+    EXPECT_LT(took, oneByOne - 1.5 * delay) << calls.size() << " calls";
+    EXPECT_TRUE(Quillory::Connected().Value());
+}
+
+TEST_F(RewardsClient, ABlankTitleIdSendsNoLogin) {
+    auto* settings = Resources::Load<PlayfabConfig>("Configs/Services/PlayfabConfig");
+    ASSERT_NE(settings, nullptr);
+    std::string kept = settings->titleId;
+    settings->titleId = "   ";
+    OwnBackend({});
+    Quillory::Init();
+    bool initialized = RunUntil([] { return Quillory::Initialized(); });
+    RunUntil([] { return false; }, 2); // anything late would show now
+    settings->titleId = kept;
+    ASSERT_TRUE(initialized);
+    auto calls = Requests();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "LoginWithCustomID"), 0);
+    EXPECT_FALSE(Quillory::Connected().Value());
+}
+
+TEST_F(RewardsClient, ANewPlayerIsNamedAndAStockStartLoadsNoAnalyticsSettings) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    OwnBackend({});
+    Boot();
+    RunUntil([] { return false; }, 1);
+    Log::RemoveSink(sink);
+    // The first login of an account carries no player profile: the player is
+    // still known, as the ad reports send it.
+    auto* auth = QuilloryApp::Main().Auth();
+    ASSERT_NE(auth->Profile(), nullptr);
+    EXPECT_FALSE(auth->Profile()->Id().empty());
+    EXPECT_EQ(auth->Profile()->Id(), BackendClient::Main().PlayerId());
+    // No title data and nothing cached for the analytics submodule: no record.
+    for (const auto& line : lines) EXPECT_EQ(line.find("Tenjin"), std::string::npos) << line;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <poll.h>
@@ -148,7 +149,7 @@ int FreePortWithNobody() {
 
 TEST_F(BackendClientTest, LoginKeepsItsSessionForLaterCallsAndAnswersInALaterFrame) {
     FakeBackend server([](const FakeBackend::Seen& r) {
-        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayerId":"P1","SessionTicket":"T-123"})");
+        if (r.path == "/Client/LoginWithCustomID") return Data(R"({"PlayFabId":"P1","SessionTicket":"T-123"})");
         return Data(R"({"Data":{}})");
     });
     BackendClient client;
@@ -200,9 +201,11 @@ TEST_F(BackendClientTest, ErrorFormsAndUnreadableAnswers) {
         {503,
          R"({"code":503,"status":"ServiceUnavailable","error":"ServiceUnavailable","errorCode":1123,"errorMessage":"x"})",
          1123, 503, "ServiceUnavailable"},
-        {200, "<html>Bad gateway</html>", 1123, 200, "ServiceUnavailable"},
-        {200, R"({"code":200,"status":"OK"})", 1123, 200, "ServiceUnavailable"},
-        {502, "", 1123, 502, "ServiceUnavailable"},
+        // Only the server's own word makes 1123: a proxy's page or a broken
+        // answer is unreadable, and says nothing of the server's state.
+        {200, "<html>Bad gateway</html>", BackendUnreadable, 200, "JsonParseError"},
+        {200, R"({"code":200,"status":"OK"})", BackendUnreadable, 200, "JsonParseError"},
+        {502, "", BackendUnreadable, 502, "JsonParseError"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -218,7 +221,7 @@ TEST_F(BackendClientTest, ErrorFormsAndUnreadableAnswers) {
     }
 }
 
-TEST_F(BackendClientTest, NothingListeningOrNoAddressReadsAsUnavailable) {
+TEST_F(BackendClientTest, NothingListeningOrNoAddressReadsAsUnreachable) {
     BackendClient client;
     for (std::string address : {"http://127.0.0.1:" + std::to_string(FreePortWithNobody()), std::string()}) {
         SCOPED_TRACE(address);
@@ -226,15 +229,16 @@ TEST_F(BackendClientTest, NothingListeningOrNoAddressReadsAsUnavailable) {
         auto start = Clock::now();
         BackendAnswer answer = CallAndWait(client, "LoginWithCustomID");
         ASSERT_FALSE(answer.Ok());
-        EXPECT_EQ(answer.error->code, BackendUnavailable);
+        EXPECT_EQ(answer.error->code, BackendUnreachable);
+        EXPECT_EQ(answer.error->name, "ConnectionError");
         EXPECT_EQ(answer.error->httpStatus, 0);
         EXPECT_LT(std::chrono::duration<double>(Clock::now() - start).count(), 2.0);
     }
 }
 
-TEST_F(BackendClientTest, CallsGoOutOneAtATimeAndAreAnsweredInTheirOrder) {
-    // A slow first answer: a second call sent beside it could overtake it, and
-    // a wallet balance from before the first call would then land last.
+TEST_F(BackendClientTest, CallsGoOutTogetherAndEachSettlesOnItsOwnAnswer) {
+    // A slow first answer: the calls made beside it are already knocking, and
+    // each answer reaches its own caller, whatever the order.
     FakeBackend* self = nullptr;
     std::atomic<bool> overlapped{false};
     FakeBackend server([&](const FakeBackend::Seen& seen) {
@@ -242,29 +246,24 @@ TEST_F(BackendClientTest, CallsGoOutOneAtATimeAndAreAnsweredInTheirOrder) {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             if (self->Knocking()) overlapped = true;
         }
-        if (seen.path.ends_with("/LoginWithCustomID")) return Data(R"({"SessionTicket":"t","PlayerId":"p"})");
+        if (seen.path.ends_with("/LoginWithCustomID")) return Data(R"({"SessionTicket":"t","PlayFabId":"p"})");
         return Data(R"({"call":")" + seen.path.substr(seen.path.rfind('/') + 1) + R"("})");
     });
     self = &server;
     BackendClient client;
     client.SetAddress(server.Address());
     ASSERT_TRUE(CallAndWait(client, "LoginWithCustomID").Ok());
-    std::vector<std::string> order;
+    EXPECT_EQ(client.PlayerId(), "p");
+    std::map<std::string, std::string> answered;
     for (const char* call : {"First", "Second", "Third"})
-        client.Call(call, Node::MakeMap(), [&](const BackendAnswer& a) {
-            order.push_back(a.data["call"].ToText());
-            // A call made while answering goes behind the ones already waiting.
-            if (order.size() == 1)
-                client.Call("Fourth", Node::MakeMap(),
-                            [&](const BackendAnswer& b) { order.push_back(b.data["call"].ToText()); });
-        });
+        client.Call(call, Node::MakeMap(),
+                    [&, call](const BackendAnswer& a) { answered[call] = a.data["call"].ToText(); });
     EXPECT_EQ(client.Pending(), 3);
-    PumpUntil([&] { return order.size() == 4; });
-    EXPECT_FALSE(overlapped);
-    EXPECT_EQ(order, (std::vector<std::string>{"First", "Second", "Third", "Fourth"}));
-    std::vector<std::string> paths;
-    for (auto& r : server.Requests()) paths.push_back(r.path.substr(r.path.rfind('/') + 1));
-    EXPECT_EQ(paths, (std::vector<std::string>{"LoginWithCustomID", "First", "Second", "Third", "Fourth"}));
+    PumpUntil([&] { return answered.size() == 3; });
+    EXPECT_TRUE(overlapped);
+    EXPECT_EQ(answered,
+              (std::map<std::string, std::string>{{"First", "First"}, {"Second", "Second"}, {"Third", "Third"}}));
+    EXPECT_EQ(client.Pending(), 0);
 }
 
 TEST_F(BackendClientTest, ASilentBackEndTimesOut) {
@@ -276,7 +275,7 @@ TEST_F(BackendClientTest, ASilentBackEndTimesOut) {
     BackendAnswer answer = CallAndWait(client, "LoginWithCustomID", Node::MakeMap(), 5);
     double took = std::chrono::duration<double>(Clock::now() - start).count();
     ASSERT_FALSE(answer.Ok());
-    EXPECT_EQ(answer.error->code, BackendUnavailable);
+    EXPECT_EQ(answer.error->code, BackendUnreachable);
     EXPECT_GE(took, 0.9);
     EXPECT_LT(took, 3.0);
 }
@@ -299,7 +298,7 @@ TEST_F(BackendClientTest, ClosingDropsCallsInFlightWithoutWaitingForThem) {
 
 TEST_F(BackendClientTest, DamagedAnswersArriveAsDataOrAsAnError) {
     const std::string good =
-        R"({"code":200,"status":"OK","data":{"PlayerId":"P1","SessionTicket":"T-1","InfoResultPayload":{"n":[1,2.5e3,"x"]}}})";
+        R"({"code":200,"status":"OK","data":{"PlayFabId":"P1","SessionTicket":"T-1","InfoResultPayload":{"n":[1,2.5e3,"x"]}}})";
     test::Damage damage(11);
     std::mutex lock;
     std::pair<int, std::string> next;

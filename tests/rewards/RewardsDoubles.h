@@ -54,6 +54,7 @@ class FakeCloudConfig : public Module, public ICloudConfigManager {
 public:
     std::string json;
     IPromisePtr<std::string> LoadConfigJson(const TypeId&) override { return Promise<std::string>::Resolved(json); }
+    IPromisePtr<std::string> LoadNewConfigJson(const TypeId&) override { return Promise<std::string>::Resolved(json); }
 };
 
 class FakeWallet : public Module, public IWalletManager {

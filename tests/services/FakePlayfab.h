@@ -44,7 +44,7 @@ public:
     }
     static Node LoginData(const std::string& player = "P1", bool withPayload = true) {
         Node data = Node::MakeMap();
-        data.Set("PlayerId", player);
+        data.Set("PlayFabId", player);
         data.Set("SessionTicket", "secret-ticket");
         data.Set("NewlyCreated", true);
         data.Set("EntityToken", Node::MakeMap());

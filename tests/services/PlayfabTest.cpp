@@ -54,6 +54,51 @@ TEST_F(Playfab, FirstLoginCreatesTheProfileAndKeepsCredentialsOutOfTheLog) {
     EXPECT_TRUE(api.sent.empty());
 }
 
+TEST_F(Playfab, ANewAccountsLoginWithoutPlayerProfileStillNamesThePlayer) {
+    // As the hosted service answers an account's very first login: the
+    // account info and the player's id, no player profile.
+    auth.LoginWithDeviceId();
+    Node data = FakePlayfab::LoginData("P7", false);
+    Node title = Node::MakeMap(), account = Node::MakeMap(), payload = Node::MakeMap();
+    title.Set("DisplayName", "Fern");
+    account.Set("PlayFabId", "P7");
+    account.Set("TitleInfo", title);
+    payload.Set("AccountInfo", account);
+    payload.Set("UserDataVersion", 0);
+    data.Set("InfoResultPayload", payload);
+    api.Answer(data);
+    ASSERT_TRUE(auth.LoggedIn());
+    EXPECT_EQ(auth.Profile()->Id(), "P7");
+    EXPECT_EQ(auth.Profile()->DisplayName(), "Fern");
+
+    // Only the login answer's own id: still the player.
+    auth.LoginWithDeviceId();
+    Node bare = FakePlayfab::LoginData("P8", false);
+    bare.Set("InfoResultPayload", Node::MakeMap());
+    api.Answer(bare);
+    EXPECT_EQ(auth.Profile()->Id(), "P8");
+    EXPECT_EQ(auth.Profile()->DisplayName(), "");
+}
+
+TEST_F(Playfab, ABlankTitleIdSendsNoLogin) {
+    WriteAsset("Configs/Blank.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: '   '\n"
+                                     "useAdvertisementdIdForAuth: false\n");
+    PlayfabAuthManager blank;
+    blank.SetConfig(ModuleConfigLink("Configs/Blank"));
+    EXPECT_EQ(blank.Init()->CurrentState(), PromiseState::Rejected);
+    CloudActionResult got = CloudActionResult::Success;
+    blank.Login()->Done([&](const CloudActionResult& r) { got = r; });
+    bool ran = false, refused = false;
+    auto rejected = Promise<>::Create();
+    rejected->Catch([&](const Exception&) { refused = true; });
+    blank.CheckLogin([&] { ran = true; }, rejected);
+    Frames(1);
+    EXPECT_EQ(got, CloudActionResult::UnknownError);
+    EXPECT_FALSE(ran);
+    EXPECT_TRUE(refused);
+    EXPECT_TRUE(api.sent.empty()) << "nothing goes out with an empty title id";
+}
+
 TEST_F(Playfab, LoginErrorsResolveAndDropTheConnection) {
     struct Case {
         int code;
@@ -135,7 +180,7 @@ TEST_F(Playfab, SpareRequestsLinkAnotherIdAndReadAnotherProfile) {
     auto profile = auth.GetProfile("P2");
     Node answer = Node::MakeMap();
     answer.Set("PlayerProfile", Node::MakeMap()).Set("DisplayName", "Bo");
-    EXPECT_EQ(api.Answer(answer).request["PlayerId"].AsString(), "P2");
+    EXPECT_EQ(api.Answer(answer).request["PlayFabId"].AsString(), "P2");
     std::string name;
     profile->Done([&](const Node& p) { name = p["DisplayName"].AsString(); });
     EXPECT_EQ(name, "Bo");
@@ -197,6 +242,37 @@ TEST_F(Playfab, FreshDeviceUploadsItsDefaultOnlyWhenTheCloudHasNoSave) {
         bool uploaded = !api.sent.empty() && api.sent.front().call == "UpdateUserData";
         EXPECT_EQ(uploaded, c.uploads) << c.what;
         api.sent.clear();
+    }
+}
+
+TEST_F(Playfab, ACloudSaveOfNullIsNoRecord) {
+    PlayfabAuthManager::RegisterCloudSave<Save>();
+    TypeRegistry::Get().Add<Save>("Tests.Save");
+    auth.LoginWithDeviceId();
+    api.Answer(FakePlayfab::LoginData());
+    struct Case {
+        const char* value;
+        const char* rejection; // none: a save comes
+    };
+    for (Case c :
+         {Case{"null", "PLAYFAB: Cannot parse Playfab save data: null"},
+          Case{" null ", "PLAYFAB: Cannot parse Playfab save data:  null "}, Case{R"({"level":4})", nullptr}}) {
+        SCOPED_TRACE(c.value);
+        auto download = auth.DownloadSaveData<Save>();
+        Node data = Node::MakeMap(), record = Node::MakeMap();
+        record.Set("Value", c.value);
+        data.Set("Data", Node::MakeMap());
+        data.Find("Data")->Set("save_data", record);
+        api.Answer(data);
+        std::string why;
+        int level = 0;
+        download->Catch([&](const Exception& e) { why = ExceptionMessage(e); });
+        download->Done([&](const std::shared_ptr<Save>& s) { level = s ? s->level : -1; });
+        if (c.rejection) {
+            EXPECT_EQ(why, c.rejection);
+        } else {
+            EXPECT_EQ(level, 4);
+        }
     }
 }
 

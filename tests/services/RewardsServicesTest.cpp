@@ -31,8 +31,12 @@ public:
         return p;
     }
     void Reply(std::string json, CloudScriptResponseCode code = CloudScriptResponseCode::OK) {
-        auto p = pending.front();
-        pending.erase(pending.begin());
+        ReplyTo(0, std::move(json), code);
+    }
+    /// Answers the call at that place among those still open.
+    void ReplyTo(size_t index, std::string json, CloudScriptResponseCode code = CloudScriptResponseCode::OK) {
+        auto p = pending.at(index);
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(index));
         p->Resolve(Answer{std::move(json), code});
     }
     std::vector<std::string> calls;
@@ -61,6 +65,27 @@ TEST_F(RewardsServices, WalletPublishesAnswersAndFallsBackToTheLastOne) {
     wallet.ForceRefresh(30);
     EXPECT_EQ(published, (std::vector<int>{70, 70, 30}));
     EXPECT_EQ(wallet.Country(), "NZ");
+}
+
+TEST_F(RewardsServices, WalletKeepsTheNewestBalanceWhenAnswersArriveOutOfOrder) {
+    WalletManager wallet;
+    wallet.SetCloudScript(&gateway);
+    // Two fetches out together, the later answered first: the earlier lands on nothing.
+    wallet.Refresh();
+    wallet.Refresh();
+    gateway.ReplyTo(1, R"({"rubyCredits":50})");
+    gateway.ReplyTo(0, R"({"rubyCredits":40})");
+    EXPECT_EQ(wallet.Credits().Value(), 50);
+    // A claim's answer hands over its balance while a fetch is still out: the
+    // fetch was asked before it, so its late answer is older.
+    wallet.Refresh();
+    wallet.ForceRefresh(75);
+    gateway.Reply(R"({"rubyCredits":50})");
+    EXPECT_EQ(wallet.Credits().Value(), 75);
+    // A fetch asked after the claim is newer again.
+    wallet.Refresh();
+    gateway.Reply(R"({"rubyCredits":80})");
+    EXPECT_EQ(wallet.Credits().Value(), 80);
 }
 
 TEST_F(RewardsServices, OfferReportsAreFinalOnceAcceptedAndNeverSentTwiceAtOnce) {
@@ -186,6 +211,50 @@ TEST_F(RewardsServices, TitleDataOverwritesNamedFieldsAndARejectedLoginStillSett
     EXPECT_EQ(online->CurrentState(), PromiseState::Resolved);
     EXPECT_EQ(tuning.speed, 9);
     EXPECT_EQ(tuning.size, 2); // not named: kept
+}
+
+TEST_F(RewardsServices, ANewSettingsRecordComesFromTitleDataOrIsNone) {
+    TypeRegistry::Get().Add<Tuning>("Tests.Tuning");
+    WriteAsset("Configs/Playfab.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\n"
+                                       "useAdvertisementdIdForAuth: false\n");
+    FakePlayfab api;
+    PlayfabAuthManager auth;
+    auth.SetConfig(ModuleConfigLink("Configs/Playfab"));
+    PlayfabConfigManager configs;
+    configs.SetAuthentication(&auth);
+    auth.LoginWithDeviceId();
+    api.Answer(FakePlayfab::LoginData());
+    Frames(1);
+
+    struct Case {
+        const char* name;
+        std::function<void()> answer;
+        bool made;
+        int32_t speed, size;
+    };
+    auto titleData = [&](const char* json) {
+        Node data = Node::MakeMap(), values = Node::MakeMap();
+        if (json) values.Set("Tuning", json);
+        data.Set("Data", values);
+        api.Answer(data);
+    };
+    const Case cases[] = {
+        {"no entry, nothing cached", [&] { titleData(nullptr); }, false, 0, 0},
+        {"the back end refuses", [&] { api.Fail(1000, "InvalidParams"); }, false, 0, 0},
+        {"an entry naming one field", [&] { titleData(R"({"speed":9})"); }, true, 9, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<std::shared_ptr<Tuning>> made;
+        configs.LoadConfig<Tuning>()->Done([&](const std::shared_ptr<Tuning>& t) { made = t; });
+        ASSERT_EQ(api.sent.front().call, "GetTitleData");
+        c.answer();
+        ASSERT_TRUE(made.has_value());
+        ASSERT_EQ(*made != nullptr, c.made);
+        if (!c.made) continue;
+        EXPECT_EQ((*made)->speed, c.speed);
+        EXPECT_EQ((*made)->size, c.size);
+    }
 }
 
 } // namespace

@@ -37,7 +37,7 @@ protected:
 
     void SetUp() override {
         Write(root / "content/Server.json",
-              R"({"liveVersion": "2.5", "startingCountry": "NZ", "startingCredits": 40,
+              R"({"titleId": "B1", "liveVersion": "2.5", "startingCountry": "NZ", "startingCredits": 40,
                   "tokenPassPhrase": "0123456789abcdef", "tokenSalt": "c2FsdHktc2FsdHkh"})");
         Write(root / "content/TitleData/LotteryConfig.json", "{\n  \"fortune_wheel\": {\"cooldown\": 60}\n}\n");
         Write(root / "content/TitleData/Other.json", R"({"x": 1})");
@@ -65,12 +65,16 @@ protected:
     HttpReply Post(const std::string& call, const std::string& body, const std::string& ticket = "") {
         return Request(backend->Port(), "POST", "/Client/" + call, body, ticket);
     }
-    // Logs in (making the account) and gives the session ticket.
+    // Logs in (making the account), as the game does, and gives the session ticket.
     std::string Login(const std::string& customId, Node* data = nullptr) {
         Node body = Node::MakeMap();
         body.Set("CustomId", customId);
         body.Set("TitleId", "B1");
         body.Set("CreateAccount", true);
+        Node wanted = Node::MakeMap();
+        wanted.Set("GetPlayerProfile", true);
+        wanted.Set("GetUserAccountInfo", true);
+        body.Set("InfoRequestParameters", wanted);
         HttpReply reply = Post("LoginWithCustomID", body.ToJson());
         EXPECT_EQ(reply.status, 200) << reply.body;
         Node json = reply.Json();
@@ -100,8 +104,8 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node first;
     std::string ticket = Login("device-1", &first);
     EXPECT_TRUE(first["NewlyCreated"].AsBool());
-    std::string player = first["PlayerId"].AsString();
-    EXPECT_EQ(first["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
+    std::string player = first["PlayFabId"].AsString();
+    EXPECT_EQ(first["InfoResultPayload"]["AccountInfo"]["PlayFabId"].AsString(), player);
     // The payload is cached and logged by the client: it must not carry the credential.
     EXPECT_EQ(first["InfoResultPayload"].ToJson().find("device-1"), std::string::npos);
 
@@ -119,7 +123,8 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     Node again;
     std::string second = Login("device-1", &again);
     EXPECT_FALSE(again["NewlyCreated"].AsBool());
-    EXPECT_EQ(again["PlayerId"].AsString(), player);
+    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "Moor Hen");
     EXPECT_NE(second, ticket);
 
@@ -130,6 +135,76 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     // Sessions of another player are their own.
     std::string other = Login("device-2");
     EXPECT_EQ(Post("GetUserData", "{}", other).Json()["data"]["Data"].Size(), 0u);
+}
+
+TEST_F(LocalBackendTest, AnswersSpellTheApisNamesAndCarryWhatItMarksRequired) {
+    // The first login of an account: what was asked for, no player profile
+    // yet, no previous login; the data versions are there.
+    Node first;
+    std::string ticket = Login("device-1", &first);
+    std::string player = first["PlayFabId"].AsString();
+    ASSERT_FALSE(player.empty());
+    EXPECT_FALSE(first.Has("PlayerId"));
+    EXPECT_FALSE(first.Has("LastLoginTime"));
+    const Node& payload = first["InfoResultPayload"];
+    EXPECT_FALSE(payload.Has("PlayerProfile"));
+    EXPECT_EQ(payload["AccountInfo"]["PlayFabId"].AsString(), player);
+    EXPECT_EQ(payload["UserDataVersion"].AsInt(), 0);
+    EXPECT_EQ(payload["UserReadOnlyDataVersion"].AsInt(), 0);
+
+    // Each change of the player's data counts the version up.
+    for (int64_t version : {1, 2}) {
+        Node updated = Post("UpdateUserData", R"({"Data":{"k":"v"}})", ticket).Json()["data"];
+        EXPECT_EQ(updated["DataVersion"].AsInt(), version);
+    }
+    EXPECT_EQ(Post("GetUserData", "{}", ticket).Json()["data"]["DataVersion"].AsInt(), 2);
+
+    // A returning login: the previous login's time, and only the parts asked for.
+    Node again = Post("LoginWithCustomID",
+                      R"({"CustomId":"device-1","TitleId":"B1","InfoRequestParameters":{"GetPlayerProfile":true}})")
+                     .Json()["data"];
+    EXPECT_EQ(again["LastLoginTime"].AsString(), first["InfoResultPayload"]["AccountInfo"]["Created"].AsString());
+    EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["PlayerId"].AsString(), player);
+    EXPECT_FALSE(again["InfoResultPayload"].Has("AccountInfo"));
+    EXPECT_EQ(again["InfoResultPayload"]["UserDataVersion"].AsInt(), 2);
+    Node bare = Post("LoginWithCustomID", R"({"CustomId":"device-1","TitleId":"B1"})").Json()["data"];
+    EXPECT_FALSE(bare["InfoResultPayload"].Has("PlayerProfile"));
+    EXPECT_FALSE(bare["InfoResultPayload"].Has("AccountInfo"));
+
+    // Another player's id names that player, not the caller.
+    std::string other = Login("device-2");
+    Post("UpdateUserData", R"({"Data":{"shown":"yes","hidden":"no"}})", ticket);
+    Post("UpdateUserData", R"({"Data":{"shown":"yes"},"Permission":"Public"})", ticket);
+    Post("UpdateUserTitleDisplayName", R"({"DisplayName":"Moor Hen"})", ticket);
+    Post("UpdatePlayerStatistics", R"({"Statistics":[{"StatisticName":"crowd","Value":7}]})", ticket);
+    std::string about = R"({"PlayFabId":")" + player + R"(","StatisticName":"crowd","MaxResultsCount":1})";
+    EXPECT_EQ(Post("GetPlayerProfile", about, other).Json()["data"]["PlayerProfile"]["DisplayName"].AsString(),
+              "Moor Hen");
+    Node data = Post("GetUserData", about, other).Json()["data"]["Data"];
+    EXPECT_TRUE(data.Has("shown"));
+    EXPECT_FALSE(data.Has("hidden")) << "another player sees only public data";
+    Node row = Post("GetLeaderboardAroundPlayer", about, other).Json()["data"]["Leaderboard"][0];
+    EXPECT_EQ(row["PlayFabId"].AsString(), player);
+    EXPECT_EQ(row["Profile"]["PlayerId"].AsString(), player);
+    EXPECT_EQ(row["StatValue"].AsInt(), 7);
+    ExpectError(Post("GetPlayerProfile", R"({"PlayFabId":"NOBODY"})", other), 400, "AccountNotFound");
+
+    // A server function's answer carries the counters.
+    Node run = Function(ticket, "GetWallet");
+    for (const char* counter : {"APIRequestsIssued", "HttpRequestsIssued", "MemoryConsumedBytes"})
+        EXPECT_EQ(run[counter].GetKind(), Node::Kind::Int) << counter;
+    EXPECT_TRUE(run["ProcessorTimeSeconds"].IsScalar());
+}
+
+TEST_F(LocalBackendTest, ALoginForAnotherTitleIsRefused) {
+    ExpectError(Post("LoginWithCustomID", R"({"CustomId":"device-1","TitleId":"OTHER","CreateAccount":true})"), 400,
+                "InvalidTitleId");
+    EXPECT_EQ(Post("LoginWithCustomID", R"({"CustomId":"device-1","TitleId":"b1","CreateAccount":true})")
+                  .Json()["errorCode"]
+                  .AsInt(),
+              1004);
+    // Nothing was made for the refused logins.
+    ExpectError(Post("LoginWithCustomID", R"({"CustomId":"device-1","TitleId":"B1"})"), 400, "AccountNotFound");
 }
 
 TEST_F(LocalBackendTest, LoginWithoutCreateFindsNoAccount) {
@@ -172,7 +247,7 @@ TEST_F(LocalBackendTest, SqlTextInInputsStaysData) {
     EXPECT_EQ(data[sly]["Value"].AsString(), "' OR '1'='1");
     Node again;
     Login(sly, &again);
-    EXPECT_EQ(again["PlayerId"].AsString(), login["PlayerId"].AsString());
+    EXPECT_EQ(again["PlayFabId"].AsString(), login["PlayFabId"].AsString());
     EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["DisplayName"].AsString(), "a' OR 1=1 --");
     // The other tables are whole and the statistic name matched only itself.
     Login("someone-else");
@@ -470,10 +545,10 @@ TEST(LocalBackendStart, InProcessBackendStartsOnceOnAFreePort) {
     std::string address = StartLocalBackend(dir);
     EXPECT_EQ(StartLocalBackend(dir), address);
     int port = std::stoi(address.substr(address.rfind(':') + 1));
-    EXPECT_EQ(
-        Request(port, "POST", "/Client/LoginWithCustomID", R"({"CustomId":"a","TitleId":"B1","CreateAccount":true})")
-            .status,
-        200);
+    EXPECT_EQ(Request(port, "POST", "/Client/LoginWithCustomID",
+                      R"({"CustomId":"a","TitleId":"BRINDLE","CreateAccount":true})")
+                  .status,
+              200);
     EXPECT_TRUE(fs::exists(dir / "backend.sqlite"));
     StopLocalBackend();
     EXPECT_EQ(ConnectTo("127.0.0.1", port), -1);
@@ -509,7 +584,7 @@ TEST_F(LocalBackendTest, SocialAccountLogsInOnlyOnceLinkedAndUnlinksAgain) {
 
     Node answer = Post("LoginWithFacebook", login).Json();
     ASSERT_EQ(answer["code"].AsInt(), 200) << answer.ToJson();
-    EXPECT_EQ(answer["data"]["PlayerId"].AsString(), first["PlayerId"].AsString());
+    EXPECT_EQ(answer["data"]["PlayFabId"].AsString(), first["PlayFabId"].AsString());
     const Node& info = answer["data"]["InfoResultPayload"]["AccountInfo"]["FacebookInfo"];
     EXPECT_EQ(info["FacebookId"].AsString(), social["Id"].AsString());
     EXPECT_EQ(info["FullName"].AsString(), social["Name"].AsString());

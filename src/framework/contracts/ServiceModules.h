@@ -202,16 +202,24 @@ public:
 
 class ICloudConfigManager : public virtual IModule {
 public:
-    /// The title-data entry of a settings type, as JSON text.
+    /// The title-data entry of a settings type laid over its cached copy, as
+    /// JSON text: what an existing settings object takes in place.
     virtual IPromisePtr<std::string> LoadConfigJson(const TypeId& type) = 0;
+    /// The title-data entry of a settings type alone when it can be read, else
+    /// its cached copy, else empty: what a new settings record is made from.
+    virtual IPromisePtr<std::string> LoadNewConfigJson(const TypeId& type) = 0;
 
+    /// A new record from title data or the cached copy; none when neither is had.
     template <typename T>
     IPromisePtr<std::shared_ptr<T>> LoadConfig() {
         auto typed = Promise<std::shared_ptr<T>>::Create();
-        auto source = LoadConfigJson(TypeIdOf<T>());
+        auto source = LoadNewConfigJson(TypeIdOf<T>());
         source->Done([typed](const std::string& json) {
+            if (json.empty()) return typed->Resolve(nullptr);
             auto value = std::make_shared<T>();
-            if (!json.empty()) FromJson(*value, json);
+            try {
+                FromJson(*value, json);
+            } catch (const std::exception&) { return typed->Resolve(nullptr); }
             typed->Resolve(value);
         });
         source->Catch([typed](const Exception& e) { typed->Reject(e); });

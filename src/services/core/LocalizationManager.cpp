@@ -198,7 +198,7 @@ void LocalizationManager::SetLanguage(const SystemLanguage& language) {
 }
 
 IPromisePtr<std::string> LocalizationManager::Download(INetworkManager& networkManager) {
-    return networkManager.Get(ResolveBackendAddress(Settings().publishedGoogleSheetUrl), 2);
+    return networkManager.Get(ResolveSheetAddress(Settings().publishedGoogleSheetUrl), 2);
 }
 
 Ref<Sprite> LocalizationManager::GetLanguageIcon(const SystemLanguage& language) {

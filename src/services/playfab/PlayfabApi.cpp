@@ -1,5 +1,7 @@
 #include "services/playfab/PlayfabApi.h"
 
+#include "platform/BackendSettings.h"
+
 namespace bm {
 
 namespace {
@@ -32,9 +34,14 @@ void PlayfabApi::Send(const std::string& call, Node request, BackendClient::Call
     }
 }
 
-std::string ResolveBackendAddress(const std::string& address) {
+std::string ResolvePageAddress(const std::string& address) {
     if (address.empty() || address[0] != '/') return address;
-    return BackendClient::Main().Address() + address;
+    return BackendSites::Pages() + address;
+}
+
+std::string ResolveSheetAddress(const std::string& address) {
+    if (address.empty() || address[0] != '/') return address;
+    return BackendSites::Sheet() + address;
 }
 
 std::string PlayfabErrorName(const BackendError& error) {

@@ -23,9 +23,11 @@ public:
     static void Send(const std::string& call, Node request, BackendClient::Callback done);
 };
 
-/// Settings may name pages of the game's own back end by path alone
-/// ("/localization"): those resolve against the back-end client's address.
-std::string ResolveBackendAddress(const std::string& address);
+/// Settings may name what the back end serves by path alone: a page ("/web",
+/// "/privacy") resolves against the pages' address, the text sheet
+/// ("/localization") against the sheet's. A full address stays as it is.
+std::string ResolvePageAddress(const std::string& address);
+std::string ResolveSheetAddress(const std::string& address);
 
 /// An error's name from its number, as the modules log it ("AccountNotFound").
 std::string PlayfabErrorName(const BackendError& error);

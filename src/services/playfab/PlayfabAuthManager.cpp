@@ -31,6 +31,24 @@ int32_t BuildNumber() {
 
 const Node& PlayerProfileOf(const Node& info) { return info["PlayerProfile"]; }
 
+// A brand-new account's first login carries no player profile: the player's
+// id and name then come from the rest of the answer, so that the profile
+// still names its player.
+Node CompletedPayload(const Node& payload, const std::string& playFabId) {
+    Node completed = payload;
+    if (PlayerProfileOf(payload).IsMap()) return completed;
+    const Node& account = payload["AccountInfo"];
+    std::string id = playFabId;
+    if (id.empty() && account["PlayFabId"].GetKind() == Node::Kind::String) id = account["PlayFabId"].AsString();
+    if (id.empty()) return completed;
+    Node profile = Node::MakeMap();
+    profile.Set("PlayerId", id);
+    const Node& name = account["TitleInfo"]["DisplayName"];
+    if (name.GetKind() == Node::Kind::String) profile.Set("DisplayName", name.AsString());
+    completed.Set("PlayerProfile", std::move(profile));
+    return completed;
+}
+
 CloudActionResult GetLoginResultFromCode(int code) {
     return code == 1001 || code == 1322 ? CloudActionResult::AccountNotFound : CloudActionResult::UnknownError;
 }
@@ -161,7 +179,7 @@ IPromisePtr<> PlayfabAuthManager::GetInitPromise() {
         PlayfabProfile cached;
         if (ReadCachedRecord(*cache, cached)) profile = std::make_shared<PlayfabProfile>(std::move(cached));
     }
-    host = ResolveBackendAddress(Settings().host);
+    host = ResolvePageAddress(Settings().host);
     if (!IsConfigValid()) {
         init->Reject(std::make_exception_ptr(std::logic_error("PlayfabAuthManager is not configured")));
         return init;
@@ -213,6 +231,15 @@ IPromisePtr<CloudActionResult> PlayfabAuthManager::Login() {
 }
 
 IPromisePtr<CloudActionResult> PlayfabAuthManager::LoginWithDeviceId() {
+    // Without a title id there is nobody to log in to: the call is not sent.
+    bool configured = false;
+    try {
+        configured = !TitleId().empty();
+    } catch (const std::exception&) {}
+    if (!configured) {
+        Log("Cannot log in: PlayfabAuthManager is not configured");
+        return Promise<CloudActionResult>::Resolved(CloudActionResult::UnknownError);
+    }
     auto result = Promise<CloudActionResult>::Create();
     std::weak_ptr<int> life = alive;
     GetAdvertisingId()->Done([this, life, result](const std::string& id) {
@@ -271,30 +298,37 @@ IPromisePtr<CloudActionResult> PlayfabAuthManager::LoginWithCustomId(const std::
     request.Set("CreateAccount", createAccount);
     request.Set("InfoRequestParameters", InfoRequestParameters());
     std::weak_ptr<int> life = alive;
-    PlayfabApi::Current().Call("LoginWithCustomID", std::move(request),
-                               [this, life, id, login](const BackendAnswer& a) {
-                                   if (life.expired()) return;
-                                   if (!a.Ok()) {
-                                       Log("Login using custom device id failed: " + PlayfabErrorName(*a.error));
-                                       connected.SetValue(false);
-                                       login->Resolve(GetLoginResultFromCode(a.error->code), true);
-                                       return;
-                                   }
-                                   loggedInCustomId = id;
-                                   const Node* payload = a.data.Find("InfoResultPayload");
-                                   ProcessProfile(payload && payload->IsMap() ? payload : nullptr, login);
-                                   Node shown = a.data;
-                                   shown.Remove("SessionTicket");
-                                   shown.Remove("EntityToken");
-                                   Log("Logged in using custom device id: new account: " +
-                                       std::string(a.data["NewlyCreated"].AsBool() ? "True" : "False") + ", '" +
-                                       MaskId(id) + "'. json: " + shown.ToJson());
-                               });
+    PlayfabApi::Current().Call(
+        "LoginWithCustomID", std::move(request), [this, life, id, login](const BackendAnswer& a) {
+            if (life.expired()) return;
+            if (!a.Ok()) {
+                Log("Login using custom device id failed: " + PlayfabErrorName(*a.error));
+                connected.SetValue(false);
+                login->Resolve(GetLoginResultFromCode(a.error->code), true);
+                return;
+            }
+            loggedInCustomId = id;
+            const Node* payload = a.data.Find("InfoResultPayload");
+            const Node& playFabId = a.data["PlayFabId"];
+            Node completed;
+            if (payload && payload->IsMap())
+                completed = CompletedPayload(*payload, playFabId.GetKind() == Node::Kind::String ? playFabId.AsString()
+                                                                                                 : std::string());
+            ProcessProfile(completed.IsMap() ? &completed : nullptr, login);
+            Node shown = a.data;
+            shown.Remove("SessionTicket");
+            shown.Remove("EntityToken");
+            Log("Logged in using custom device id: new account: " +
+                std::string(a.data["NewlyCreated"].AsBool() ? "True" : "False") + ", '" + MaskId(id) +
+                "'. json: " + shown.ToJson());
+        });
     return answer;
 }
 
 void PlayfabAuthManager::ProcessExternalLogin(const Node& payload, PromisePtr<CloudActionResult> promise) {
-    ProcessProfile(payload.IsMap() ? &payload : nullptr, std::move(promise));
+    if (!payload.IsMap()) return ProcessProfile(nullptr, std::move(promise));
+    Node completed = CompletedPayload(payload, "");
+    ProcessProfile(&completed, std::move(promise));
 }
 
 void PlayfabAuthManager::ProcessProfile(const Node* payload, PromisePtr<CloudActionResult> promise) {
@@ -441,10 +475,10 @@ IPromisePtr<> PlayfabAuthManager::LinkNewCustomId(const std::string& newId) {
     return result;
 }
 
-IPromisePtr<Node> PlayfabAuthManager::GetProfile(const std::string& playerId) {
+IPromisePtr<Node> PlayfabAuthManager::GetProfile(const std::string& playFabId) {
     auto result = Promise<Node>::Create();
     Node request = Node::MakeMap();
-    request.Set("PlayerId", playerId);
+    request.Set("PlayFabId", playFabId);
     std::weak_ptr<int> life = alive;
     try {
         PlayfabApi::Current().Call("GetPlayerProfile", std::move(request), [life, result](const BackendAnswer& a) {
@@ -590,8 +624,8 @@ IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     if (!settings.showOnLoad || IsInCompliance()) return Promise<bool>::Resolved(true);
     std::string text = settings.localizationKey;
     if (auto* local = App() ? App()->Local() : nullptr)
-        text = local->GetText(settings.localizationKey, {Node(ResolveBackendAddress(settings.privacyLink)),
-                                                         Node(ResolveBackendAddress(settings.termsOfServiceLink))});
+        text = local->GetText(settings.localizationKey, {Node(ResolvePageAddress(settings.privacyLink)),
+                                                         Node(ResolvePageAddress(settings.termsOfServiceLink))});
     auto* windows = App() ? App()->WindowsManager() : nullptr;
     if (!windows) {
         // Nothing can ask: the question stays open for the next start rather

@@ -66,7 +66,8 @@ Node InfoRequestParameters();
 
 /// A save record type the cloud save can read: registered by the game.
 struct CloudSaveType {
-    std::function<std::shared_ptr<ICloudSave>(const std::string& json)> parse; // throws on bad JSON
+    /// Throws on bad JSON; none for JSON that holds no record (null).
+    std::function<std::shared_ptr<ICloudSave>(const std::string& json)> parse;
     std::function<std::string(const ICloudSave&)> write;
 };
 
@@ -120,11 +121,13 @@ public:
     /// the id this player counts as logged in with.
     IPromisePtr<> LinkNewCustomId(const std::string& newId);
     /// Another player's profile record, by player id.
-    IPromisePtr<Node> GetProfile(const std::string& playerId);
+    IPromisePtr<Node> GetProfile(const std::string& playFabId);
 
     template <typename T>
     static void RegisterCloudSave() {
         SaveTypes()[typeid(T)] = CloudSaveType{[](const std::string& json) -> std::shared_ptr<ICloudSave> {
+                                                   // JSON null holds no record: not a save of defaults.
+                                                   if (Node::ParseJson(json).IsNull()) return nullptr;
                                                    auto record = std::make_shared<T>();
                                                    FromJson(*record, json);
                                                    return record;

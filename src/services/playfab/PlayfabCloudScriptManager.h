@@ -42,15 +42,18 @@ public:
     }
 };
 
-/// Settings from title data. Each load answers the cached copy overlaid with
-/// the title-data entry, so a back end that is down leaves the last values
-/// received; every load resolves, a rejected login included.
+/// Settings from title data. A load for an existing object answers the cached
+/// copy overlaid with the title-data entry, so a back end that is down leaves
+/// the last values received; a load for a new record answers the title-data
+/// entry alone, else the cached copy, else nothing. Every load resolves, a
+/// rejected login included.
 class PlayfabConfigManager : public Module, public ICloudConfigManager {
 public:
     using Config = PlayfabConfigManagerConfig;
     using DependsOn = TypeList<ICloudAuthentication, ISerializator>;
 
     IPromisePtr<std::string> LoadConfigJson(const TypeId& type) override;
+    IPromisePtr<std::string> LoadNewConfigJson(const TypeId& type) override;
     /// Overwrites a settings asset of any registered type in place.
     IPromisePtr<> LoadAsset(Asset& target);
     /// Passes started so far (each one after the previous finished).
@@ -62,6 +65,8 @@ protected:
 
 private:
     IPromisePtr<> SyncConfigs();
+    /// Title data for the type; `overlay` lays it over the cached copy.
+    IPromisePtr<std::string> Load(const TypeId& type, bool overlay);
     static TypeId TypeOfAsset(const Asset& asset);
     static void Overwrite(Asset& target, const std::string& json);
 

@@ -92,44 +92,56 @@ IPromisePtr<> PlayfabConfigManager::LoadAsset(Asset& target) {
     return done;
 }
 
-IPromisePtr<std::string> PlayfabConfigManager::LoadConfigJson(const TypeId& type) {
+IPromisePtr<std::string> PlayfabConfigManager::LoadConfigJson(const TypeId& type) { return Load(type, true); }
+
+IPromisePtr<std::string> PlayfabConfigManager::LoadNewConfigJson(const TypeId& type) { return Load(type, false); }
+
+IPromisePtr<std::string> PlayfabConfigManager::Load(const TypeId& type, bool overlay) {
     auto result = Promise<std::string>::Create();
     auto* cache = App() ? App()->Serializator() : nullptr;
     std::optional<std::string> cached = cache ? cache->ReadRecord(type) : std::nullopt;
     std::weak_ptr<int> life = alive;
     auto fallback = [result, cached] { result->Resolve(cached.value_or("")); };
-    auto read = [this, life, type, cached, result, fallback] {
+    auto read = [this, life, type, cached, overlay, result, fallback] {
         if (life.expired()) return fallback();
         Node keys = Node::MakeList();
         keys.Push(type.shortName);
         Node request = Node::MakeMap();
         request.Set("Keys", keys);
         try {
-            PlayfabApi::Current().Call(
-                "GetTitleData", std::move(request),
-                [this, life, type, cached, result, fallback](const BackendAnswer& a) {
-                    if (life.expired()) return fallback();
-                    if (!a.Ok()) {
-                        Log(a.error->message);
-                        return fallback();
-                    }
-                    const Node* value = a.data["Data"].Find(type.shortName);
-                    if (!value) {
-                        Log("Cannot get title data with key " + type.shortName);
-                        return fallback();
-                    }
-                    try {
-                        std::string merged = Overlay(cached, value->GetKind() == Node::Kind::String ? value->AsString()
-                                                                                                    : value->ToJson());
-                        if (auto* store = App() ? App()->Serializator() : nullptr)
-                            store->WriteRecord(type, merged, true);
-                        Log("Config loaded");
-                        result->Resolve(merged);
-                    } catch (const std::exception& e) {
-                        Log::Exception(std::string("Cannot read title data ") + type.shortName + ": " + e.what());
-                        fallback();
-                    }
-                });
+            PlayfabApi::Current().Call("GetTitleData", std::move(request),
+                                       [this, life, type, cached, overlay, result, fallback](const BackendAnswer& a) {
+                                           if (life.expired()) return fallback();
+                                           if (!a.Ok()) {
+                                               Log(a.error->message);
+                                               return fallback();
+                                           }
+                                           const Node* value = a.data["Data"].Find(type.shortName);
+                                           if (!value) {
+                                               Log("Cannot get title data with key " + type.shortName);
+                                               return fallback();
+                                           }
+                                           try {
+                                               std::string fresh = value->GetKind() == Node::Kind::String
+                                                                       ? value->AsString()
+                                                                       : value->ToJson();
+                                               // A new record takes the title data alone: the fields
+                                               // it lacks keep their defaults, not the cached values.
+                                               std::string merged = Overlay(overlay ? cached : std::nullopt, fresh);
+                                               if (auto* store = App() ? App()->Serializator() : nullptr)
+                                                   store->WriteRecord(type, merged, true);
+                                               Log("Config loaded");
+                                               result->Resolve(merged);
+                                           } catch (const std::exception& e) {
+                                               std::string why = std::string("Cannot read title data ") +
+                                                                 type.shortName + ": " + e.what();
+                                               if (overlay)
+                                                   Log::Exception(why);
+                                               else
+                                                   Log(why); // a new record falls back quietly to the earlier one
+                                               fallback();
+                                           }
+                                       });
         } catch (const std::exception& e) {
             Log(e.what());
             fallback();

@@ -11,7 +11,7 @@ namespace bm {
 
 std::string RateUsManager::StorePageAddress(const std::string& host) {
     // A host given as "/" is the back end's own store page.
-    std::string base = ResolveBackendAddress(host);
+    std::string base = ResolvePageAddress(host);
     while (!base.empty() && base.back() == '/') base.pop_back();
     return base + "/store/apps/details?id=";
 }

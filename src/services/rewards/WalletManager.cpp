@@ -26,11 +26,12 @@ IPromisePtr<> WalletManager::Refresh() {
         return done;
     }
     std::weak_ptr<int> life = alive;
+    uint64_t asked = ++lastAsked;
     auto answer = cloudScriptManager->ExecuteCloudScript<Wallet>("GetWallet", Node::MakeMap(), false, false);
-    answer->Done([this, life, done](const std::pair<Wallet, CloudScriptResponseCode>& a) {
+    answer->Done([this, life, done, asked](const std::pair<Wallet, CloudScriptResponseCode>& a) {
         if (!life.expired()) {
             if (a.second == CloudScriptResponseCode::OK)
-                Accept(a.first);
+                Accept(a.first, asked);
             else
                 credits.SetValue(wallet.rubyCredits);
         }
@@ -43,13 +44,19 @@ IPromisePtr<> WalletManager::Refresh() {
     return done;
 }
 
-void WalletManager::Accept(const Wallet& answer) {
+void WalletManager::Accept(const Wallet& answer, uint64_t asked) {
+    // Calls travel side by side: a balance asked for before the one already
+    // shown was settled is older than it, and would turn the count back.
+    if (asked <= lastApplied) return;
+    lastApplied = asked;
     wallet = answer;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);
     credits.SetValue(wallet.rubyCredits);
 }
 
 void WalletManager::ForceRefresh(int32_t amount) {
+    // The balance an answer just brought is newer than any fetch still out.
+    lastApplied = ++lastAsked;
     credits.SetValue(amount);
     wallet.rubyCredits = amount;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);

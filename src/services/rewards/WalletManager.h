@@ -1,7 +1,8 @@
 #pragma once
 // The reward-currency balance: fetched from the back end at start and at each
 // resume, cached locally, published as an observable. A failed fetch
-// republishes the cached balance.
+// republishes the cached balance; a fetch that was overtaken by a newer
+// balance is dropped.
 #include "framework/app/App.h"
 #include "framework/contracts/ServiceModules.h"
 #include "framework/modules/Module.h"
@@ -22,10 +23,13 @@ protected:
     IPromisePtr<> GetInitPromise() override;
 
 private:
-    void Accept(const Wallet& answer);
+    void Accept(const Wallet& answer, uint64_t asked);
     StatefulEvent<int32_t> credits{0};
     Wallet wallet;
     ICloudScriptManager* cloudScriptManager = nullptr;
+    /// Balances are numbered in the order they were asked for (a fetch) or
+    /// arrived (an answer handed over); only a newer one than the shown one lands.
+    uint64_t lastAsked = 0, lastApplied = 0;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 

@@ -1,7 +1,7 @@
 #include "services/social/LocalFacebookProfile.h"
 
 #include "engine/device/DeviceInfo.h"
-#include "platform/BackendClient.h"
+#include "platform/BackendSettings.h"
 
 namespace bm {
 
@@ -11,7 +11,7 @@ IPromisePtr<FacebookAuthResult> LocalFacebookProfile::Login() {
     auto answer = running;
     std::weak_ptr<int> life = alive;
     Log("Signing in to the social network...");
-    SocialSignIn::SignIn(BackendClient::Main().Address(), DeviceInfo::DeviceId(),
+    SocialSignIn::SignIn(BackendSites::Social(), DeviceInfo::DeviceId(),
                          [this, life, answer](const SocialSignInAnswer& a) {
                              if (life.expired()) return;
                              answer->Resolve(Take(a));
