@@ -190,20 +190,20 @@ TEST_F(RewardsClient, OnlyTheServersOwnUnavailableAnswerDropsTheConnection) {
 TEST_F(RewardsClient, TheCallsOfTheStartTravelSideBySide) {
     // Each answer takes a second. One at a time, the start would wait a
     // second for every call it makes; side by side, for each round of them.
-    // Some calls wait for others (the login first), so the start takes
-    // fewer seconds than calls, not one per round.
-    const double delay = 2;
+    // Some calls wait for others (the login first), so side by side the
+    // start still waits several rounds, but fewer than one per call.
+    const double delay = 3;
     BackendFaults slow;
     slow.delaySeconds = delay;
     OwnBackend(slow);
     auto started = std::chrono::steady_clock::now();
     Quillory::Init();
-    ASSERT_TRUE(RunUntil([] { return Quillory::Initialized(); }, 90));
+    ASSERT_TRUE(RunUntil([] { return Quillory::Initialized(); }, 120));
     double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     auto calls = Requests();
     ASSERT_GE(calls.size(), 6u);
     double oneByOne = delay * static_cast<double>(calls.size());
-    EXPECT_LT(took, oneByOne - 1.5 * delay) << calls.size() << " calls";
+    EXPECT_LT(took, oneByOne - 2 * delay) << calls.size() << " calls";
     EXPECT_TRUE(Quillory::Connected().Value());
 }
 
