@@ -13,6 +13,7 @@ public:
         std::string call;
         Node request;
         BackendClient::Callback done;
+        uint64_t number = 0;
     };
     FakePlayfab() { PlayfabApi::Replace(this); }
     ~FakePlayfab() override { PlayfabApi::Replace(nullptr); }
@@ -20,26 +21,28 @@ public:
     void Call(const std::string& call, Node request, BackendClient::Callback done) override {
         if (call.rfind("LoginWith", 0) != 0 && !loggedIn)
             throw std::logic_error("Must be logged in to call this method");
-        sent.push_back({call, std::move(request), std::move(done)});
+        sent.push_back({call, std::move(request), std::move(done), ++made});
     }
     bool IsLoggedIn() const override { return loggedIn; }
     void ForgetCredentials() override { loggedIn = false; }
     void SetTitleId(const std::string& id) override { titleId = id; }
+    uint64_t LastCallNumber() const override { return made; }
+    uint64_t AnsweringCall() const override { return answering; }
 
-    /// Answers the oldest call with data.
-    Sent Answer(Node data) {
-        Sent s = Take();
+    /// Answers the oldest call with data, or the one at that place of those still open.
+    Sent Answer(Node data, size_t index = 0) {
+        Sent s = Take(index);
         if (s.call.rfind("LoginWith", 0) == 0) loggedIn = true;
         BackendAnswer a;
         a.data = std::move(data);
-        s.done(a);
+        Deliver(s, a);
         return s;
     }
     Sent Fail(int code, std::string name, std::string message = "failed") {
-        Sent s = Take();
+        Sent s = Take(0);
         BackendAnswer a;
         a.error = BackendError{code == 1123 ? 0 : 400, code, std::move(name), std::move(message)};
-        s.done(a);
+        Deliver(s, a);
         return s;
     }
     static Node LoginData(const std::string& player = "P1", bool withPayload = true) {
@@ -64,12 +67,18 @@ public:
     std::string titleId;
 
 private:
-    Sent Take() {
-        if (sent.empty()) throw std::runtime_error("no call to answer");
-        Sent s = std::move(sent.front());
-        sent.pop_front();
+    Sent Take(size_t index) {
+        if (index >= sent.size()) throw std::runtime_error("no call to answer");
+        Sent s = std::move(sent[index]);
+        sent.erase(sent.begin() + static_cast<std::ptrdiff_t>(index));
         return s;
     }
+    void Deliver(const Sent& s, const BackendAnswer& a) {
+        answering = s.number;
+        s.done(a);
+        answering = 0;
+    }
+    uint64_t made = 0, answering = 0;
 };
 
 } // namespace bm::test

@@ -67,25 +67,59 @@ TEST_F(RewardsServices, WalletPublishesAnswersAndFallsBackToTheLastOne) {
     EXPECT_EQ(wallet.Country(), "NZ");
 }
 
+struct Claimed {
+    Wallet wallet;
+    static void Describe(Fields<Claimed>& f) { f("wallet", &Claimed::wallet); }
+};
+
 TEST_F(RewardsServices, WalletKeepsTheNewestBalanceWhenAnswersArriveOutOfOrder) {
+    // The real gateway over a back end that answers in the order the test says.
+    FakePlayfab api;
+    api.loggedIn = true;
+    PlayfabCloudScriptManager gateway;
     WalletManager wallet;
     wallet.SetCloudScript(&gateway);
-    // Two fetches out together, the later answered first: the earlier lands on nothing.
+    auto balance = [](int credits) {
+        Node result = Node::MakeMap(), data = Node::MakeMap(), w = Node::MakeMap();
+        w.Set("rubyCredits", credits);
+        result.Set("rubyCredits", credits);
+        result.Set("wallet", w);
+        data.Set("FunctionResult", result);
+        return data;
+    };
+    // A claim hands its answer's balance over, as the tracker and lotteries do.
+    auto claimThen = [&] {
+        gateway.ExecuteCloudScript<Claimed>("ClaimQuest")
+            ->Done([&](const std::pair<Claimed, CloudScriptResponseCode>& a) {
+                wallet.ForceRefresh(a.first.wallet.rubyCredits);
+            });
+    };
+
+    // Two fetches out together, the later answered first: the earlier is older news.
     wallet.Refresh();
     wallet.Refresh();
-    gateway.ReplyTo(1, R"({"rubyCredits":50})");
-    gateway.ReplyTo(0, R"({"rubyCredits":40})");
+    api.Answer(balance(50), 1);
+    api.Answer(balance(40), 0);
     EXPECT_EQ(wallet.Credits().Value(), 50);
-    // A claim's answer hands over its balance while a fetch is still out: the
-    // fetch was asked before it, so its late answer is older.
+    // A fetch made before a claim, answered after it.
     wallet.Refresh();
-    wallet.ForceRefresh(75);
-    gateway.Reply(R"({"rubyCredits":50})");
+    claimThen();
+    api.Answer(balance(75), 1);
+    api.Answer(balance(50), 0);
     EXPECT_EQ(wallet.Credits().Value(), 75);
-    // A fetch asked after the claim is newer again.
+    // Two claims answered the other way round.
+    claimThen();
+    claimThen();
+    api.Answer(balance(95), 1);
+    api.Answer(balance(85), 0);
+    EXPECT_EQ(wallet.Credits().Value(), 95);
+    // A fetch made after them all is newer again, and so is a balance handed
+    // over outside any answer.
     wallet.Refresh();
-    gateway.Reply(R"({"rubyCredits":80})");
-    EXPECT_EQ(wallet.Credits().Value(), 80);
+    api.Answer(balance(90));
+    EXPECT_EQ(wallet.Credits().Value(), 90);
+    wallet.ForceRefresh(120);
+    EXPECT_EQ(wallet.Credits().Value(), 120);
 }
 
 TEST_F(RewardsServices, OfferReportsAreFinalOnceAcceptedAndNeverSentTwiceAtOnce) {

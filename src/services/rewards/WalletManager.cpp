@@ -2,6 +2,7 @@
 
 #include "framework/app/AppBoot.h"
 #include "services/core/JsonSerializator.h"
+#include "services/playfab/PlayfabApi.h"
 
 namespace bm {
 
@@ -26,12 +27,11 @@ IPromisePtr<> WalletManager::Refresh() {
         return done;
     }
     std::weak_ptr<int> life = alive;
-    uint64_t asked = ++lastAsked;
     auto answer = cloudScriptManager->ExecuteCloudScript<Wallet>("GetWallet", Node::MakeMap(), false, false);
-    answer->Done([this, life, done, asked](const std::pair<Wallet, CloudScriptResponseCode>& a) {
+    answer->Done([this, life, done](const std::pair<Wallet, CloudScriptResponseCode>& a) {
         if (!life.expired()) {
             if (a.second == CloudScriptResponseCode::OK)
-                Accept(a.first, asked);
+                Accept(a.first);
             else
                 credits.SetValue(wallet.rubyCredits);
         }
@@ -44,19 +44,31 @@ IPromisePtr<> WalletManager::Refresh() {
     return done;
 }
 
-void WalletManager::Accept(const Wallet& answer, uint64_t asked) {
-    // Calls travel side by side: a balance asked for before the one already
-    // shown was settled is older than it, and would turn the count back.
-    if (asked <= lastApplied) return;
-    lastApplied = asked;
+uint64_t WalletManager::AgeOfNews() {
+    // Calls travel side by side, so their answers may come in any order: an
+    // answer is as new as its call, and a balance handed over outside any
+    // answer is newer than every call made so far.
+    const PlayfabApi& api = PlayfabApi::Current();
+    uint64_t call = api.AnsweringCall();
+    return call ? 2 * call : 2 * api.LastCallNumber() + 1;
+}
+
+bool WalletManager::Newest() {
+    uint64_t age = AgeOfNews();
+    if (age < newestApplied) return false; // older than the balance shown: it would turn the count back
+    newestApplied = age;
+    return true;
+}
+
+void WalletManager::Accept(const Wallet& answer) {
+    if (!Newest()) return;
     wallet = answer;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);
     credits.SetValue(wallet.rubyCredits);
 }
 
 void WalletManager::ForceRefresh(int32_t amount) {
-    // The balance an answer just brought is newer than any fetch still out.
-    lastApplied = ++lastAsked;
+    if (!Newest()) return;
     credits.SetValue(amount);
     wallet.rubyCredits = amount;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);
