@@ -224,6 +224,9 @@ describe("logins", () => {
         assert.equal(first.InfoResultPayload.AccountInfo.PlayFabId, player.id);
         assert.equal(first.InfoResultPayload.PlayerProfile, undefined, "a new account has no profile yet");
 
+        // The answer gives the previous login's time, to the second.
+        await new Promise((resolve) => setTimeout(resolve, 1100));
+        const secondLogin = Date.now();
         const again = await ok("LoginWithCustomID", {
             CustomId: player.customId,
             TitleId: titleId,
@@ -235,7 +238,8 @@ describe("logins", () => {
         assert.notEqual(again.SessionTicket, player.ticket);
         assert.equal(again.InfoResultPayload.PlayerProfile.PlayerId, player.id);
         assert.equal(again.InfoResultPayload.AccountInfo.PlayFabId, player.id);
-        assert.ok(!Number.isNaN(Date.parse(again.LastLoginTime)), `LastLoginTime ${again.LastLoginTime}`);
+        const last = Date.parse(again.LastLoginTime);
+        assert.ok(last <= secondLogin - 1000 && last >= secondLogin - 60000, `LastLoginTime ${again.LastLoginTime}`);
     });
 
     test("the answer carries only the info asked for", async () => {
