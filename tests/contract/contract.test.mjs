@@ -273,6 +273,7 @@ describe("logins", () => {
         wrongTitle = await wrongTitle;
         assert.equal(wrongTitle.result, null, "a login for another title succeeded");
         assertErrorEnvelope(wrongTitle.error, "another title");
+        assert.equal(wrongTitle.error.error, "InvalidTitleId");
         await refused("LoginWithCustomID", { CustomId: "", TitleId: titleId, CreateAccount: true }, undefined, "InvalidParams");
     });
 
