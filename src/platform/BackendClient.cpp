@@ -69,7 +69,6 @@ struct BackendClient::Impl {
     std::string address, titleId, ticket, playerId;
     double timeout = 10;
     uint64_t nextId = 1;
-    uint64_t answering = 0;
     // Every call goes out at once and settles on its own answer: calls made
     // together travel together, and their answers come back in whatever order
     // the back end gives them.
@@ -107,10 +106,7 @@ struct BackendClient::Impl {
                 playerId = answer.data["PlayFabId"].IsScalar() ? answer.data["PlayFabId"].ToText() : "";
             }
         }
-        uint64_t outer = answering;
-        answering = id;
         if (done) Guard("BackendClient " + call, [&] { done(answer); });
-        answering = outer;
     }
 };
 
@@ -166,10 +162,6 @@ void BackendClient::Call(const std::string& call, Node request, Callback done) {
     }
     impl->Send(impl, id, call, std::move(request), std::move(done));
 }
-
-uint64_t BackendClient::LastCallNumber() const { return impl->nextId - 1; }
-
-uint64_t BackendClient::AnsweringCall() const { return impl->answering; }
 
 int BackendClient::Pending() const { return static_cast<int>(impl->inFlight.size() + impl->waiting.size()); }
 

@@ -78,12 +78,6 @@ public:
     /// any other call throws std::logic_error when no session is held.
     void Call(const std::string& call, Node request, Callback done);
 
-    /// Calls are numbered from 1 in the order they are made: the number of
-    /// the latest, and of the one whose answer is being delivered right now
-    /// (0 outside a delivery). An answer's number says how old its news is.
-    uint64_t LastCallNumber() const;
-    uint64_t AnsweringCall() const;
-
     /// Calls sent whose answer has not been delivered yet.
     int Pending() const;
     /// Stops the calls in flight and drops their answers; the destructor does it too.

@@ -255,20 +255,14 @@ TEST_F(BackendClientTest, CallsGoOutTogetherAndEachSettlesOnItsOwnAnswer) {
     ASSERT_TRUE(CallAndWait(client, "LoginWithCustomID").Ok());
     EXPECT_EQ(client.PlayerId(), "p");
     std::map<std::string, std::string> answered;
-    std::map<std::string, uint64_t> numbers; // of the call being answered, as it was made
     for (const char* call : {"First", "Second", "Third"})
-        client.Call(call, Node::MakeMap(), [&, call](const BackendAnswer& a) {
-            answered[call] = a.data["call"].ToText();
-            numbers[call] = client.AnsweringCall();
-        });
-    uint64_t last = client.LastCallNumber();
+        client.Call(call, Node::MakeMap(),
+                    [&, call](const BackendAnswer& a) { answered[call] = a.data["call"].ToText(); });
     EXPECT_EQ(client.Pending(), 3);
     PumpUntil([&] { return answered.size() == 3; });
     EXPECT_TRUE(overlapped);
     EXPECT_EQ(answered,
               (std::map<std::string, std::string>{{"First", "First"}, {"Second", "Second"}, {"Third", "Third"}}));
-    EXPECT_EQ(numbers, (std::map<std::string, uint64_t>{{"First", last - 2}, {"Second", last - 1}, {"Third", last}}));
-    EXPECT_EQ(client.AnsweringCall(), 0u);
     EXPECT_EQ(client.Pending(), 0);
 }
 

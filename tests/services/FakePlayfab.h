@@ -13,7 +13,6 @@ public:
         std::string call;
         Node request;
         BackendClient::Callback done;
-        uint64_t number = 0;
     };
     FakePlayfab() { PlayfabApi::Replace(this); }
     ~FakePlayfab() override { PlayfabApi::Replace(nullptr); }
@@ -21,13 +20,11 @@ public:
     void Call(const std::string& call, Node request, BackendClient::Callback done) override {
         if (call.rfind("LoginWith", 0) != 0 && !loggedIn)
             throw std::logic_error("Must be logged in to call this method");
-        sent.push_back({call, std::move(request), std::move(done), ++made});
+        sent.push_back({call, std::move(request), std::move(done)});
     }
     bool IsLoggedIn() const override { return loggedIn; }
     void ForgetCredentials() override { loggedIn = false; }
     void SetTitleId(const std::string& id) override { titleId = id; }
-    uint64_t LastCallNumber() const override { return made; }
-    uint64_t AnsweringCall() const override { return answering; }
 
     /// Answers the oldest call with data, or the one at that place of those still open.
     Sent Answer(Node data, size_t index = 0) {
@@ -73,12 +70,7 @@ private:
         sent.erase(sent.begin() + static_cast<std::ptrdiff_t>(index));
         return s;
     }
-    void Deliver(const Sent& s, const BackendAnswer& a) {
-        answering = s.number;
-        s.done(a);
-        answering = 0;
-    }
-    uint64_t made = 0, answering = 0;
+    void Deliver(const Sent& s, const BackendAnswer& a) { s.done(a); }
 };
 
 } // namespace bm::test

@@ -72,8 +72,12 @@ struct Claimed {
     static void Describe(Fields<Claimed>& f) { f("wallet", &Claimed::wallet); }
 };
 
-TEST_F(RewardsServices, WalletKeepsTheNewestBalanceWhenAnswersArriveOutOfOrder) {
-    // The real gateway over a back end that answers in the order the test says.
+TEST_F(RewardsServices, CallsThatSetTheBalanceGoOutOneAfterAnotherAndTheRestBesideThem) {
+    // The real gateway over a back end that answers when the test says. The
+    // back end handles calls in the order they reach it, which for calls out
+    // together need not be the order they were made: a balance call waits for
+    // the answer of the one before it, so the last balance shown is the one
+    // the back end holds.
     FakePlayfab api;
     api.loggedIn = true;
     PlayfabCloudScriptManager gateway;
@@ -87,39 +91,37 @@ TEST_F(RewardsServices, WalletKeepsTheNewestBalanceWhenAnswersArriveOutOfOrder) 
         data.Set("FunctionResult", result);
         return data;
     };
+    auto function = [](const FakePlayfab::Sent& s) { return s.request["FunctionName"].ToText(); };
     // A claim hands its answer's balance over, as the tracker and lotteries do.
-    auto claimThen = [&] {
-        gateway.ExecuteCloudScript<Claimed>("ClaimQuest")
-            ->Done([&](const std::pair<Claimed, CloudScriptResponseCode>& a) {
-                wallet.ForceRefresh(a.first.wallet.rubyCredits);
-            });
+    auto claim = [&](const char* name) {
+        gateway.ExecuteCloudScript<Claimed>(name)->Done([&](const std::pair<Claimed, CloudScriptResponseCode>& a) {
+            wallet.ForceRefresh(a.first.wallet.rubyCredits);
+        });
     };
 
-    // Two fetches out together, the later answered first: the earlier is older news.
     wallet.Refresh();
-    wallet.Refresh();
-    api.Answer(balance(50), 1);
-    api.Answer(balance(40), 0);
-    EXPECT_EQ(wallet.Credits().Value(), 50);
-    // A fetch made before a claim, answered after it.
-    wallet.Refresh();
-    claimThen();
-    api.Answer(balance(75), 1);
-    api.Answer(balance(50), 0);
-    EXPECT_EQ(wallet.Credits().Value(), 75);
-    // Two claims answered the other way round.
-    claimThen();
-    claimThen();
-    api.Answer(balance(95), 1);
-    api.Answer(balance(85), 0);
-    EXPECT_EQ(wallet.Credits().Value(), 95);
-    // A fetch made after them all is newer again, and so is a balance handed
-    // over outside any answer.
-    wallet.Refresh();
-    api.Answer(balance(90));
-    EXPECT_EQ(wallet.Credits().Value(), 90);
-    wallet.ForceRefresh(120);
-    EXPECT_EQ(wallet.Credits().Value(), 120);
+    claim("ClaimQuestReward");
+    claim("ClaimAchievementReward");
+    gateway.ExecuteCloudScript<Claimed>("GetProgress"); // sets no balance: out at once
+    ASSERT_EQ(api.sent.size(), 2u);
+    EXPECT_EQ(function(api.sent[0]), "GetWallet");
+    EXPECT_EQ(function(api.sent[1]), "GetProgress");
+    api.Answer(balance(20));
+    ASSERT_EQ(api.sent.size(), 2u);
+    EXPECT_EQ(function(api.sent[1]), "ClaimQuestReward");
+    api.Answer(balance(45), 1);
+    EXPECT_EQ(wallet.Credits().Value(), 45);
+    ASSERT_EQ(api.sent.size(), 2u);
+    EXPECT_EQ(function(api.sent[1]), "ClaimAchievementReward");
+    // A failed answer lets the next one go too.
+    claim("SpendGlimmets");
+    api.Fail(1123, "ServiceUnavailable"); // GetProgress
+    api.Fail(400, "InvalidParams");       // the achievement claim
+    ASSERT_EQ(api.sent.size(), 1u);
+    EXPECT_EQ(function(api.sent[0]), "SpendGlimmets");
+    api.Answer(balance(5));
+    EXPECT_EQ(wallet.Credits().Value(), 5);
+    EXPECT_TRUE(api.sent.empty());
 }
 
 TEST_F(RewardsServices, OfferReportsAreFinalOnceAcceptedAndNeverSentTwiceAtOnce) {

@@ -13,8 +13,6 @@ public:
     bool IsLoggedIn() const override { return BackendClient::Main().IsLoggedIn(); }
     void ForgetCredentials() override { BackendClient::Main().ForgetCredentials(); }
     void SetTitleId(const std::string& titleId) override { BackendClient::Main().SetTitleId(titleId); }
-    uint64_t LastCallNumber() const override { return BackendClient::Main().LastCallNumber(); }
-    uint64_t AnsweringCall() const override { return BackendClient::Main().AnsweringCall(); }
 };
 PlayfabApi* replacement = nullptr;
 } // namespace

@@ -13,9 +13,6 @@ public:
     virtual bool IsLoggedIn() const = 0;
     virtual void ForgetCredentials() = 0;
     virtual void SetTitleId(const std::string& titleId) = 0;
-    /// As the back-end client numbers its calls (BackendClient::LastCallNumber).
-    virtual uint64_t LastCallNumber() const = 0;
-    virtual uint64_t AnsweringCall() const = 0;
 
     /// The one in use: the replacement when one is set, else the game's client.
     static PlayfabApi& Current();

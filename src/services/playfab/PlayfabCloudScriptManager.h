@@ -2,9 +2,16 @@
 // The one road to the back end's server functions. It never rejects: every
 // outcome is a response code beside a default answer, and a back end that
 // cannot be reached tells the login module that the connection is lost.
+// Calls travel side by side, except those whose answers set the reward
+// balance: each of those goes out once the one before it has its answer, so
+// the back end handles them in the order they were made and the balance last
+// shown is the one it holds.
 #include "framework/app/App.h"
 #include "framework/contracts/ServiceModules.h"
 #include "framework/modules/Module.h"
+
+#include <deque>
+#include <functional>
 
 namespace bm {
 
@@ -17,13 +24,21 @@ public:
                            bool executeLatestRevision) override;
     /// The login module to tell of lost connections; found at initialisation.
     void SetAuthentication(ICloudAuthentication* authentication) { auth = authentication; }
+    /// True for the server functions whose answers set the reward balance.
+    static bool SetsBalance(const std::string& method);
 
 protected:
     bool EnableDebugLog() const override;
     void OnInit() override;
 
 private:
+    using Answer = std::pair<std::string, CloudScriptResponseCode>;
+    void Send(const std::string& method, Node request, PromisePtr<Answer> result, bool inLine);
+    void SendNextInLine();
+
     ICloudAuthentication* auth = nullptr;
+    std::deque<std::function<void()>> balanceLine; // balance calls waiting for the one in flight
+    bool balanceInFlight = false;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 

@@ -2,7 +2,6 @@
 
 #include "framework/app/AppBoot.h"
 #include "services/core/JsonSerializator.h"
-#include "services/playfab/PlayfabApi.h"
 
 namespace bm {
 
@@ -44,31 +43,13 @@ IPromisePtr<> WalletManager::Refresh() {
     return done;
 }
 
-uint64_t WalletManager::AgeOfNews() {
-    // Calls travel side by side, so their answers may come in any order: an
-    // answer is as new as its call, and a balance handed over outside any
-    // answer is newer than every call made so far.
-    const PlayfabApi& api = PlayfabApi::Current();
-    uint64_t call = api.AnsweringCall();
-    return call ? 2 * call : 2 * api.LastCallNumber() + 1;
-}
-
-bool WalletManager::Newest() {
-    uint64_t age = AgeOfNews();
-    if (age < newestApplied) return false; // older than the balance shown: it would turn the count back
-    newestApplied = age;
-    return true;
-}
-
 void WalletManager::Accept(const Wallet& answer) {
-    if (!Newest()) return;
     wallet = answer;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);
     credits.SetValue(wallet.rubyCredits);
 }
 
 void WalletManager::ForceRefresh(int32_t amount) {
-    if (!Newest()) return;
     credits.SetValue(amount);
     wallet.rubyCredits = amount;
     if (auto* cache = App() ? App()->Serializator() : nullptr) cache->Serialize(wallet, true);

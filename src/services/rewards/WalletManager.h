@@ -1,8 +1,9 @@
 #pragma once
 // The reward-currency balance: fetched from the back end at start and at each
 // resume, cached locally, published as an observable. A failed fetch
-// republishes the cached balance. A balance that comes with the answer of a
-// call made before the one whose balance is shown is older news, and dropped.
+// republishes the cached balance. The server functions that set the balance
+// travel one after another (see the cloud-script gateway), so the balance
+// last received is the back end's own.
 #include "framework/app/App.h"
 #include "framework/contracts/ServiceModules.h"
 #include "framework/modules/Module.h"
@@ -24,15 +25,9 @@ protected:
 
 private:
     void Accept(const Wallet& answer);
-    /// How new a balance arriving now is: twice the number of the call being
-    /// answered, or one more than twice the latest call's outside an answer.
-    static uint64_t AgeOfNews();
-    /// True, and remembered, when a balance arriving now is no older than the shown one.
-    bool Newest();
     StatefulEvent<int32_t> credits{0};
     Wallet wallet;
     ICloudScriptManager* cloudScriptManager = nullptr;
-    uint64_t newestApplied = 0;
     std::shared_ptr<int> alive = std::make_shared<int>(0);
 };
 
