@@ -131,6 +131,10 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             if (argc > 1) fail("home [SECONDS]");
             s.kind = DriveStep::Kind::Home;
             s.seconds = argc == 1 ? Number(arg(1), number, "the limit") : 240;
+        } else if (verb == "opened") {
+            if (argc != 1 || !quoted(1)) fail("opened \"TEXT\"");
+            s.kind = DriveStep::Kind::Opened;
+            s.text = arg(1);
         } else if (verb == "shot") {
             if (argc != 1) fail("shot FILE.png");
             s.kind = DriveStep::Kind::Shot;

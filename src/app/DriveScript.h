@@ -33,7 +33,8 @@ struct DriveStep {
         Music,
         Shot,
         Monkey,
-        Home
+        Home,
+        Opened
     };
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file

@@ -218,6 +218,11 @@ std::string DriverSession::Execute(const DriveStep& s) {
         return RunMonkey(static_cast<int>(s.x));
     case K::Home:
         return GoHome(s.seconds);
+    case K::Opened:
+        // The game opened a web page (the driver only records it) whose address holds the text.
+        for (const std::string& url : UrlOpener::Recorded())
+            if (url.find(s.text) != std::string::npos) return {};
+        return "no web page with \"" + s.text + "\" in its address was opened";
     }
     return "unknown step";
 }

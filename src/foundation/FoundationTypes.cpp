@@ -11,6 +11,7 @@
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
 #include "foundation/kit/CurrencyEffectController.h"
+#include "foundation/kit/DialogView.h"
 #include "foundation/kit/Panels.h"
 #include "foundation/kit/RewardBannerView.h"
 #include "foundation/kit/SafeArea.h"
@@ -69,6 +70,7 @@ void RegisterFoundationTypes() {
     r.Add<SpinButtonUI>("SpinButtonUI");
     r.Add<CurrencyEffectController>("CurrencyEffectController");
     r.Add<RewardBannerView>("RewardBannerView");
+    r.Add<DialogView>("DialogView");
     r.Add<SafeArea>("SafeArea");
     r.Add<UIOrder>("UIOrder");
     r.Add<FPSDisplay>("FPSDisplay");

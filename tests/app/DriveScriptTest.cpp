@@ -37,8 +37,8 @@ shot out/menu.png
 }
 
 TEST(DriveScript, BadLinesNameTheirNumber) {
-    const char* bad[] = {"wait soon",      "until PLAY", "tap",       "drag 1",
-                         "autoplay maybe", "jump",       "texts now", "until \"open"};
+    const char* bad[] = {"wait soon", "until PLAY", "tap",          "drag 1",      "autoplay maybe",
+                         "jump",      "texts now",  "until \"open", "opened store"};
     for (const char* line : bad) {
         try {
             ParseDriveScript(std::string("wait 1\n") + line + "\n");

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/DialogQueue.h"
 
 using namespace bm;
 using namespace bm::test;
@@ -93,6 +94,20 @@ TEST_F(Windows, BackKeyClosesOnlyAClosableTopWindow) {
     Settle(m);
     EXPECT_FALSE(W<PageA>(m).IsShown());
     EXPECT_EQ(m.GetTopWindow(), nullptr);
+}
+
+TEST_F(Windows, TheBackKeyIsADialogsWhileOneIsPending) {
+    WindowsManager& m = MakeManager();
+    m.Show<PopB>();
+    Settle(m);
+    const int id = DialogQueue::ShowAlert("Load", "No save data was found.", {"Ok"}, {});
+    Back();
+    Settle(m);
+    EXPECT_TRUE(W<PopB>(m).IsShown());
+    DialogQueue::Answer(id, -1);
+    Back();
+    Settle(m);
+    EXPECT_FALSE(W<PopB>(m).IsShown());
 }
 
 TEST_F(Windows, CloseButtonAndCoverHideTheirWindow) {

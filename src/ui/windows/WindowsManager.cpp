@@ -4,6 +4,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
 #include "framework/app/App.h"
+#include "platform/DialogQueue.h"
 
 #include <algorithm>
 
@@ -17,6 +18,8 @@ void Reparent(Object& o, Object& parent) { o.SetParent(&parent, true); }
 void WindowsManager::Awake() {
     Ref<WindowsManager> self = this;
     backToken = EventSystem::BackPressed().Subscribe(this, [self] {
+        // A dialog over the windows takes the back key for itself.
+        if (DialogQueue::HasPending()) return;
         if (auto* m = self.Get()) m->backPressed = true;
     });
 }
