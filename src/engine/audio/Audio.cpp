@@ -119,6 +119,21 @@ Mix_Chunk* NewChunk(const std::vector<Uint8>& samples) {
     return chunk;
 }
 
+// Samples decoded at the device's own rate as 16-bit need no converter, at most a mono line played on both sides;
+// the game's own sounds are all made that way. Null when they need more.
+Mix_Chunk* AlreadyInDeviceForm(const std::vector<Uint8>& pcm, int channels, long rate) {
+    const auto& s = S();
+    if (rate != s.rate || s.format != AUDIO_S16SYS) return nullptr;
+    if (channels == s.outChannels) return NewChunk(pcm);
+    if (channels != 1 || s.outChannels != 2) return nullptr;
+    std::vector<Uint8> both(pcm.size() * 2);
+    for (size_t i = 0; i + 1 < pcm.size(); i += 2) {
+        std::copy_n(&pcm[i], 2, &both[i * 2]);
+        std::copy_n(&pcm[i], 2, &both[i * 2 + 2]);
+    }
+    return NewChunk(both);
+}
+
 // Decodes a whole Ogg Vorbis file and converts it to the device's rate,
 // format and channels. Null with the reason in `error` when it cannot.
 Mix_Chunk* LoadVorbis(const std::filesystem::path& file, std::string& error) {
@@ -157,6 +172,7 @@ Mix_Chunk* LoadVorbis(const std::filesystem::path& file, std::string& error) {
         return nullptr;
     }
     const auto& s = S();
+    if (Mix_Chunk* direct = AlreadyInDeviceForm(pcm, channels, rate)) return direct;
     SDL_AudioStream* stream = SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(channels), static_cast<int>(rate),
                                                  s.format, static_cast<Uint8>(s.outChannels), s.rate);
     if (!stream || SDL_AudioStreamPut(stream, pcm.data(), static_cast<int>(pcm.size())) != 0 ||
