@@ -9,10 +9,19 @@
 #include "standin/BackendSecrets.h"
 #include "standin/ServerFunctions.h"
 
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <thread>
@@ -25,8 +34,9 @@ namespace {
 
 // Members whose text opens an account or a session: never written to the log.
 // Every other member is written as sent, long texts shortened.
-const std::set<std::string, std::less<>> Credentials = {"CustomId", "SessionTicket", "EntityToken", "AndroidDeviceId",
-                                                        "DeviceId", "AccessToken",   "Password",    "IdToken"};
+const std::set<std::string, std::less<>> Credentials = {"CustomId",        "SessionTicket", "EntityToken",
+                                                        "AndroidDeviceId", "DeviceId",      "AccessToken",
+                                                        "Password",        "IdToken",       "advertisementId"};
 
 Node Masked(const Node& n) {
     if (n.IsMap()) {
@@ -88,13 +98,125 @@ bool Named(const std::set<std::string>& names, const std::string& call, const st
     return names.count("*") || names.count(call) || (!function.empty() && names.count(function));
 }
 
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point until) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+bool Ready(int socket, short events, int milliseconds) {
+    pollfd p{socket, events, 0};
+    for (;;) {
+        const int n = ::poll(&p, 1, milliseconds);
+        if (n < 0 && errno == EINTR) continue;
+        return n > 0;
+    }
+}
+
+// One request's side of a connection: every read shares one deadline, so a
+// request must arrive whole in time however slowly its bytes come. Reads go
+// through a small buffer, since the header parser asks for a byte at a time.
+class DeadlineStream final : public httplib::Stream {
+public:
+    DeadlineStream(int socket, Clock::time_point readDeadline, int writeMilliseconds)
+        : sock(socket), deadline(readDeadline), writeWait(writeMilliseconds) {}
+
+    bool is_readable() const override { return begin < end || Ready(sock, POLLIN, MillisecondsLeft(deadline)); }
+    bool is_writable() const override { return Ready(sock, POLLOUT, writeWait); }
+
+    ssize_t read(char* out, size_t size) override {
+        if (begin == end) {
+            if (!is_readable()) return -1;
+            ssize_t n;
+            do n = ::recv(sock, buffer, sizeof buffer, 0);
+            while (n < 0 && errno == EINTR);
+            if (n <= 0) return n;
+            begin = 0;
+            end = static_cast<size_t>(n);
+        }
+        const size_t n = std::min(size, end - begin);
+        std::memcpy(out, buffer + begin, n);
+        begin += n;
+        return static_cast<ssize_t>(n);
+    }
+
+    ssize_t write(const char* data, size_t size) override {
+        if (!is_writable()) return -1;
+        ssize_t n;
+        do n = ::send(sock, data, size, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        return n;
+    }
+
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Describe(::getpeername, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Describe(::getsockname, ip, port); }
+    ::socket_t socket() const override { return sock; }
+
+private:
+    void Describe(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
+        sockaddr_in address{};
+        socklen_t length = sizeof address;
+        char text[INET_ADDRSTRLEN] = {};
+        if (query(sock, reinterpret_cast<sockaddr*>(&address), &length) != 0 || address.sin_family != AF_INET ||
+            !::inet_ntop(AF_INET, &address.sin_addr, text, sizeof text))
+            return;
+        ip = text;
+        port = ntohs(address.sin_port);
+    }
+
+    int sock;
+    Clock::time_point deadline;
+    int writeWait;
+    char buffer[4096];
+    size_t begin = 0, end = 0;
+};
+
+// The HTTP server of the back end. The library's own connection loop gives
+// each read a time-out of its own, so a client that drips a byte now and then
+// holds a worker for good, and a few of them stop the back end; it also lets
+// the kernel hold back small answers (Nagle), which a kept-alive connection
+// pays for with every answer. This loop is the same but for those two: a
+// request must arrive whole within requestLimit, and answers go out at once.
+class GuardedServer final : public httplib::Server {
+public:
+    /// From the first byte of a request to its last.
+    std::chrono::milliseconds requestLimit{3000};
+    /// How long a kept-alive connection may wait for its next request.
+    std::chrono::milliseconds idleLimit{5000};
+    int writeMilliseconds = 5000;
+    static constexpr size_t Workers = 16;
+    static constexpr size_t RequestsPerConnection = 100;
+
+    GuardedServer() {
+        new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+    }
+
+private:
+    bool process_and_close_socket(::socket_t sock) override {
+        const int on = 1;
+        ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        bool ok = false;
+        for (size_t left = RequestsPerConnection; left > 0 && svr_sock_ != INVALID_SOCKET; left--) {
+            if (!Ready(sock, POLLIN, static_cast<int>(idleLimit.count()))) break;
+            DeadlineStream stream(sock, Clock::now() + requestLimit, writeMilliseconds);
+            bool closed = false;
+            ok = process_request(stream, left == 1, closed, nullptr);
+            if (!ok || closed) break;
+        }
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        return ok;
+    }
+};
+
 } // namespace
 
 struct LocalBackend::Impl {
     LocalBackendOptions options;
     BackendDb db;
     BackendContent content;
-    httplib::Server server;
+    GuardedServer server;
     std::thread listener;
     std::string address;
     int port = 0;
@@ -240,7 +362,13 @@ struct LocalBackend::Impl {
             try {
                 body = Node::ParseJson(req.body, "request");
                 parsed = true;
-            } catch (const std::exception&) { throw BackendFault::InvalidParams("The request body is not valid JSON"); }
+            } catch (const std::exception& e) {
+                // The depth limit is the one refusal worth naming to the caller.
+                const std::string why = e.what();
+                const size_t deep = why.find("nested deeper than");
+                throw BackendFault::InvalidParams("The request body is not valid JSON" +
+                                                  (deep == std::string::npos ? "" : ": " + why.substr(deep)));
+            }
             if (!body.IsMap()) throw BackendFault::InvalidParams("The request body must be a JSON object");
             if (const Node* f = body.Find("FunctionName"); f && f->GetKind() == Node::Kind::String)
                 function = f->AsString();

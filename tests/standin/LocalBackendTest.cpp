@@ -4,13 +4,16 @@
 #include "standin/BackendContent.h"
 #include "standin/BackendSecrets.h"
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <random>
 #include <sstream>
+#include <thread>
 
 using namespace bm;
 using namespace bm::test;
@@ -325,6 +328,80 @@ TEST_F(LocalBackendTest, DamagedRequestsGetErrorsAndLeaveTheAccountWhole) {
     ASSERT_EQ(data.status, 200) << data.body;
     EXPECT_EQ(data.Json()["data"]["Data"]["coins"]["Value"].AsString(), "120");
     EXPECT_GE(Function(again, "GetWallet")["FunctionResult"]["rubyCredits"].AsInt(), 0);
+}
+
+TEST_F(LocalBackendTest, HostileBodiesAreRefusedAndTheBackEndGoesOn) {
+    std::string ticket = Login("device-1");
+    for (const auto& [name, text] : HostileJson()) {
+        SCOPED_TRACE(name);
+        for (const char* call : {"LoginWithCustomID", "UpdateUserData", "ExecuteCloudScript"}) {
+            HttpReply reply = Post(call, text, ticket);
+            ASSERT_NE(reply.status, 0) << "the back end still answers";
+            EXPECT_LT(reply.status, 500) << reply.body.substr(0, 200);
+            if (name.find("deep") != std::string::npos) {
+                EXPECT_EQ(reply.status, 400);
+                EXPECT_NE(reply.body.find("nested deeper than 128 levels"), std::string::npos) << reply.body;
+            }
+        }
+    }
+    EXPECT_EQ(Post("GetUserData", R"({"Keys":["coins"]})", ticket).status, 200);
+}
+
+// Clients that drip their headers hold a worker only until a request's time
+// is up, so 16 of them at once do not stop the answers to anyone else; and
+// a kept-alive connection gets each answer at once, not after the kernel's
+// wait for an acknowledgement.
+TEST_F(LocalBackendTest, SlowClientsAreCutOffAndKeptAliveAnswersComeAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    std::vector<int> slow;
+    for (int i = 0; i < 16; i++) {
+        int fd = ConnectTo("127.0.0.1", backend->Port());
+        ASSERT_GE(fd, 0);
+        send(fd, "POST /Client/GetUserData HTTP/1.1\r\n", 36, MSG_NOSIGNAL);
+        slow.push_back(fd);
+    }
+    std::atomic<bool> dripping = true;
+    std::thread drip([&] {
+        while (dripping) {
+            for (int fd : slow) send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    std::promise<int> answered;
+    auto status = answered.get_future();
+    std::thread ask([&] { answered.set_value(Request(backend->Port(), "GET", "/localization").status); });
+    // A stalled back end fails the test rather than hanging it: closing the
+    // slow connections afterwards frees the probe either way.
+    const bool inTime = status.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+    dripping = false;
+    drip.join();
+    for (int fd : slow) close(fd);
+    ask.join();
+    EXPECT_TRUE(inTime) << "no answer within 10 s while 16 clients drip";
+    EXPECT_EQ(status.get(), 200);
+
+    int fd = ConnectTo("127.0.0.1", backend->Port());
+    ASSERT_GE(fd, 0);
+    const std::string request = "GET /localization HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    const auto first = Clock::now();
+    for (int i = 0; i < 20; i++) {
+        ASSERT_EQ(send(fd, request.data(), request.size(), MSG_NOSIGNAL), static_cast<ssize_t>(request.size()));
+        std::string got;
+        char buf[4096];
+        size_t want = std::string::npos;
+        while (want == std::string::npos || got.size() < want) {
+            ssize_t n = recv(fd, buf, sizeof buf, 0);
+            ASSERT_GT(n, 0) << "answer " << i << " on the same connection";
+            got.append(buf, static_cast<size_t>(n));
+            size_t split = got.find("\r\n\r\n");
+            size_t length = got.find("Content-Length: ");
+            if (split != std::string::npos && length != std::string::npos && length < split)
+                want = split + 4 + std::stoul(got.substr(length + 16));
+        }
+    }
+    close(fd);
+    // Held back, each answer waits about 40 ms: 20 of them would take 800.
+    EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(400));
 }
 
 TEST_F(LocalBackendTest, NeverAnswersOnANonLoopbackAddress) {

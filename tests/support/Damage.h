@@ -2,11 +2,17 @@
 // Damages bytes the way disks, networks and careless editors do: flipped
 // bits, cut ends, lost or doubled runs, foreign bytes spliced in. One seed
 // gives one sequence, so a failing round can be replayed. The robustness
-// tests run a thousand rounds; BRINDLE_FUZZ_ROUNDS asks for more.
+// tests run a thousand rounds; BRINDLE_FUZZ_ROUNDS asks for more. Beside it,
+// the inputs such damage never reaches: hostile JSON and odd files.
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace bm::test {
 
@@ -63,5 +69,77 @@ private:
     }
     std::mt19937_64 random;
 };
+
+/// JSON texts no byte damage makes from a real one: nesting far deeper than
+/// any reader allows, numbers past every integer and float, a very long text,
+/// a very wide list. Each with a name for the test's trace.
+inline std::vector<std::pair<std::string, std::string>> HostileJson() {
+    auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& middle = "") {
+        std::string t;
+        for (int i = 0; i < depth; i++) t += open;
+        t += middle;
+        for (int i = 0; i < depth; i++) t += close;
+        return t;
+    };
+    std::string wide = "[";
+    for (int i = 0; i < 100000; i++) wide += i ? ",0" : "0";
+    wide += "]";
+    return {
+        {"lists 100,000 deep", nested(100000, "[", "]")},
+        {"maps 25,000 deep", nested(25000, "{\"a\":", "}", "0")},
+        {"a cut deep list", nested(50000, "[", "]").substr(0, 50000)},
+        {"a list just past the depth limit", nested(129, "[", "]")},
+        {"an integer past 64 bits", R"({"coins":18446744073709551616,"k":-9223372036854775809})"},
+        {"2 to the 62", R"({"coins":4611686018427387904})"},
+        {"a float past double", R"({"coins":1e400,"k":-1e400})"},
+        {"a text of 2 MB", "{\"k\":\"" + std::string(2 << 20, 'x') + "\"}"},
+        {"a list of 100,000 numbers", wide},
+    };
+}
+
+/// Things other than a file that can stand at a file's path.
+enum class OddFile { Pipe, EndlessDevice, LinkToNothing, Folder, Huge };
+
+inline const char* NameOf(OddFile kind) {
+    switch (kind) {
+    case OddFile::Pipe:
+        return "a pipe";
+    case OddFile::EndlessDevice:
+        return "a link to /dev/zero";
+    case OddFile::LinkToNothing:
+        return "a link to nothing";
+    case OddFile::Folder:
+        return "a folder";
+    default:
+        return "a sparse file of 4 GB";
+    }
+}
+
+/// Replaces whatever is at `file` with the odd thing.
+inline void PutOddFile(const std::filesystem::path& file, OddFile kind) {
+    std::error_code ec;
+    std::filesystem::remove_all(file, ec);
+    switch (kind) {
+    case OddFile::Pipe:
+        ::mkfifo(file.c_str(), 0644);
+        break;
+    case OddFile::EndlessDevice:
+        std::filesystem::create_symlink("/dev/zero", file, ec);
+        break;
+    case OddFile::LinkToNothing:
+        std::filesystem::create_symlink(file.parent_path() / "gone" / file.filename(), file, ec);
+        break;
+    case OddFile::Folder:
+        std::filesystem::create_directory(file, ec);
+        break;
+    case OddFile::Huge:
+        std::ofstream(file, std::ios::binary) << "x";
+        std::filesystem::resize_file(file, uint64_t(4) << 30, ec);
+        break;
+    }
+}
+
+inline constexpr OddFile OddFiles[] = {OddFile::Pipe, OddFile::EndlessDevice, OddFile::LinkToNothing, OddFile::Folder,
+                                       OddFile::Huge};
 
 } // namespace bm::test

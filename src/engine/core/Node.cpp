@@ -160,6 +160,18 @@ Json ToJsonValue(const Node& n) {
     return nullptr;
 }
 
+// The parser itself keeps its own stack, but turning its value into nodes, and
+// every later walk of those nodes, recurses once per level: a text nested
+// deeper than the limit is refused before any of that.
+Json ParseJsonLimited(std::string_view text) {
+    return Json::parse(text, [](int depth, Json::parse_event_t event, Json&) {
+        if (depth >= Node::MaxJsonDepth &&
+            (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
+            throw DataError("nested deeper than " + std::to_string(Node::MaxJsonDepth) + " levels");
+        return true;
+    });
+}
+
 Node FromJsonValue(const Json& j, const SourceSpot& spot) {
     Node n;
     if (j.is_null())
@@ -237,8 +249,10 @@ std::string Node::ToJson(bool pretty) const {
 Node Node::ParseJson(std::string_view text, const std::string& fileName) {
     auto file = std::make_shared<const std::string>(fileName);
     try {
-        return FromJsonValue(Json::parse(text), SourceSpot{file, 0});
-    } catch (const Json::exception& e) { throw DataError(fileName + ": " + e.what()); }
+        return FromJsonValue(ParseJsonLimited(text), SourceSpot{file, 0});
+    } catch (const Json::exception& e) { throw DataError(fileName + ": " + e.what()); } catch (const DataError& e) {
+        throw DataError(fileName + ": " + e.what());
+    }
 }
 
 Node Node::ParseYaml(std::string_view text, const std::string& fileName) {
