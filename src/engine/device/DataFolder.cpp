@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace bm {
@@ -107,23 +108,53 @@ bool WriteFileAtomically(const fs::path& file, std::string_view data, std::strin
     return true;
 }
 
-std::optional<std::string> ReadWholeFile(const fs::path& file) {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+std::optional<std::string> ReadWholeFile(const fs::path& file, std::string* error, size_t maxBytes) {
+    // Without O_NONBLOCK opening a pipe would wait for a writer; the type is
+    // checked on the open descriptor, so nothing can be swapped in between.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        SetError(error, fmt::format("cannot open {}: {}", file.string(), std::strerror(errno)));
+        return std::nullopt;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        SetError(error, fmt::format("{} is not a regular file", file.string()));
+        return std::nullopt;
+    }
+    if (static_cast<uint64_t>(info.st_size) > maxBytes) {
+        ::close(fd);
+        SetError(error,
+                 fmt::format("{} is too large ({} bytes, at most {} are read)", file.string(), info.st_size, maxBytes));
+        return std::nullopt;
+    }
     std::string out;
+    out.reserve(static_cast<size_t>(info.st_size));
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
+            SetError(error, fmt::format("cannot read {}: {}", file.string(), std::strerror(errno)));
             ::close(fd);
             return std::nullopt;
         }
         if (n == 0) break;
+        // A file that grows while it is read is held to the same cap.
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            ::close(fd);
+            SetError(error, fmt::format("{} is too large (more than {} bytes)", file.string(), maxBytes));
+            return std::nullopt;
+        }
         out.append(buffer, static_cast<size_t>(n));
     }
     ::close(fd);
     return out;
+}
+
+bool IsDanglingLink(const fs::path& file) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(file, ec)) && !fs::exists(fs::status(file, ec));
 }
 
 fs::path KeepAside(const fs::path& file) {

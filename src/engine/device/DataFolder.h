@@ -26,8 +26,16 @@ public:
 /// renamed over it, so a crash at any moment leaves the old file or the new one
 /// whole. On failure (full disk, read-only folder) the old file is untouched.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data, std::string* error = nullptr);
-/// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file);
+/// Files the game keeps are small; nothing larger is read whole.
+constexpr size_t MaxWholeFileBytes = 64u << 20;
+/// The whole of a regular file (or of the regular file a link leads to), or
+/// nothing, with the reason in `error`, when it cannot be read, is something
+/// else (a pipe, a device, a folder) or holds more than `maxBytes`. It never
+/// waits for a writer.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string* error = nullptr,
+                                         size_t maxBytes = MaxWholeFileBytes);
+/// Whether the path is a symbolic link whose target does not exist.
+bool IsDanglingLink(const std::filesystem::path& file);
 /// Renames a damaged file to "<name>.damaged-<UTC time>" (with a counter when
 /// that exists too), so that no later accident overwrites an earlier one.
 /// Answers the new path, or an empty one when the rename failed.

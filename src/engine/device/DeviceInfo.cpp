@@ -18,6 +18,7 @@ namespace {
 struct Facts {
     std::mutex mutex;
     std::optional<std::string> deviceId;
+    std::optional<std::string> advertisingId;
     std::string applicationId = "com.brindlemoor.game";
     std::string productName = "Brindlemoor";
     std::string version = "1.4";
@@ -45,21 +46,75 @@ bool IsHexId(const std::string& s) {
 
 } // namespace
 
+namespace {
+
+enum class IdRead { Missing, Valid, Damaged };
+
+IdRead ReadId(const std::filesystem::path& file, std::string& id) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return IdRead::Missing;
+    std::string error;
+    auto text = ReadWholeFile(file, &error, 1024);
+    if (text) id = Trim(*text);
+    if (text && IsHexId(id)) return IdRead::Valid;
+    // Kept for the player: the advertising id is the account's key.
+    const auto aside = KeepAside(file);
+    Log::Warningf("The id file {} is damaged ({}); kept as {}; making a new id", file.string(),
+                  text ? "not an id" : error, aside.empty() ? "nothing" : aside.string());
+    return IdRead::Damaged;
+}
+
+std::string NewId() { return ToHex(SecureRandomBytes(16)); }
+
+bool StoreId(const std::filesystem::path& file, const std::string& id) {
+    std::string error;
+    if (DataFolder::Ensure(&error) && WriteFileAtomically(file, id + "\n", &error)) return true;
+    Log::Errorf("Cannot store the id {}: {}", file.filename().string(), error);
+    return false;
+}
+
+// Both ids, read or made together. A folder from before the advertising id
+// logged in with its device id: that value becomes the advertising id, so
+// the account is still found, and the device gets a new id of its own.
+void LoadIds(Facts& f) {
+    if (f.deviceId && f.advertisingId) return;
+    const auto folder = DataFolder::Path();
+    std::string device, advertising;
+    const IdRead deviceRead = ReadId(folder / "device-id", device);
+    const IdRead advertisingRead = ReadId(folder / "advertising-id", advertising);
+    if (advertisingRead != IdRead::Valid) {
+        if (advertisingRead == IdRead::Missing && deviceRead == IdRead::Valid) {
+            advertising = device;
+            device.clear();
+        } else {
+            advertising = NewId();
+        }
+        // The login's id is stored first: a stop in between leaves the two
+        // equal, which the next start mends the same way.
+        StoreId(folder / "advertising-id", advertising);
+    }
+    if (device.empty() || device == advertising) {
+        device = NewId();
+        StoreId(folder / "device-id", device);
+    }
+    f.deviceId = device;
+    f.advertisingId = advertising;
+}
+
+} // namespace
+
 std::string DeviceInfo::DeviceId() {
     auto& f = F();
     std::lock_guard lock(f.mutex);
-    if (f.deviceId) return *f.deviceId;
-    const auto file = DataFolder::Path() / "device-id";
-    if (auto text = ReadWholeFile(file)) {
-        std::string id = Trim(*text);
-        if (IsHexId(id)) return *(f.deviceId = id);
-        Log::Warningf("The device id file {} is damaged; making a new id", file.string());
-    }
-    std::string id = ToHex(SecureRandomBytes(16));
-    std::string error;
-    if (!DataFolder::Ensure(&error) || !WriteFileAtomically(file, id + "\n", &error))
-        Log::Errorf("Cannot store the device id: {}", error);
-    return *(f.deviceId = id);
+    LoadIds(f);
+    return *f.deviceId;
+}
+
+std::string DeviceInfo::AdvertisingId() {
+    auto& f = F();
+    std::lock_guard lock(f.mutex);
+    LoadIds(f);
+    return *f.advertisingId;
 }
 
 std::string DeviceInfo::Model() {
@@ -154,13 +209,14 @@ float DeviceInfo::ScreenDpi() {
 }
 
 void DeviceInfo::RequestAdvertisingId(const std::function<void(const AdvertisingIdAnswer&)>& answer) {
-    if (answer) Guard("advertising id answer", [&] { answer(AdvertisingIdAnswer{}); });
+    if (answer) Guard("advertising id answer", [&] { answer(AdvertisingIdAnswer{AdvertisingId(), true, {}}); });
 }
 
 void DeviceInfo::Reset() {
     auto& f = F();
     std::lock_guard lock(f.mutex);
     f.deviceId.reset();
+    f.advertisingId.reset();
     f.applicationId = "com.brindlemoor.game";
     f.productName = "Brindlemoor";
     f.version = "1.4";

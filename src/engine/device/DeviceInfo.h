@@ -1,7 +1,9 @@
 #pragma once
 // Facts about the device and the application, as the game and its services
-// ask for them. The device id is random, made once and kept in the data
-// folder: it is the player's account, so it must not reveal the machine id.
+// ask for them. Two random ids are made once and kept in the data folder, as
+// a phone has two: the device id, which analytics may see, and the
+// advertising id, which logs into the player's account and so must appear in
+// no log or record. Neither reveals the machine id.
 // The program reports itself as an Android build where the game branches on
 // the platform, and never as the editor.
 #include <functional>
@@ -21,6 +23,8 @@ class DeviceInfo {
 public:
     /// 32 lower-case hex digits, the same at every start with the same data folder.
     static std::string DeviceId();
+    /// The same form, never equal to the device id; the account's login key.
+    static std::string AdvertisingId();
     /// "<vendor> <product>" of the machine, or "PC".
     static std::string Model();
     /// "Linux <kernel release> (<machine>)".
@@ -43,8 +47,8 @@ public:
     static int ScreenHeight();
     static float ScreenDpi();
 
-    /// There is no advertising id on this platform: the answer, empty, comes
-    /// inside the call, since a caller left waiting would stall for seconds.
+    /// Answers AdvertisingId inside the call, since a caller left waiting
+    /// would stall for seconds.
     static void RequestAdvertisingId(const std::function<void(const AdvertisingIdAnswer&)>& answer);
 
     /// Forgets cached facts (device id, application, screen), for tests.

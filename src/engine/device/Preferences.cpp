@@ -1,6 +1,7 @@
 #include "engine/device/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Node.h"
 #include "engine/device/DataFolder.h"
 
 #include <climits>
@@ -36,20 +37,36 @@ Preferences::~Preferences() { Flush(); }
 
 void Preferences::Load() {
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;
-    const std::optional<std::string> text = ReadWholeFile(file);
-    if (!text) {
-        Log::Warningf("Cannot read the preferences file {}; starting with empty preferences", file.string());
+    if (IsDanglingLink(file)) {
+        Log::Warningf("The preferences file {} is a link to {}, which does not exist; starting with empty "
+                      "preferences, and the next save replaces the link with a file",
+                      file.string(), std::filesystem::read_symlink(file, ec).string());
         return;
     }
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) return;
+    // Anything that does not read whole (a pipe, a device, a huge file) is
+    // damage like bad text: kept aside, never read again or overwritten.
+    std::string reason;
+    const std::optional<std::string> text = ReadWholeFile(file, &reason);
     try {
-        const nlohmann::json doc = nlohmann::json::parse(*text);
+        if (!text) throw std::runtime_error(reason);
+        // The store is flat: anything nested is damage, and deep nesting is
+        // refused while it is read rather than built and walked.
+        const nlohmann::json doc =
+            nlohmann::json::parse(*text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
+                if (depth >= Node::MaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                                    event == nlohmann::json::parse_event_t::array_start))
+                    throw std::runtime_error("nested deeper than " + std::to_string(Node::MaxJsonDepth) + " levels");
+                return true;
+            });
         if (!doc.is_object()) throw std::runtime_error("not an object");
         std::map<std::string, Value> read;
         for (const auto& [key, value] : doc.items()) {
             if (value.is_string())
                 read[key] = value.get<std::string>();
-            else if (value.is_number_integer() && value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX)
+            else if (value.is_number_unsigned() ? value.get<uint64_t>() <= INT_MAX
+                                                : value.is_number_integer() && value.get<int64_t>() >= INT_MIN &&
+                                                      value.get<int64_t>() <= INT_MAX)
                 read[key] = value.get<int>();
             else
                 throw std::runtime_error("value of " + key + " is neither text nor a 32-bit integer");

@@ -1,6 +1,7 @@
 #pragma once
-// The game's durable folder. The first folder the game ever used is kept in
-// the preferences under "persistentDataPath" and answered from then on.
+// The game's durable folder: the data folder the game was started on. The
+// preferences keep it under "persistentDataPath"; a stored path of another
+// folder (the preferences came along in a copy) is replaced, never followed.
 #include <filesystem>
 
 namespace bm {

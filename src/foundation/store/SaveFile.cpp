@@ -17,15 +17,21 @@ bool& Blocked() {
 } // namespace
 
 Bytes SaveFile::ReadAll(const fs::path& file) {
-    auto text = ReadWholeFile(file);
-    if (!text) throw StoreError("cannot read " + file.string());
+    std::string error;
+    auto text = ReadWholeFile(file, &error);
+    if (!text) throw StoreError(error);
     return Bytes(text->begin(), text->end());
 }
 
 bool SaveFile::Load(const fs::path& file) {
     Blocked() = false;
     std::error_code ec;
-    if (!fs::exists(file, ec)) return true;
+    if (IsDanglingLink(file)) {
+        Log::Warning("The save file " + file.string() + " is a link to " + fs::read_symlink(file, ec).string() +
+                     ", which does not exist; the next save replaces the link with a file");
+        return true;
+    }
+    if (!fs::exists(fs::symlink_status(file, ec))) return true;
     try {
         SecurePrefs::Deserialize(ReadAll(file));
         return true;

@@ -11,7 +11,9 @@ IPromisePtr<FacebookAuthResult> LocalFacebookProfile::Login() {
     auto answer = running;
     std::weak_ptr<int> life = alive;
     Log("Signing in to the social network...");
-    SocialSignIn::SignIn(BackendSites::Social(), DeviceInfo::DeviceId(),
+    // The social account belongs to the device and is found by its advertising
+    // id, which no log or record holds, rather than by the analytics' device id.
+    SocialSignIn::SignIn(BackendSites::Social(), DeviceInfo::AdvertisingId(),
                          [this, life, answer](const SocialSignInAnswer& a) {
                              if (life.expired()) return;
                              answer->Resolve(Take(a));

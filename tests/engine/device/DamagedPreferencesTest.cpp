@@ -56,5 +56,40 @@ TEST(DamagedPreferences, OpenKeepAsideAndGoOn) {
     EXPECT_GT(refused, rounds / 4);
 }
 
+// What byte damage never makes: deep nesting, huge numbers, odd files. None
+// may hang, crash or be overwritten; each is kept aside but a link to nothing,
+// which is said in the log and replaced by the next save.
+TEST(DamagedPreferences, GeneratedTextsAndOddFilesAreKeptAsideToo) {
+    TempFolder dir;
+    auto file = dir / "preferences.json";
+    Log::SetConsoleLevel(LogLevel::Exception);
+    auto check = [&](const std::string& name, bool keptAside) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<Preferences> p;
+        ASSERT_NO_THROW(p = std::make_unique<Preferences>(file));
+        EXPECT_EQ(!p->KeptAside().empty(), keptAside);
+        p->SetInt("after", 1);
+        ASSERT_TRUE(p->Flush());
+        p.reset();
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(Preferences(file).GetInt("after"), 1);
+        for (auto& e : std::filesystem::directory_iterator(dir.path))
+            if (e.path() != file) std::filesystem::remove_all(e.path());
+    };
+    for (const auto& [name, text] : HostileJson()) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+        // A long text is a fair preference; everything else is no flat store.
+        check(name, text.rfind("{\"k\":\"", 0) != 0);
+        // The same as a value inside the store's one object.
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << "{\"k\":" << text << "}";
+        check(name + ", as a value", true);
+    }
+    for (OddFile kind : OddFiles) {
+        PutOddFile(file, kind);
+        check(NameOf(kind), kind != OddFile::LinkToNothing);
+    }
+    Log::SetConsoleLevel(LogLevel::Info);
+}
+
 } // namespace
 } // namespace bm::test

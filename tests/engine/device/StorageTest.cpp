@@ -1,3 +1,4 @@
+#include "../../support/Damage.h"
 #include "TempFolder.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
@@ -157,11 +158,61 @@ TEST(DeviceInfo, ReportsTheDecidedFacts) {
                                                      {"C.UTF-8", "English"},    {"pt_BR@x", "Portuguese"},
                                                      {"xx_YY", "Unknown"},      {"", "English"}};
     for (auto [locale, name] : locales) EXPECT_EQ(LanguageOfLocale(locale), name) << locale;
-    bool answered = false;
-    DeviceInfo::RequestAdvertisingId([&](const AdvertisingIdAnswer& a) {
-        answered = true;
-        EXPECT_EQ(a.id, "");
-        EXPECT_EQ(a.error, "");
-    });
-    EXPECT_TRUE(answered);
+}
+
+TEST(DeviceInfo, TheAdvertisingIdIsTheDevicesOwnAndAnOlderFolderKeepsItsLogin) {
+    test::TempFolder dir;
+    DataFolder::Set(dir.path);
+    DeviceInfo::Reset();
+    std::string answered;
+    DeviceInfo::RequestAdvertisingId([&](const AdvertisingIdAnswer& a) { answered = a.id; });
+    const std::string device = DeviceInfo::DeviceId();
+    EXPECT_EQ(answered, DeviceInfo::AdvertisingId()) << "answered inside the call";
+    EXPECT_EQ(answered.size(), 32u);
+    EXPECT_NE(answered, device);
+    DeviceInfo::Reset();
+    EXPECT_EQ(DeviceInfo::AdvertisingId(), answered) << "read back from the folder";
+    EXPECT_EQ(DeviceInfo::DeviceId(), device);
+
+    // A folder from before the advertising id: its account was made with the
+    // device id, which must go on logging in; the device gets a new id.
+    fs::remove(dir / "advertising-id");
+    DeviceInfo::Reset();
+    EXPECT_NE(DeviceInfo::DeviceId(), device);
+    EXPECT_EQ(DeviceInfo::AdvertisingId(), device);
+    // A stop between the two writes leaves them equal: mended the same way.
+    WriteText(dir / "device-id", device + "\n");
+    DeviceInfo::Reset();
+    EXPECT_EQ(DeviceInfo::AdvertisingId(), device);
+    EXPECT_NE(DeviceInfo::DeviceId(), device);
+
+    // A damaged id file is kept for the player, not overwritten.
+    WriteText(dir / "advertising-id", "not an id");
+    DeviceInfo::Reset();
+    EXPECT_NE(DeviceInfo::AdvertisingId(), device);
+    ASSERT_EQ(Aside(dir.path).size(), 1u);
+    std::ifstream kept(Aside(dir.path)[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "not an id");
+    DataFolder::Reset();
+    DeviceInfo::Reset();
+}
+
+TEST(DataFolder, ReadsOnlyRegularFilesAndNeverWaits) {
+    test::TempFolder dir;
+    WriteText(dir / "small", "12345");
+    std::string error;
+    EXPECT_EQ(ReadWholeFile(dir / "small", &error, 5), "12345");
+    EXPECT_EQ(ReadWholeFile(dir / "small", &error, 4), std::nullopt);
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    fs::create_symlink(dir / "small", dir / "link");
+    EXPECT_EQ(ReadWholeFile(dir / "link"), "12345") << "a link to a file reads as the file";
+    for (test::OddFile kind : test::OddFiles) {
+        SCOPED_TRACE(test::NameOf(kind));
+        test::PutOddFile(dir / "odd", kind);
+        error.clear();
+        EXPECT_EQ(ReadWholeFile(dir / "odd", &error), std::nullopt);
+        EXPECT_FALSE(error.empty());
+        EXPECT_EQ(IsDanglingLink(dir / "odd"), kind == test::OddFile::LinkToNothing);
+    }
+    EXPECT_FALSE(IsDanglingLink(dir / "link"));
 }

@@ -67,5 +67,30 @@ TEST_F(DamagedSaveTest, EveryDamagedSaveLoadsOrIsKeptAsideAndTheGameGoesOn) {
     EXPECT_EQ(Logged("Error parsing save file: "), refused);
 }
 
+// Odd things at the save's place: nothing hangs or reads without end; each is
+// kept aside like a damaged file, but a link to nothing, which the log names
+// and the next save replaces. The game goes on saving either way.
+TEST_F(DamagedSaveTest, OddFilesAreKeptAsideOrNamedAndTheGameSavesAnew) {
+    for (OddFile kind : OddFiles) {
+        SCOPED_TRACE(NameOf(kind));
+        PutOddFile(file(), kind);
+        lines.clear();
+        SecurePrefs::Reset();
+        InitStore();
+        const bool dangling = kind == OddFile::LinkToNothing;
+        EXPECT_EQ(SaveFile::Load(file()), dangling);
+        if (dangling) {
+            EXPECT_EQ(Logged("The save file " + file().string() + " is a link to "), 1);
+        } else {
+            EXPECT_EQ(Logged("Error parsing save file: "), 1);
+            EXPECT_EQ(KeptAside().size(), 1u);
+        }
+        SecurePrefs::SetInt("after", 1);
+        ASSERT_TRUE(SaveFile::Save(file()));
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file())));
+        for (auto& kept : KeptAside()) std::filesystem::remove_all(kept);
+    }
+}
+
 } // namespace
 } // namespace bm::test

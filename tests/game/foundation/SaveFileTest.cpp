@@ -30,6 +30,21 @@ protected:
     }
 };
 
+TEST_F(SaveFileTest, ACopiedFolderKeepsItsOwnSaveThoughItsPreferencesNameTheOriginal) {
+    // The preferences came along from the folder they were copied from.
+    Preferences::Shared().SetString("persistentDataPath", (dir / "original").string());
+    Preferences::Shared().Flush();
+    EXPECT_EQ(PersistentData::Path(), data);
+    EXPECT_EQ(Preferences::Shared().GetString("persistentDataPath"), data.string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "original")) << "the other folder is not even made";
+    // The same folder by another path (a link to it) is the same folder.
+    std::filesystem::create_directory_symlink(data, dir / "link");
+    Preferences::Shared().SetString("persistentDataPath", (dir / "link").string());
+    PersistentData::Reset();
+    EXPECT_EQ(PersistentData::Path(), data);
+    EXPECT_EQ(Preferences::Shared().GetString("persistentDataPath"), (dir / "link").string());
+}
+
 TEST_F(SaveFileTest, AFailedWriteLogsAndLeavesTheOldSaveWhole) {
     InitStore();
     SecurePrefs::SetLong("coins", 100);

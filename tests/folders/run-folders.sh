@@ -1,0 +1,121 @@
+#!/bin/sh
+# Whole-game checks of the data folder, each in a fresh folder under DATA:
+#   run-folders.sh CASE DRIVE SAVE DATA
+#   copy     a played folder copied elsewhere: the game and the save tool use
+#            the copy's save, and the original stays as it was, byte for byte
+#   special  a save or preferences file that is a pipe, a link to a device or
+#            a link to nothing: the game reaches the menu and says so in its log
+#   ids      the login's id stays out of every log and record file, and a
+#            folder from before the advertising id keeps its account
+# The driver's log goes to a file; a step that fails prints it.
+set -u
+case=$1 drive=$2 save=$3 data=$4
+rm -rf "$data" && mkdir -p "$data" || exit 1
+fail() {
+    echo "folders $case: $*"
+    exit 1
+}
+
+# play FOLDER NAME SCRIPT: one run of the game on FOLDER, its output and log
+# kept beside it as NAME.out and NAME.log.
+play() {
+    printf '%s\n' "$3" | timeout 240 "$drive" --data-dir "$1" --seed 3 - >"$data/$2.out" 2>"$data/$2.log"
+    code=$?
+    if [ $code -ne 0 ] || grep -q '\[exception\]' "$data/$2.log"; then
+        tail -n 30 "$data/$2.log"
+        fail "the run $2 failed (exit $code)"
+    fi
+}
+match='consent
+until "PLAY" 20
+tap @LoadLoadingScene
+until-scene Game 20
+autoplay on
+home 300
+until "PLAY" 10'
+menu='consent
+until "PLAY" 20
+wait 2'
+# A member of the player's profile as the game cached it from its last login.
+profile() { grep -o "$2[^,]*" "$1/preferences.json" | head -n 1; }
+# Every file of a folder with its checksum, the log of the last run aside.
+sums() { (cd "$1" && find . -type f ! -name brindlemoor.log -print0 | sort -z | xargs -0 sha256sum); }
+
+case $case in
+copy)
+    a=$data/original b=$data/copy
+    play "$a" first "$match"
+    cp -a "$a" "$b" || fail "cannot copy the folder"
+    sums "$a" >"$data/before"
+    coins=$("$save" --data-dir "$a" get coins) || fail "the played folder has no coins"
+    play "$b" second "$match"
+    sums "$a" >"$data/after"
+    cmp -s "$data/before" "$data/after" || {
+        diff "$data/before" "$data/after"
+        fail "playing on the copy changed the original"
+    }
+    cmp -s "$a/save.dat" "$b/save.dat" && fail "the copy's save did not change"
+    now=$("$save" --data-dir "$b" get coins) || fail "the save tool cannot read the copy's save"
+    [ "$now" -gt "$coins" ] || fail "the copy holds $now coins, the original $coins: the match went elsewhere"
+    "$save" --data-dir "$b" set probe 1 >/dev/null || fail "the save tool cannot write the copy"
+    play "$b" third "$menu"
+    [ "$("$save" --data-dir "$b" get probe)" = 1 ] || fail "the game dropped what the save tool wrote to the copy"
+    echo "folders copy: the original kept $coins coins, the copy has $now"
+    ;;
+special)
+    # Each damage on a played folder: the game must reach the menu in time,
+    # keep the odd file aside (or say it replaces a link to nothing) and save.
+    base=$data/base
+    play "$base" first "$menu"
+    for kind in save-fifo save-zero save-dangling prefs-fifo prefs-zero prefs-dangling; do
+        dir=$data/$kind
+        cp -a "$base" "$dir"
+        case $kind in
+        save-*) file=save.dat ;;
+        prefs-*) file=preferences.json ;;
+        esac
+        rm -f "$dir/$file"
+        case $kind in
+        *-fifo) mkfifo "$dir/$file" ;;
+        *-zero) ln -s /dev/zero "$dir/$file" ;;
+        *-dangling) ln -s "$dir/gone/$file" "$dir/$file" ;;
+        esac
+        play "$dir" "$kind" "$menu"
+        [ -f "$dir/$file" ] && [ ! -L "$dir/$file" ] || fail "$kind: the game did not write a new $file"
+        case $kind in
+        *-dangling)
+            grep -q "$file is a link to .*which does not exist" "$data/$kind.log" ||
+                fail "$kind: the log does not say the link leads nowhere"
+            ;;
+        *)
+            ls "$dir" | grep -q "^$file\.damaged-" || fail "$kind: the odd $file was not kept aside"
+            grep -q "not a regular file" "$data/$kind.log" || fail "$kind: the log does not name the odd file"
+            ;;
+        esac
+        "$save" --data-dir "$dir" dump >/dev/null || fail "$kind: the new save does not load"
+    done
+    echo "folders special: every odd file kept aside or logged, every start reached the menu"
+    ;;
+ids)
+    fresh=$data/fresh
+    play "$fresh" first "$match"
+    [ -s "$fresh/advertising-id" ] && [ -s "$fresh/device-id" ] || fail "the folder lacks its ids"
+    login=$(cat "$fresh/advertising-id") device=$(cat "$fresh/device-id")
+    [ "$login" != "$device" ] || fail "the two ids are the same"
+    grep -q "$device" "$fresh/analytics.jsonl" || fail "the analytics do not carry the device id"
+    for f in "$fresh"/*.jsonl "$fresh"/*.log "$data"/*.log "$data"/*.out "$fresh/preferences.json"; do
+        grep -l "$login" "$f" && fail "the login's id is written in $f"
+    done
+    # An older folder: only its device id, which its account was made with.
+    old=$data/old
+    cp -a "$fresh" "$old"
+    mv "$old/advertising-id" "$old/device-id"
+    play "$old" again "$menu"
+    [ "$(cat "$old/advertising-id")" = "$login" ] || fail "the older folder's login id changed"
+    [ "$(cat "$old/device-id")" != "$login" ] || fail "the older folder's device id is still its login id"
+    [ "$(profile "$old" PlayerId)" = "$(profile "$fresh" PlayerId)" ] || fail "the older folder logged into a new account"
+    [ "$(profile "$old" LastLogin)" != "$(profile "$fresh" LastLogin)" ] || fail "the older folder did not log in"
+    echo "folders ids: the login id is in no log, and the older folder kept its account"
+    ;;
+*) fail "no such case" ;;
+esac
