@@ -30,9 +30,14 @@ bool IsLogin(std::string_view call) { return call.substr(0, 9) == "LoginWith"; }
 BackendAnswer ReadAnswer(long status, const std::string& body) {
     BackendAnswer answer;
     Node json;
+    std::string unreadable;
     try {
         json = Node::ParseJson(body, "answer");
-    } catch (const std::exception&) {}
+    } catch (const std::exception& e) {
+        // Only the depth limit is worth naming; other faults are plain damage.
+        const std::string why = e.what();
+        if (why.find("nested deeper than") != std::string::npos) unreadable = ": " + why;
+    }
     auto text = [&](std::string_view key) {
         const Node& n = json[key];
         return n.GetKind() == Node::Kind::String ? n.AsString() : std::string();
@@ -49,8 +54,8 @@ BackendAnswer ReadAnswer(long status, const std::string& body) {
         answer.data = *data;
         return answer;
     }
-    answer.error = Unreadable(static_cast<int>(status),
-                              "The back end's answer is not readable (HTTP " + std::to_string(status) + ")");
+    answer.error = Unreadable(static_cast<int>(status), "The back end's answer is not readable (HTTP " +
+                                                            std::to_string(status) + ")" + unreadable);
     return answer;
 }
 

@@ -67,22 +67,33 @@ special)
     # keep the odd file aside (or say it replaces a link to nothing) and save.
     base=$data/base
     play "$base" first "$menu"
-    for kind in save-fifo save-zero save-dangling prefs-fifo prefs-zero prefs-dangling; do
+    for kind in save-fifo save-zero save-dangling prefs-fifo prefs-zero prefs-dangling records-deep; do
         dir=$data/$kind
         cp -a "$base" "$dir"
         case $kind in
         save-*) file=save.dat ;;
-        prefs-*) file=preferences.json ;;
+        *) file=preferences.json ;;
         esac
-        rm -f "$dir/$file"
         case $kind in
-        *-fifo) mkfifo "$dir/$file" ;;
-        *-zero) ln -s /dev/zero "$dir/$file" ;;
-        *-dangling) ln -s "$dir/gone/$file" "$dir/$file" ;;
+        *-fifo) rm -f "$dir/$file" && mkfifo "$dir/$file" ;;
+        *-zero) rm -f "$dir/$file" && ln -s /dev/zero "$dir/$file" ;;
+        *-dangling) rm -f "$dir/$file" && ln -s "$dir/gone/$file" "$dir/$file" ;;
+        records-deep)
+            # Every record the back end's answers left in the preferences,
+            # replaced by a text nested 100,000 levels deep.
+            awk 'BEGIN { for (i = 0; i < 100000; i++) { o = o "["; c = c "]" } }
+                 /^\t"[A-Za-z]+": "[{[]/ { sub(/: ".*"/, ": \"" o c "\"") } { print }' \
+                "$base/$file" >"$dir/$file"
+            grep -q '\[\[\[\[' "$dir/$file" || fail "no record to replace"
+            ;;
         esac
         play "$dir" "$kind" "$menu"
         [ -f "$dir/$file" ] && [ ! -L "$dir/$file" ] || fail "$kind: the game did not write a new $file"
         case $kind in
+        records-deep)
+            grep -q "nested deeper than 128 levels" "$data/$kind.log" ||
+                fail "$kind: the log does not name the depth limit"
+            ;;
         *-dangling)
             grep -q "$file is a link to .*which does not exist" "$data/$kind.log" ||
                 fail "$kind: the log does not say the link leads nowhere"

@@ -329,3 +329,37 @@ TEST_F(BackendClientTest, DamagedAnswersArriveAsDataOrAsAnError) {
     EXPECT_GT(errors, rounds / 2);
     EXPECT_EQ(client.Pending(), 0);
 }
+
+// Answers no byte damage makes: nesting far past the reader's limit, numbers
+// past every integer, very long texts, whole or as the answer's data. Each
+// arrives as data or as an error naming what was wrong; none brings the
+// client down.
+TEST_F(BackendClientTest, HostileAnswersArriveAsDataOrAsAnError) {
+    std::mutex lock;
+    std::string next;
+    FakeBackend server([&](const FakeBackend::Seen&) {
+        std::lock_guard guard(lock);
+        return std::pair<int, std::string>{200, next};
+    });
+    BackendClient client;
+    client.SetAddress(server.Address());
+    for (const auto& [name, text] : test::HostileJson()) {
+        for (bool wrapped : {false, true}) {
+            SCOPED_TRACE(name + (wrapped ? ", as the data" : ""));
+            {
+                std::lock_guard guard(lock);
+                next = wrapped ? R"({"code":200,"status":"OK","data":)" + text + "}" : text;
+            }
+            client.ForgetCredentials();
+            BackendAnswer answer = CallAndWait(client, "LoginWithCustomID");
+            if (!answer.Ok()) {
+                EXPECT_FALSE(answer.error->ToText().empty());
+                if (name.find("deep") != std::string::npos) {
+                    EXPECT_NE(answer.error->ToText().find("nested deeper than"), std::string::npos)
+                        << answer.error->ToText();
+                }
+            }
+        }
+    }
+    EXPECT_EQ(client.Pending(), 0);
+}

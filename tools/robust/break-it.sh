@@ -4,7 +4,9 @@
 # off by default switched on and each way an ad can end, then the way back to
 # the menu; kills at random moments while the game plays and saves, after
 # each of which the save must load; and the damage tests at many times their
-# usual rounds. Runs go side by side, BRINDLE_JOBS at a time (default 3).
+# usual rounds, with the inputs byte damage never makes (JSON nested far too
+# deep, numbers past every integer, pipes, devices and links at a file's
+# place) beside them. Runs go side by side, BRINDLE_JOBS at a time (default 3).
 # BRINDLE_RUNS picks some of "play kills damage". Any failure stops the run
 # with the commands to replay it.
 #   tools/robust/break-it.sh [ACTIONS_PER_RUN] [SEEDS] [KILLS] [DAMAGE_ROUNDS]
@@ -177,7 +179,8 @@ if [[ $runs == *" kills "* ]]; then
 fi
 
 if [[ $runs == *" damage "* ]]; then
-    echo "== damaged saves, preferences, sheets, answers and requests: $rounds rounds each"
-    BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset sanitize -R 'Damaged' -j "$jobs" --timeout 14400 --output-on-failure
+    echo "== damaged saves, preferences, sheets, answers and requests: $rounds rounds each, and hostile inputs"
+    BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset sanitize -R 'Damaged|Hostile|JsonDepth|ReadsOnlyRegularFiles' \
+        -j "$jobs" --timeout 14400 --output-on-failure
 fi
 echo "break-it: all runs passed"
