@@ -543,6 +543,8 @@ TEST_F(LocalBackendTest, RequestLogMasksCredentials) {
     std::string accents;
     for (int i = 0; i < 150; i++) accents += "\xC3\xA9";
     Post("UpdateUserData", R"({"Data":{"save_data":")" + std::string(119, 'x') + accents + "\"}}", ticket);
+    // The ad reports carry the login's id too.
+    Function(ticket, "ReportRewardedAd", R"({"placement":"x2","advertisementId":"secret-device-id"})");
     backend.reset();
     std::string log = Read(root / "requests.log");
     EXPECT_EQ(log.find("secret-device-id"), std::string::npos);
