@@ -193,12 +193,24 @@ public:
     }
 
 private:
+    // Waits for the next request on a kept-alive connection, looking up now
+    // and then so that a stop need not wait out the idle limit.
+    bool NextRequestComes(int sock) const {
+        const auto until = Clock::now() + idleLimit;
+        while (svr_sock_ != INVALID_SOCKET) {
+            const int left = MillisecondsLeft(until);
+            if (Ready(sock, POLLIN, std::min(left, 50))) return true;
+            if (left == 0) return false;
+        }
+        return false;
+    }
+
     bool process_and_close_socket(::socket_t sock) override {
         const int on = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         bool ok = false;
         for (size_t left = RequestsPerConnection; left > 0 && svr_sock_ != INVALID_SOCKET; left--) {
-            if (!Ready(sock, POLLIN, static_cast<int>(idleLimit.count()))) break;
+            if (!NextRequestComes(sock)) break;
             DeadlineStream stream(sock, Clock::now() + requestLimit, writeMilliseconds);
             bool closed = false;
             ok = process_request(stream, left == 1, closed, nullptr);

@@ -1,6 +1,7 @@
 #include "engine/core/Node.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/JsonDepth.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -165,9 +166,9 @@ Json ToJsonValue(const Node& n) {
 // deeper than the limit is refused before any of that.
 Json ParseJsonLimited(std::string_view text) {
     return Json::parse(text, [](int depth, Json::parse_event_t event, Json&) {
-        if (depth >= Node::MaxJsonDepth &&
+        if (depth >= MaxJsonDepth &&
             (event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start))
-            throw DataError("nested deeper than " + std::to_string(Node::MaxJsonDepth) + " levels");
+            throw DataError("nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
         return true;
     });
 }

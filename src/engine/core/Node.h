@@ -85,9 +85,6 @@ public:
 
     bool operator==(const Node& o) const;
 
-    /// Lists and maps nested deeper than this in a JSON text are refused.
-    static constexpr int MaxJsonDepth = 128;
-
     // Text forms. JSON output is compact and keeps member order.
     std::string ToJson(bool pretty = false) const;
     static Node ParseJson(std::string_view text, const std::string& fileName = "json");

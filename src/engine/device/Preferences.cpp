@@ -1,7 +1,7 @@
 #include "engine/device/Preferences.h"
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
-#include "engine/core/Node.h"
 #include "engine/device/DataFolder.h"
 
 #include <climits>
@@ -54,9 +54,9 @@ void Preferences::Load() {
         // refused while it is read rather than built and walked.
         const nlohmann::json doc =
             nlohmann::json::parse(*text, [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-                if (depth >= Node::MaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                                    event == nlohmann::json::parse_event_t::array_start))
-                    throw std::runtime_error("nested deeper than " + std::to_string(Node::MaxJsonDepth) + " levels");
+                if (depth >= MaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                              event == nlohmann::json::parse_event_t::array_start))
+                    throw std::runtime_error("nested deeper than " + std::to_string(MaxJsonDepth) + " levels");
                 return true;
             });
         if (!doc.is_object()) throw std::runtime_error("not an object");

@@ -1,6 +1,7 @@
 // JSON nested past the limit is refused while it is read, with an error that
 // names the text and the limit, however deep it goes; up to the limit it
 // reads and writes back whole.
+#include "engine/core/JsonDepth.h"
 #include "../../support/Damage.h"
 #include "engine/core/Node.h"
 
@@ -23,8 +24,8 @@ TEST(JsonDepth, ReadsUpToTheLimitAndRefusesDeeperByName) {
         bool maps, reads;
     };
     const Case cases[] = {
-        {Node::MaxJsonDepth, false, true},     {Node::MaxJsonDepth, true, true}, {Node::MaxJsonDepth + 1, false, false},
-        {Node::MaxJsonDepth + 1, true, false}, {100000, false, false},           {25000, true, false},
+        {MaxJsonDepth, false, true},     {MaxJsonDepth, true, true}, {MaxJsonDepth + 1, false, false},
+        {MaxJsonDepth + 1, true, false}, {100000, false, false},     {25000, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.depth) + (c.maps ? " maps" : " lists"));
