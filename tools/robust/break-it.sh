@@ -7,8 +7,9 @@
 # usual rounds, with the inputs byte damage never makes (JSON nested far too
 # deep, numbers past every integer, pipes, devices and links at a file's
 # place) beside them. Runs go side by side, BRINDLE_JOBS at a time (default 3).
-# BRINDLE_RUNS picks some of "play kills damage". Any failure stops the run
-# with the commands to replay it.
+# BRINDLE_RUNS picks some of "play kills damage"; BRINDLE_PRESET=release runs
+# them on the release build instead, quicker to build and without the
+# sanitizers' reports. Any failure stops the run with the commands to replay it.
 #   tools/robust/break-it.sh [ACTIONS_PER_RUN] [SEEDS] [KILLS] [DAMAGE_ROUNDS]
 # With the defaults: 5 seeds x 4 ad endings x 5000 actions = 100,000 actions.
 set -euo pipefail
@@ -20,9 +21,10 @@ rounds=${4:-100000}
 jobs=${BRINDLE_JOBS:-3}
 runs=" ${BRINDLE_RUNS:-play kills damage} "
 
-cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-bin=$PWD/build/sanitize/bin
+preset=${BRINDLE_PRESET:-sanitize}
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$jobs"
+bin=$PWD/build/$preset/bin
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRINDLE_ASSETS=$PWD/assets
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 work=$(mktemp -d)
@@ -180,7 +182,7 @@ fi
 
 if [[ $runs == *" damage "* ]]; then
     echo "== damaged saves, preferences, sheets, answers and requests: $rounds rounds each, and hostile inputs"
-    BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset sanitize -R 'Damaged|Hostile|JsonDepth|ReadsOnlyRegularFiles' \
+    BRINDLE_FUZZ_ROUNDS=$rounds ctest --preset "$preset" -R 'Damaged|Hostile|JsonDepth|ReadsOnlyRegularFiles' \
         -j "$jobs" --timeout 14400 --output-on-failure
 fi
 echo "break-it: all runs passed"
