@@ -37,7 +37,7 @@ menu='consent
 until "PLAY" 20
 wait 2'
 # A member of the player's profile as the game cached it from its last login.
-profile() { grep -o "$2[^,]*" "$1/preferences.json" | head -n 1; }
+profile() { grep -o "$2[^,}]*" "$1/preferences.json" | head -n 1; }
 # Every file of a folder with its checksum, the log of the last run aside.
 sums() { (cd "$1" && find . -type f ! -name brindlemoor.log -print0 | sort -z | xargs -0 sha256sum); }
 
