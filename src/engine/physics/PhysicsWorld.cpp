@@ -17,6 +17,11 @@
 namespace bm {
 namespace physics {
 
+// The grip of every surface; two touching surfaces grip by the product. Firm
+// enough that a prop pushed at half its height tips over its lower edge
+// rather than sliding away on the floor.
+constexpr float SurfaceFriction = 0.8f;
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -254,6 +259,7 @@ public:
         s.shape = ShapeOf(c, s.scale);
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
+        s.object->setFriction(SurfaceFriction);
         s.object->setUserPointer(&c);
         s.trigger = c.isTrigger;
         if (s.trigger)
@@ -351,6 +357,7 @@ public:
         auto* motion = static_cast<btMotionState*>(nullptr);
         btRigidBody::btRigidBodyConstructionInfo info(0, motion, b.compound.get());
         b.body = std::make_unique<btRigidBody>(info);
+        b.body->setFriction(SurfaceFriction);
         b.body->setUserPointer(b.colliders.front());
         b.body->setWorldTransform(SolverPose(b));
         b.appliedMass = -1;
