@@ -132,6 +132,8 @@ void PropSystems::Walls() {
     WallSystemState& state = WallState();
     if (!state.gameController) {
         state.gameController = Ref<GameController>(GameController::Instance());
+        // A new match: the walls of the last one went with its scene.
+        std::erase_if(state.destroyedObjects, [](const Ref<Object>& o) { return !o; });
         return;
     }
     if (!state.missionManager) {

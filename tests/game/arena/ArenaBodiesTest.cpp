@@ -104,7 +104,7 @@ protected:
     }
 };
 
-TEST_F(ArenaBodies, AnAvatarToppleAWallThatIsThenClearedAway) {
+TEST_F(ArenaBodies, AnAvatarTopplesAWallThatIsThenClearedAway) {
     for (const char* map : Maps) {
         SCOPED_TRACE(map);
         Player& human = Start(map);
