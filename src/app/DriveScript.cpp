@@ -161,6 +161,10 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             noArgs(DriveStep::Kind::Counts);
         else if (verb == "music")
             noArgs(DriveStep::Kind::Music);
+        else if (verb == "props")
+            noArgs(DriveStep::Kind::Props);
+        else if (verb == "crowd")
+            noArgs(DriveStep::Kind::Crowd);
         else
             fail("unknown step '" + verb + "'");
         steps.push_back(std::move(s));

@@ -31,6 +31,8 @@ struct DriveStep {
         Match,
         Counts,
         Music,
+        Props,
+        Crowd,
         Shot,
         Monkey,
         Home,

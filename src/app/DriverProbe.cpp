@@ -3,7 +3,13 @@
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
 #include "arena/crowd/Follower.h"
+#include "arena/crowd/Formation.h"
 #include "arena/input/TouchController.h"
+#include "arena/map/LevelController.h"
+#include "arena/props/PropSystems.h"
+#include "arena/props/Snowman.h"
+#include "arena/props/WallRules.h"
+#include "arena/props/Wanderers.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceWindow.h"
 #include "engine/navigation/NavMesh.h"
@@ -241,6 +247,81 @@ std::optional<Node> DriverProbe::MatchState() const {
     }
     state.Set("players", std::move(players));
     return state;
+}
+
+namespace {
+double Rounded(float v, double scale = 100) { return std::round(static_cast<double>(v) * scale) / scale; }
+} // namespace
+
+std::optional<Node> DriverProbe::PropsState() {
+    LevelController* level = LevelController::Instance();
+    if (!level) return std::nullopt;
+    Scene* map = level->GetObject().GetScene();
+    auto onMap = [map](Component& c) { return c.GetObject().GetScene() == map; };
+    Node walls = Node::MakeList();
+    for (Wall* w : World::FindAll<Wall>(true)) {
+        if (!onMap(*w)) continue;
+        Node one = Node::MakeMap();
+        Vec3 at = w->GetTransform().Position();
+        const bool cleared = !w->GetObject().ActiveInHierarchy();
+        const int axis = static_cast<int>(w->direction);
+        const float tilt =
+            axis >= 0 && axis < 3 ? WallTilt(w->GetTransform().LocalEulerAngles()[axis], w->startRotation[axis]) : 0;
+        one.Set("name", w->GetObject().name);
+        one.Set("x", Rounded(at.x));
+        one.Set("z", Rounded(at.z));
+        one.Set("toppled", cleared || std::abs(tilt) > PropSystems::AngleThreshold);
+        one.Set("cleared", cleared);
+        walls.Push(std::move(one));
+    }
+    Node chairs = Node::MakeList();
+    for (Chair* c : World::FindAll<Chair>(true)) {
+        if (!onMap(*c) || !c->GetObject().ActiveInHierarchy()) continue;
+        Node one = Node::MakeMap();
+        Vec3 at = c->GetTransform().Position();
+        one.Set("name", c->GetObject().name);
+        one.Set("x", Rounded(at.x));
+        one.Set("z", Rounded(at.z));
+        chairs.Push(std::move(one));
+    }
+    Node walkers = Node::MakeList();
+    for (Wanderer* w : World::All<Wanderer>()) {
+        Node one = Node::MakeMap();
+        Vec3 at = w->GetTransform().Position();
+        one.Set("x", Rounded(at.x));
+        one.Set("z", Rounded(at.z));
+        walkers.Push(std::move(one));
+    }
+    Node state = Node::MakeMap();
+    state.Set("walls", std::move(walls));
+    state.Set("chairs", std::move(chairs));
+    state.Set("walkers", std::move(walkers));
+    state.Set("snowmen", static_cast<int>(World::All<SnowmanComponent>().size()));
+    return state;
+}
+
+std::optional<Node> DriverProbe::CrowdState() {
+    GameController* game = GameController::Instance();
+    if (!game) return std::nullopt;
+    Player* human = game->CurrentPlayer().Get();
+    if (!human) return std::nullopt;
+    const Vec3 at = human->GetTransform().Position();
+    Node crowd = Node::MakeList();
+    const auto& list = human->FollowersList();
+    for (size_t i = 0; i < list.size(); i++) {
+        FollowerComponent* f = list[i].Get();
+        if (!f) continue;
+        RingPlace place = RingOfSlot(i);
+        Vec3 d = f->GetTransform().Position() - at;
+        Vec3 v = f->rb ? f->rb->Velocity() : Vec3(0);
+        Node one = Node::MakeMap();
+        one.Set("ring", place.ring);
+        one.Set("slot", place.slot);
+        one.Set("distance", Rounded(glm::length(Vec2(d.x, d.z)), 1000));
+        one.Set("speed", Rounded(glm::length(Vec2(v.x, v.z)), 1000));
+        crowd.Push(std::move(one));
+    }
+    return crowd;
 }
 
 std::string DriverProbe::Shot(const std::string& file) {

@@ -53,6 +53,13 @@ public:
     /// A match is under way and the human's avatar is in play.
     static bool HumanInPlay();
     std::optional<Node> MatchState() const;
+    /// The loaded map's props: {"walls":[{"name","x","z","toppled","cleared"}],
+    /// "chairs":[{"name","x","z"}],"walkers":[{"x","z"}],"snowmen":N}, with
+    /// the snowmen still standing; none without a map.
+    static std::optional<Node> PropsState();
+    /// The human's followers in slot order: [{"ring","slot","distance","speed"}],
+    /// distance from the leader and speed both on the ground.
+    static std::optional<Node> CrowdState();
     /// Live objects, tweens and routines: {"objects","tweens","routines"}.
     static Node LiveCounts();
     /// {"lowpass"}: the music's low-pass cutoff in hertz, which the game

@@ -212,6 +212,18 @@ std::string DriverSession::Execute(const DriveStep& s) {
     case K::Music:
         Print(DriverProbe::Music());
         return {};
+    case K::Props: {
+        auto props = DriverProbe::PropsState();
+        if (!props) return "no map is loaded";
+        Print(*props);
+        return {};
+    }
+    case K::Crowd: {
+        auto crowd = DriverProbe::CrowdState();
+        if (!crowd) return "no match is running";
+        Print(*crowd);
+        return {};
+    }
     case K::Shot:
         return probe.Shot(s.text);
     case K::Monkey:

@@ -17,6 +17,11 @@ void ArenaLayers::Install() {
     Physics::IgnoreLayerCollision(Player, OutsideScreen);
     Physics::IgnoreLayerCollision(Player, IgnorePlayerCollision);
     for (int l : {Movable, OutsideScreen, Player}) Physics::IgnoreLayerCollision(OutsideScreenEnvironment, l);
+    // Followers pass through one another: a crowd's slots lie closer together
+    // than two followers are wide, and each follower is pulled to its own
+    // slot, so the rings keep them apart. They still bump into props.
+    for (int a : {Movable, OutsideScreen})
+        for (int b : {Movable, OutsideScreen}) Physics::IgnoreLayerCollision(a, b);
 }
 
 } // namespace bm

@@ -141,7 +141,8 @@ void NPC::GetPath(std::optional<Vec3> destination) {
             target = {x, 0, z};
         }
     }
-    if (UsesNavMesh(self ? self->FollowersCount() : 0, boundaryAmount)) {
+    if (UsesNavMesh(self ? self->FollowersCount() : 0, boundaryAmount) || planAround) {
+        planAround = false;
         usingNavMesh = true;
         NavMesh::CalculatePath(here, target, path);
         pathIndex = 1;
@@ -206,8 +207,20 @@ void NPC::GoTo(float threshold) {
 }
 
 void NPC::Collide() {
-    Vec3 d = Position() - lastPosition;
-    if (StuckCheck(glm::dot(d, d), collisionTimerCounter, Time::Delta(), collisionTimer)) EnablePathCalculation();
+    const Vec3 here = Position();
+    const float dt = Time::Delta();
+    // Pinned: asked to move, yet not a tenth of the way its speed would take it.
+    Player* self = playerInstance.Get();
+    const float asked = self && self->isMoving && self->rb ? glm::length(self->rb->Velocity()) * dt : 0;
+    const Vec3 step = here - lastFramePosition;
+    lastFramePosition = here;
+    pinnedTime = asked > 0 && glm::dot(step, step) < 0.01f * asked * asked ? pinnedTime + dt : 0;
+    Vec3 d = here - lastPosition;
+    if (StuckCheck(glm::dot(d, d), collisionTimerCounter, dt, collisionTimer)) {
+        // A straight line that an obstacle blocks would only pin it again.
+        if (pinnedTime > collisionTimer && !usingNavMesh) planAround = true;
+        EnablePathCalculation();
+    }
 }
 
 void NPC::HideOwnCrowd(bool hide) {

@@ -51,6 +51,13 @@ public:
     float runawayTimer = 0;
     Difficulty difficulty = Difficulty::Null;
     Vec3 lastPosition{0};
+    /// Where the bot stood a frame ago, and how long it has pushed without
+    /// moving at all: a bot heading straight for a target behind a planter
+    /// slides along it until it faces the target square on, and stays there.
+    Vec3 lastFramePosition{0};
+    float pinnedTime = 0;
+    /// The next plan goes round what holds the bot, over the navigation mesh.
+    bool planAround = false;
     uint32_t mask = 0;
     uint32_t maskBoundary = 0;
     std::vector<int> currentMaskFollowers;

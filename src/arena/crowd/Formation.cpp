@@ -53,6 +53,22 @@ void AssignRingSlots(Vec2 leader, size_t n, Random* jitter, std::vector<Vec2>& t
     }
 }
 
+RingPlace RingOfSlot(size_t i) {
+    RingPlace place;
+    size_t capacity = FormationRules::FirstCapacity;
+    while (i >= capacity) {
+        i -= capacity;
+        capacity += FormationRules::CapacityGrowth;
+        place.ring++;
+    }
+    place.slot = static_cast<int>(i);
+    return place;
+}
+
+float RingRadius(int ring) {
+    return FormationRules::FirstRadius + FormationRules::RadiusGrowth * static_cast<float>(ring);
+}
+
 void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, float maxDistance) {
     Vec2 d = a.targetsPosition[i] - a.followersPosition[i];
     float length = glm::length(d);

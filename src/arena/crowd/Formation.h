@@ -38,6 +38,16 @@ struct FormationRules {
 /// per axis (x drawn first); a null random source means no jitter.
 void AssignRingSlots(Vec2 leader, size_t n, Random* jitter, std::vector<Vec2>& targets);
 
+/// Where slot i lies in the rings: ring k (from 0, innermost) and the place
+/// on that ring (from 0).
+struct RingPlace {
+    int ring = 0;
+    int slot = 0;
+};
+RingPlace RingOfSlot(size_t i);
+/// The radius of ring k.
+float RingRadius(int ring);
+
 /// The pull for follower i: velocity grows towards the slot with the half
 /// distance, the collider goes off at maxDistance or more, and the velocity is
 /// damped every frame (in the dead zone too).

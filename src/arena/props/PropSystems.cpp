@@ -105,36 +105,63 @@ void SpawnedParticle::Update() {
         GetObject().SetActive(false);
 }
 
+namespace {
+struct WallSystemState {
+    Ref<GameController> gameController;
+    Ref<MissionManager> missionManager;
+    std::vector<Ref<Object>> destroyedObjects;
+};
+WallSystemState& WallState() {
+    static WallSystemState state;
+    return state;
+}
+} // namespace
+
 void PropSystems::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     Engine::AddHook(Phase::Update, "arena.walls", &PropSystems::Walls, 110);
     Engine::AddHook(Phase::Update, "arena.chests", &PropSystems::Chests, 111);
+    Engine::AddResetHook("arena.walls", [] { WallState() = {}; });
 }
 
+const std::vector<Ref<Object>>& PropSystems::DestroyedObjects() { return WallState().destroyedObjects; }
+
 void PropSystems::Walls() {
-    if (!GameController::Instance()) return;
+    WallSystemState& state = WallState();
+    if (!state.gameController) {
+        state.gameController = Ref<GameController>(GameController::Instance());
+        // A new match: the walls of the last one went with its scene.
+        std::erase_if(state.destroyedObjects, [](const Ref<Object>& o) { return !o; });
+        return;
+    }
+    if (!state.missionManager) {
+        state.missionManager = Ref<MissionManager>(MissionManager::Instance());
+        return;
+    }
     const float dt = Time::Delta();
-    std::vector<Object*> cleared;
     World::Each<Wall>([&](Wall& w) {
-        Vec3 now = w.GetTransform().LocalEulerAngles();
         int axis = static_cast<int>(w.direction);
         if (axis < 0 || axis > 2) return;
+        Vec3 now = w.GetTransform().LocalEulerAngles();
         bool enabled = w.enabledItem;
-        WallStep step = StepWall(WallTilt(now[axis], w.startRotation[axis]), dt, enabled, w.counterDestroy);
+        WallStep step = StepWall(WallTilt(now[axis], w.startRotation[axis]), dt, enabled, w.counterDestroy,
+                                 AngleThreshold, DurationDestroy);
         if (step.disableCollision) w.DisablePlayerCollision();
         if (step.enableCollision) w.EnablePlayerCollision();
         w.enabledItem = enabled;
         if (step.annihilate) {
-            if (w.hitByPlayer)
-                if (MissionManager* m = MissionManager::Instance()) m->PlayerDestroyWall();
-            w.enabledItem = false;
-            cleared.push_back(&w.GetObject());
+            if (w.GetObject().ActiveInHierarchy() && w.hitByPlayer) {
+                if (MissionManager* m = state.missionManager.Get()) m->PlayerDestroyWall();
+                w.enabledItem = false;
+            }
+            state.destroyedObjects.push_back(Ref<Object>(&w.GetObject()));
         }
     });
     // Cleared walls are only switched off; the scene's clean-up takes them.
-    for (Object* o : cleared) o->SetActive(false);
+    for (const Ref<Object>& o : state.destroyedObjects)
+        if (Object* obj = o.Get(); obj && obj->ActiveSelf()) obj->SetActive(false);
 }
 
 void PropSystems::Chests() {

@@ -138,10 +138,24 @@ struct EnumNames<Wall::Direction> {
     static constexpr std::array names{"x", "y", "z"};
 };
 
+class GameController;
+class MissionManager;
+
 struct PropSystems {
+    /// Degrees a wall may lean from where it stood before it counts as toppled.
+    static constexpr float AngleThreshold = 45;
+    /// Seconds a wall lies toppled, without a break, before it is cleared away.
+    static constexpr float DurationDestroy = 2;
+
     static void Install();
+    /// The wall system's run. Its first run takes the match's controller and
+    /// its second the missions; walls are looked at from the third, and only
+    /// while both are there, so a wall never topples into a match that is
+    /// not yet set up.
     static void Walls();
     static void Chests();
+    /// Walls cleared away so far; kept for the match, never emptied.
+    static const std::vector<Ref<Object>>& DestroyedObjects();
 };
 
 } // namespace bm

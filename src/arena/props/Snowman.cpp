@@ -17,19 +17,48 @@ std::string SnowmanSystem::BannerTitle(float value, float target) {
                        static_cast<double>(target));
 }
 
+namespace {
+// What the system has taken so far. The mission set is looked up afresh when
+// it is used, since a reload replaces it; only its having been found is kept.
+struct SnowmanSystemState {
+    bool haveMissionSet = false;
+    bool haveMissionData = false;
+    Ref<GameController> gameController;
+};
+SnowmanSystemState& State() {
+    static SnowmanSystemState state;
+    return state;
+}
+} // namespace
+
 void SnowmanSystem::Install() {
     static bool installed = false;
     if (installed) return;
     installed = true;
     Engine::AddHook(Phase::Update, "arena.snowmen", &SnowmanSystem::Run, 112);
+    Engine::AddResetHook("arena.snowmen", [] { State() = {}; });
 }
 
 void SnowmanSystem::Run() {
     using O = Mission::Objective;
+    SnowmanSystemState& state = State();
+    // One reference taken per run: the set, then the snowman mission's
+    // record, then the match. Without a snowman mission it stays here.
+    if (!state.haveMissionSet) {
+        state.haveMissionSet = MissionSet::Current() != nullptr;
+        return;
+    }
     MissionSet* set = MissionSet::Current();
+    if (!state.haveMissionData) {
+        state.haveMissionData = set && set->GetData(O::Collect50SnowmanInClassic);
+        return;
+    }
+    if (!state.gameController) {
+        state.gameController = Ref<GameController>(GameController::Instance());
+        return;
+    }
+    GameController* game = state.gameController.Get();
     if (!set || !set->GetData(O::Collect50SnowmanInClassic)) return;
-    GameController* game = GameController::Instance();
-    if (!game) return;
     Player* human = game->CurrentPlayer().Get();
     if (!human || !human->GetObject().ActiveInHierarchy()) return;
     const Vec3 at = human->GetTransform().Position();

@@ -17,6 +17,11 @@
 namespace bm {
 namespace physics {
 
+// The grip of every surface; two touching surfaces grip by the product. Firm
+// enough that a prop pushed at half its height tips over its lower edge
+// rather than sliding away on the floor.
+constexpr float SurfaceFriction = 0.8f;
+
 inline btVector3 ToBt(Vec3 v) { return {v.x, v.y, v.z}; }
 inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
@@ -254,6 +259,7 @@ public:
         s.shape = ShapeOf(c, s.scale);
         s.object = std::make_unique<btCollisionObject>();
         s.object->setCollisionShape(s.shape.get());
+        s.object->setFriction(SurfaceFriction);
         s.object->setUserPointer(&c);
         s.trigger = c.isTrigger;
         if (s.trigger)
@@ -351,6 +357,7 @@ public:
         auto* motion = static_cast<btMotionState*>(nullptr);
         btRigidBody::btRigidBodyConstructionInfo info(0, motion, b.compound.get());
         b.body = std::make_unique<btRigidBody>(info);
+        b.body->setFriction(SurfaceFriction);
         b.body->setUserPointer(b.colliders.front());
         b.body->setWorldTransform(SolverPose(b));
         b.appliedMass = -1;
@@ -484,6 +491,12 @@ public:
                 b.pos = t.Position();
                 b.rot = t.Rotation();
                 if (!rb.isKinematic) b.prevPos = b.pos, b.prevRot = b.rot;
+                // The code's placement is now the body's own: until it is
+                // taken as written, every later step would read it as moved
+                // again and put the body back, and the body would never go.
+                b.writtenPos = b.pos;
+                b.writtenRot = b.rot;
+                b.writtenVersion = version;
                 gridStamp++;
             }
             if (rb.wakeRequested) b.sleeping = false;
@@ -859,13 +872,19 @@ public:
             items[static_cast<size_t>(cellItems[k])] = sorted[k];
             itemVel[static_cast<size_t>(cellItems[k])] = sortedVel[k];
         }
-        // Grid bodies against every other collider: pushed out, never pushing.
+        // Grid bodies against every other collider: pushed out of it, and
+        // pushing it in turn when it is a moving body of the general solver,
+        // so that an avatar shoves a chair aside and topples a wall.
         RefreshObstacles();
         for (Collider* c : obstacles) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (auto it = entries.find(c);
-                it != entries.end() && it->second.body && !it->second.body->rb->detectCollisions)
-                continue;
+            BodyState* owner = nullptr;
+            if (auto it = entries.find(c); it != entries.end() && it->second.body) {
+                if (!it->second.body->rb->detectCollisions) continue;
+                owner = it->second.body;
+            }
+            btRigidBody* pushed =
+                owner && owner->body && !owner->rb->isKinematic && !c->isTrigger ? owner->body.get() : nullptr;
             int lc = LayerOf(*c);
             Vec3 center = c->WorldCenter();
             Vec3 ext = c->WorldHalfExtents() + Vec3(half);
@@ -899,8 +918,28 @@ public:
                 float push = it.r - dist;
                 it.x += n.x * push;
                 it.z += n.y * push;
-                float into = glm::dot(itemVel[static_cast<size_t>(j)], n);
-                if (into < 0) itemVel[static_cast<size_t>(j)] -= n * into;
+                Vec2& v = itemVel[static_cast<size_t>(j)];
+                if (!pushed) {
+                    float into = glm::dot(v, n);
+                    if (into < 0) v -= n * into;
+                    return;
+                }
+                // A contact between two moving bodies: the impulse that stops
+                // them closing, shared by their masses, with the solver body's
+                // turn about the contact point counted in, so that a push
+                // above a wall's base tips it over.
+                const btVector3 normal(n.x, 0, n.y);
+                const btVector3 at = ToBt(q) - pushed->getCenterOfMassPosition();
+                const btVector3 other = pushed->getVelocityInLocalPoint(at);
+                float closing = (v.x - other.x()) * n.x + (v.y - other.z()) * n.y;
+                if (closing >= 0) return;
+                float share = it.w + pushed->computeImpulseDenominator(ToBt(q), normal);
+                if (share <= 0) return;
+                float impulse = -closing / share;
+                v += n * (impulse * it.w);
+                pushed->activate(true);
+                pushed->applyImpulse(-normal * impulse, at);
+                owner->sleeping = false;
             });
         }
         for (size_t i = 0; i < items.size(); i++) {

@@ -333,3 +333,49 @@ TEST_F(PhysicsTest, ColliderFollowsAGrowingScaleWithoutLosingMotion) {
     Frames(30);
     EXPECT_NEAR(rb->Position().y, 1, 0.05f); // resting on its grown radius
 }
+
+TEST_F(PhysicsTest, ABodyPlacedByCodeMovesOnFromThere) {
+    // Placed after its first step, by its transform rather than Teleport, a
+    // body on either solver goes on from its new place, not from the old one.
+    Rigidbody& walker = Walker("walker", {0, 0, 0});
+    Object& ball = Object::Create("ball");
+    ball.Add<SphereCollider>();
+    Rigidbody& free = *ball.Add<Rigidbody>();
+    free.useGravity = false;
+    Frames(2);
+    walker.GetTransform().SetPosition({5, 0, 0});
+    ball.GetTransform().SetPosition({-5, 3, 0});
+    for (int i = 0; i < 60; i++) {
+        walker.SetVelocity({0, 0, 3});
+        free.SetVelocity({0, 0, -3});
+        Frames(1);
+    }
+    Vec3 w = walker.GetTransform().Position(), b = ball.GetTransform().Position();
+    EXPECT_NEAR(w.x, 5, 1e-3f);
+    EXPECT_NEAR(w.z, 3, 0.1f);
+    EXPECT_NEAR(b.x, -5, 1e-3f);
+    EXPECT_NEAR(b.z, -3, 0.1f);
+}
+
+TEST_F(PhysicsTest, AGridBodyShovesALightBoxAndTipsATallHeavyOne) {
+    Ground();
+    // Struck at its middle, a light low box slides along; a heavy slab
+    // struck below its top tips over its far lower edge.
+    Object& crate = Box("crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, true);
+    crate.Get<Rigidbody>()->mass = 0.5f;
+    Object& slab = Box("slab", {0, 0.6f, 10}, {4, 1.2f, 0.3f}, true);
+    slab.Get<Rigidbody>()->mass = 6;
+    Rigidbody& a = Walker("a", {-1.5f, 0, 0}, 0.45f);
+    Rigidbody& b = Walker("b", {0, 0, 8.5f}, 0.45f);
+    for (Rigidbody* w : {&a, &b})
+        w->GetObject().Get<SphereCollider>()->center = {0, 0.45f, 0}; // standing on the ground
+    for (int i = 0; i < 120; i++) {
+        a.SetVelocity({5, 0, 0});
+        b.SetVelocity({0, 0, 5});
+        Frames(1);
+    }
+    EXPECT_GT(crate.GetTransform().Position().x, 4) << "the crate is carried along";
+    EXPECT_GT(a.GetTransform().Position().x, 4.5f);
+    EXPECT_GT(AngleBetween(slab.GetTransform().Up(), {0, 1, 0}), 60) << "the slab lies on its face";
+    EXPECT_GT(slab.GetTransform().Position().z, 10);
+}

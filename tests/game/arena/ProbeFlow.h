@@ -32,7 +32,7 @@ struct ProbeFlow : GameFlowController {
     }
     static void Describe(Fields<ProbeFlow>& f) {
         f.Inherit<GameFlowController>();
-        f("followers", &ProbeFlow::followers);
+        f("followers", &ProbeFlow::followers)("total", &ProbeFlow::total);
     }
 };
 
