@@ -185,7 +185,9 @@ int main(int argc, char** argv) {
 
     DriveOptions options;
     options.game.dataDir = dataDir;
-    options.game.seed = 3;
+    // A seed whose human keeps its first follower past the opening in the
+    // one-ring start at 1,000 followers, so the default run has heavy frames.
+    options.game.seed = 2;
     options.game.backend = "off";
     Figures fig;
     Phase phase = Phase::Start;
