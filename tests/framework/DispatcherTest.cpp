@@ -64,3 +64,26 @@ TEST_F(Dispatching, ObservableValuesNotifyOnEverySet) {
     EXPECT_EQ(changes, (std::vector<int>{7, 7, -7})); // a handler added during a raise hears the next one
     EXPECT_EQ(value.ToString(), "7");
 }
+
+TEST_F(Dispatching, ObservableValuesTakeSubscriptionsFromManyThreadsAtOnce) {
+    // Each thread subscribes many handlers, then takes half of them back,
+    // while the others do the same: a lost or doubled swap of the handler
+    // list shows as a wrong count of calls.
+    StatefulEvent<int> value(0);
+    constexpr int threads = 8, perThread = 400;
+    std::atomic<int> calls{0}, deltaCalls{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; t++)
+        workers.emplace_back([&] {
+            std::vector<EventToken> mine;
+            for (int i = 0; i < perThread; i++) {
+                mine.push_back(value.OnValueChanged().Subscribe([&](const int&) { calls++; }));
+                value.OnValueChangedDelta().Subscribe([&](const int&, const int&) { deltaCalls++; });
+            }
+            for (int i = 0; i < perThread; i += 2) value.OnValueChanged().Unsubscribe(mine[static_cast<size_t>(i)]);
+        });
+    for (auto& w : workers) w.join();
+    value.SetValue(1);
+    EXPECT_EQ(calls.load(), threads * perThread / 2);
+    EXPECT_EQ(deltaCalls.load(), threads * perThread);
+}

@@ -5,9 +5,11 @@
 #include "engine/device/Preferences.h"
 #include "services/ServicesTypes.h"
 #include "services/core/CompositeFormat.h"
+#include "services/core/CoroutineManager.h"
 #include "services/core/CoroutineTimer.h"
 #include "services/core/JsonSerializator.h"
 #include "services/core/ServerTimeManager.h"
+#include "services/leaderboards/PlayfabLeaderboardManager.h"
 
 #include <gtest/gtest.h>
 #include <thread>
@@ -98,6 +100,41 @@ TEST_F(CoreModules, MainThreadHopFromAnotherThread) {
     EXPECT_EQ(hop->CurrentState(), PromiseState::Pending);
     Frames(1);
     EXPECT_EQ(hop->CurrentState(), PromiseState::Resolved);
+}
+
+TEST_F(CoreModules, UpdateEventTakesSubscriptionsFromManyThreadsAtOnce) {
+    // Outside services subscribe from their own threads while the game runs
+    // frames; every subscription must hold, each exactly once.
+    constexpr int threads = 6, perThread = 300;
+    std::atomic<int> calls{0};
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; t++)
+        workers.emplace_back([&] {
+            while (!go) std::this_thread::yield();
+            for (int i = 0; i < perThread; i++) timer->OnUpdate().Subscribe([&] { calls++; });
+        });
+    go = true;
+    for (int i = 0; i < 20; i++) Frames(1); // raises meet half-built lists
+    for (auto& w : workers) w.join();
+    calls = 0;
+    Frames(1);
+    EXPECT_EQ(calls.load(), threads * perThread);
+}
+
+TEST_F(CoreModules, LoadingAFolderReplacesWhatTheListHeld) {
+    WriteAsset("Boards/Crowd.yaml", "asset: Brindle.Services.PlayfabLeaderboardConfig\nid: crowd\n");
+    WriteAsset("Boards/Wins.yaml", "asset: Brindle.Services.PlayfabLeaderboardConfig\nid: wins\n");
+    ResourcesManager resources;
+    PlayfabLeaderboardConfig stale;
+    std::vector<PlayfabLeaderboardConfig*> boards{&stale};
+    resources.LoadAll("Boards", boards);
+    ASSERT_EQ(boards.size(), 2u);
+    EXPECT_EQ(boards[0]->id, "crowd");
+    resources.LoadAll("Boards", boards); // a second load gives the same two, not four
+    EXPECT_EQ(boards.size(), 2u);
+    resources.LoadAll("Nothing", boards);
+    EXPECT_TRUE(boards.empty());
 }
 
 struct CachedThing {

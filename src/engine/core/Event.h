@@ -2,7 +2,9 @@
 // A multicast event. Handlers run in subscription order on a snapshot, so a
 // handler may subscribe or unsubscribe during a raise. A handler tied to an
 // owner falls silent once the owner is destroyed; a throwing handler is logged
-// and the others still run.
+// and the others still run. Subscribing and unsubscribing swap the handler
+// list as a whole and retry when another thread swapped it in between, so
+// outside services may subscribe from their own threads.
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 
@@ -26,6 +28,13 @@ class Event {
 public:
     using Handler = std::function<void(Args...)>;
 
+    Event() = default;
+    Event(const Event& other) : list(other.list.load()) {}
+    Event& operator=(const Event& other) {
+        list.store(other.list.load());
+        return *this;
+    }
+
     EventToken Subscribe(Handler handler) { return Add(std::move(handler), {}, false); }
     /// The handler is skipped, and dropped, once `owner` is destroyed.
     EventToken Subscribe(const EngineObject* owner, Handler handler) {
@@ -35,15 +44,13 @@ public:
 
     void Unsubscribe(EventToken token) {
         if (!token) return;
-        auto next = std::make_shared<List>(*list);
-        std::erase_if(*next, [&](const Entry& e) { return e.token == token.value; });
-        list = std::move(next);
+        Replace([&](List& next) { std::erase_if(next, [&](const Entry& e) { return e.token == token.value; }); });
     }
-    void Clear() { list = std::make_shared<List>(); }
-    size_t Count() const { return list->size(); }
+    void Clear() { list.store(std::make_shared<const List>()); }
+    size_t Count() const { return list.load()->size(); }
 
     void Raise(Args... args) const {
-        auto snapshot = list; // keeps the entries alive through the raise
+        auto snapshot = list.load(); // keeps the entries alive through the raise
         bool stale = false;
         for (const Entry& e : *snapshot) {
             if (e.owned && !handles::Resolve(e.owner)) {
@@ -65,24 +72,33 @@ private:
     };
     using List = std::vector<Entry>;
 
+    /// Builds the next list from the current one and swaps it in, again from
+    /// the newer list whenever another thread got there first.
+    template <typename Change>
+    void Replace(Change&& change) {
+        std::shared_ptr<const List> current = list.load();
+        for (;;) {
+            auto next = std::make_shared<List>(*current);
+            change(*next);
+            if (list.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
+        }
+    }
     EventToken Add(Handler handler, handles::Id owner, bool owned) {
-        auto next = std::make_shared<List>(*list);
         uint64_t token = NextToken();
-        next->push_back({std::move(handler), owner, owned, token});
-        list = std::move(next);
+        Replace([&](List& next) { next.push_back({handler, owner, owned, token}); });
         return {token};
     }
     void DropStale() {
-        auto next = std::make_shared<List>(*list);
-        std::erase_if(*next, [](const Entry& e) { return e.owned && !handles::Resolve(e.owner); });
-        list = std::move(next);
+        Replace([](List& next) {
+            std::erase_if(next, [](const Entry& e) { return e.owned && !handles::Resolve(e.owner); });
+        });
     }
     static uint64_t NextToken() {
         static std::atomic<uint64_t> counter{0};
         return ++counter;
     }
 
-    std::shared_ptr<List> list = std::make_shared<List>();
+    std::atomic<std::shared_ptr<const List>> list{std::make_shared<const List>()};
 };
 
 } // namespace bm
