@@ -93,12 +93,31 @@ TEST_F(Expose_, NumbersCompareAndAddAsDecimals) {
     EXPECT_FALSE(three > Node(3));
     EXPECT_TRUE(three >= Node(3));
     EXPECT_TRUE(three <= Node(3));
-    EXPECT_EQ((Expose::FromValue(Node(0.1)) + Node(0.2)).Value().AsString(), "0.3");
+    EXPECT_EQ((Expose::FromValue(Node(0.1)) + Node(0.2)).ToString(), "0.3");
     EXPECT_EQ((Expose::FromValue(Node("ab")) + Node(3)).Value().AsString(), "ab3");
     EXPECT_TRUE((Expose::FromValue(Node()) + Node(true)).Value().IsNull());
     EXPECT_THROW(Expose::ToInt(Node(1.5)), std::invalid_argument);
     EXPECT_THROW(Expose::ToInt(Node("7")), InvalidCast);
     EXPECT_EQ(Expose::Compare(Expose::FromValue({}), Node(1)), -1);
+}
+
+TEST_F(Expose_, SumsAndDifferencesStayNumbers) {
+    Expose two = Expose::FromValue(Node(2));
+    EXPECT_TRUE((two + Node(3)) == Node(5));
+    EXPECT_TRUE(Node(5) == (two + Node(3)));
+    EXPECT_TRUE(((two + Node(3)) + Node(1)) == Node(6));
+    EXPECT_TRUE(((two - Node(3)) - Node(1)) == Node(-2));
+    EXPECT_TRUE((two + Node(3)) > Node(4));
+    EXPECT_EQ(((two + Node(3)) + Node(1)).Value().AsInt(), 6);
+    EXPECT_EQ(Expose::ToInt(two + Node(3)), 5);
+    // A wrapped result joins text as its number does.
+    EXPECT_EQ((Expose::FromValue(Node("n=")) + (two + Node(3)).Value()).Value().AsString(), "n=5");
+    // Fractions stay exact through a chain, whichever side holds the wrapper.
+    Expose tenth = Expose::FromValue(Node(0.1)) + Node(0.2);
+    EXPECT_TRUE(tenth == Node(0.3));
+    EXPECT_TRUE((tenth + (Expose::FromValue(Node(0.1)) + Node(0.2))) == Node(0.6));
+    EXPECT_TRUE((Node(1) - tenth) == Node(0.7));
+    EXPECT_EQ((tenth - Node(0.3)).ToString(), "0");
 }
 
 TEST_F(Expose_, TypesByNameAndGenericConstruction) {

@@ -1,7 +1,9 @@
 #include "ui/util/Expose.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <functional>
+#include <limits>
 
 namespace bm {
 
@@ -475,23 +477,36 @@ bool Expose::LessThan(const Expose& left, const Node& right) {
     return Compare(left, right) < 0;
 }
 
+namespace {
+/// A sum or difference as the number it is, so that it compares and adds
+/// again like any other: whole values as integers, others as the float whose
+/// shortest text is the decimal's own.
+Node NumberNode(const Decimal& d) {
+    if (d.units % Decimal::Scale == 0) {
+        WideInt whole = d.units / Decimal::Scale;
+        if (whole >= std::numeric_limits<int64_t>::min() && whole <= std::numeric_limits<int64_t>::max())
+            return Node(static_cast<int64_t>(whole));
+    }
+    return Node(std::strtod(d.ToString().c_str(), nullptr));
+}
+} // namespace
+
 Expose Expose::Add(const Expose& left, const Node& right) {
-    if (IsNumber(left.value) && IsNumber(right))
-        return FromValue(Node((ToDecimal(left.value) + ToDecimal(right)).ToString()));
+    if (IsNumber(left.value) && IsNumber(right)) return FromValue(NumberNode(ToDecimal(left.value) + ToDecimal(right)));
     if (auto r = Operator(left, "op_Addition", right)) return FromValue(*r);
     bool text = left.value.GetKind() == Node::Kind::String || right.GetKind() == Node::Kind::String;
     if (text)
         return FromValue(
             Node((left.value.IsNull() ? "" : left.value.ToText()) + (right.IsNull() ? "" : right.ToText())));
     try {
-        return FromValue(Node((ToDecimal(left.value) + ToDecimal(right)).ToString()));
+        return FromValue(NumberNode(ToDecimal(left.value) + ToDecimal(right)));
     } catch (const std::exception&) { return FromValue({}); }
 }
 
 Expose Expose::Subtract(const Expose& left, const Node& right) {
     if (auto r = Operator(left, "op_Subtraction", right)) return FromValue(*r);
     try {
-        return FromValue(Node((ToDecimal(left.value) - ToDecimal(right)).ToString()));
+        return FromValue(NumberNode(ToDecimal(left.value) - ToDecimal(right)));
     } catch (const std::exception&) { return FromValue({}); }
 }
 

@@ -177,8 +177,9 @@ public:
     bool operator<(const Expose& r) const { return LessThan(*this, r.value); }
     bool operator>=(const Expose& r) const { return !LessThan(*this, r.value); }
     bool operator<=(const Expose& r) const { return !GreaterThan(*this, r.value); }
-    /// Numbers add as decimals; then the type's own operator; with text on
-    /// either side, the texts join; otherwise no result (a wrapper of none).
+    /// Numbers add as decimals and the result is a number again; then the
+    /// type's own operator; with text on either side, the texts join;
+    /// otherwise no result (a wrapper of none).
     Expose operator+(const Node& r) const { return Add(*this, r); }
     Expose operator-(const Node& r) const { return Subtract(*this, r); }
     Expose operator+(const Expose& r) const { return Add(*this, r.value); }
