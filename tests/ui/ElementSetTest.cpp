@@ -24,11 +24,21 @@ protected:
     void OnSetUp(const int& v) override { log.push_back("value " + std::to_string(v)); }
 };
 
+/// Two click handlers, told apart by method and by object.
+class Listener : public Component {
+public:
+    static void Describe(Fields<Listener>& f) { f.Inherit<Component>(); }
+    void Heard(ElementFor<int>& e) { heard.push_back(e.Value()); }
+    void Counted(ElementFor<int>&) { counted++; }
+    std::vector<int> heard;
+    int counted = 0;
+};
+
 class Sets : public UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        TypeRegistry::Get().Add<Row>("Tests.Row");
+        TypeRegistry::Get().Add<Row>("Tests.Row").Add<Listener>("Tests.Listener");
         Object& canvas = Object::Create("Canvas");
         canvas.Add<Canvas>();
         canvas.Add<RectTransform>();
@@ -74,20 +84,31 @@ TEST_F(Sets, ReusesViewsHidesTheRestAndInitsOnlyNewOnes) {
     EXPECT_THROW(set.GetElementAt<Row>(5), std::out_of_range);
 }
 
-TEST_F(Sets, ClickFormHoldsItsHandlerOnceAndRespectsInteractable) {
+TEST_F(Sets, ClickFormHoldsEachHandlerOnceAndRespectsInteractable) {
     ElementSet& set = MakeSet();
-    int heard = 0;
-    std::function<void(ElementFor<int>&)> onClick = [&](ElementFor<int>&) { heard++; };
-    set.SetUp<Row>(Values(2), onClick);
-    set.SetUp<Row>(Values(2), onClick);
+    Object& o = Object::Create("Owner", root);
+    auto* a = o.Add<Listener>();
+    auto* b = o.Add<Listener>();
+    set.SetUp<Row>(Values(2), *a, &Listener::Heard);
+    set.SetUp<Row>(Values(2), *a, &Listener::Heard);   // the same handler again: held once
+    set.SetUp<Row>(Values(2), *a, &Listener::Counted); // another method: both held
+    set.SetUp<Row>(Values(2), *b, &Listener::Heard);   // the same method of another object: held too
     PointerEventData e;
-    Row* row = set.GetElementAt<Row>(0);
+    Row* row = set.GetElementAt<Row>(1);
     row->OnPointerClick(e);
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(a->heard, std::vector<int>{1});
+    EXPECT_EQ(a->counted, 1);
+    EXPECT_EQ(b->heard, std::vector<int>{1});
     EXPECT_EQ(row->clicks, 1);
     row->SetInteractable(false);
     row->OnPointerClick(e);
-    EXPECT_EQ(heard, 1);
+    EXPECT_EQ(a->heard.size(), 1u);
+    // A handler whose object is gone falls silent.
+    row->SetInteractable(true);
+    Object::Destroy(*b);
+    Frames(1);
+    row->OnPointerClick(e);
+    EXPECT_EQ(a->heard, (std::vector<int>{1, 1}));
 }
 
 TEST_F(Sets, WrongTemplateLogsAndChangesNothing) {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <ranges>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace bm {
@@ -27,9 +28,13 @@ public:
     virtual void Init() {}
     virtual void Show() { GetObject().SetActive(true); }
     virtual void Hide() { GetObject().SetActive(false); }
-    /// The subscription a set made on this view, so that a refill replaces it.
-    EventToken setClickToken;
-    bool hasSetClick = false;
+    /// A click handler that a set gave this view: which method of which
+    /// object it calls, so that a refill with the same one keeps one copy.
+    struct SetClick {
+        std::string handler;
+        EventToken token;
+    };
+    std::vector<SetClick> setClicks;
 
 private:
     Ref<RectTransform> rect;
@@ -89,17 +94,28 @@ public:
         using T = typename E::ValueType;
         SetUp<E, T>(std::forward<R>(values), [](const T& v, E& e) { e.SetUp(v); });
     }
-    /// Fills, then gives every pooled view this click handler, once.
-    template <typename E, typename R>
-    void SetUp(R&& values, std::function<void(ElementFor<typename E::ValueType>&)> onClick) {
+    /// Fills, then gives every pooled view target.method as a click handler.
+    /// A handler is the method together with its object: filling again with
+    /// the same one keeps a single subscription, another one is added beside
+    /// it. The handler falls silent once its object is gone.
+    template <typename E, typename R, typename C>
+    void SetUp(R&& values, C& target, void (C::*method)(ElementFor<typename E::ValueType>&)) {
         using T = typename E::ValueType;
         SetUp<E>(std::forward<R>(values));
+        std::string handler = HandlerKey(target, method);
+        Ref<C> owner = &target;
         for (auto& r : elements) {
             auto* view = dynamic_cast<ElementFor<T>*>(r.Get());
             if (!view) continue;
-            if (view->hasSetClick) view->OnClick().Unsubscribe(view->setClickToken);
-            view->setClickToken = view->OnClick().Subscribe(view, onClick);
-            view->hasSetClick = true;
+            std::erase_if(view->setClicks, [&](const Element::SetClick& c) {
+                if (c.handler != handler) return false;
+                view->OnClick().Unsubscribe(c.token);
+                return true;
+            });
+            EventToken token = view->OnClick().Subscribe(&target, [owner, method](ElementFor<T>& clicked) {
+                if (C* o = owner.Get()) (o->*method)(clicked);
+            });
+            view->setClicks.push_back({handler, token});
         }
     }
 
@@ -132,6 +148,15 @@ protected:
     static ViewType Descriptor() {
         const TypeEntry* t = TypeRegistry::Get().Find(typeid(E));
         return {t ? t->shortName : std::string(typeid(E).name()), [](Object& o) -> Element* { return o.Get<E>(); }};
+    }
+    /// Names a handler by its object and the bytes of its method pointer.
+    template <typename C, typename M>
+    static std::string HandlerKey(const C& target, M method) {
+        std::string key(reinterpret_cast<const char*>(&method), sizeof(method));
+        key += typeid(M).name();
+        handles::Id id = target.HandleId();
+        key += std::to_string(id.index) + ":" + std::to_string(id.generation);
+        return key;
     }
     using Bind = std::function<void(size_t, Element&)>;
     /// bind gives the value at a position to a view through the fill's own

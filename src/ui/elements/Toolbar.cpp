@@ -18,19 +18,19 @@ void Toolbar::SetUp(const std::vector<TabPtr>& tabs, int selectedIndex) {
     if (!tabsSet) tabsSet = Get<ElementSet>();
     SetSelected(selectedIndex);
     if (!tabsSet) return;
-    Ref<Toolbar> self = this;
-    tabsSet->SetUp<ToolbarButton>(tabs, std::function<void(ElementFor<TabPtr>&)>([self](ElementFor<TabPtr>& clicked) {
-                                      Toolbar* t = self.Get();
-                                      if (!t || !t->tabsSet) return;
-                                      int i = 0;
-                                      for (ToolbarButton* b : t->tabsSet->GetActiveElements<ToolbarButton>()) {
-                                          if (b == &clicked) {
-                                              t->SetSelected(i);
-                                              return;
-                                          }
-                                          i++;
-                                      }
-                                  }));
+    tabsSet->SetUp<ToolbarButton>(tabs, *this, &Toolbar::OnTabClicked);
+}
+
+void Toolbar::OnTabClicked(ElementFor<TabPtr>& clicked) {
+    if (!tabsSet) return;
+    int i = 0;
+    for (ToolbarButton* b : tabsSet->GetActiveElements<ToolbarButton>()) {
+        if (b == &clicked) {
+            SetSelected(i);
+            return;
+        }
+        i++;
+    }
 }
 
 void Toolbar::SetSelected(int index) {

@@ -51,6 +51,7 @@ public:
     IStatefulEvent<int>& SelectedTab() { return selectedTab; }
 
 private:
+    void OnTabClicked(ElementFor<TabPtr>& clicked);
     StatefulEvent<int> selectedTab{-1};
 };
 

@@ -92,15 +92,13 @@ void LanguageSelectorWindow::UpdateContnent() {
     SystemLanguage current = texts->CurrentLanguage();
     for (const SystemLanguage& l : texts->GetAvailableLanguages())
         languageViews.push_back({l, texts->GetLanguageIcon(l), l == current});
-    Ref<LanguageSelectorWindow> self = this;
-    languageButtonSet->SetUp<LanguageButton>(
-        languageViews, std::function<void(ElementFor<LanguageView>&)>([self](ElementFor<LanguageView>& clicked) {
-            auto* w = self.Get();
-            if (!w || !w->Arguments()) return;
-            SystemLanguage language = clicked.Value().Language;
-            w->Arguments()->SetLanguage(language);
-            w->UpdateContnent();
-        }));
+    languageButtonSet->SetUp<LanguageButton>(languageViews, *this, &LanguageSelectorWindow::OnLanguageClicked);
+}
+
+void LanguageSelectorWindow::OnLanguageClicked(ElementFor<LanguageView>& clicked) {
+    if (!Arguments()) return;
+    Arguments()->SetLanguage(clicked.Value().Language);
+    UpdateContnent();
 }
 
 // ---- AppRedirectWindow --------------------------------------------------------

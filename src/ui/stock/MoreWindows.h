@@ -82,6 +82,7 @@ public:
     void UpdateContnent();
 
 private:
+    void OnLanguageClicked(ElementFor<LanguageView>& clicked);
     std::vector<LanguageView> languageViews;
 };
 
