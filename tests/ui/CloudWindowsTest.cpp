@@ -94,17 +94,24 @@ TEST_F(CloudWindows, ReconnectWaitsForTheLoginOrFiveSecondsOfGameTime) {
     EXPECT_FALSE(panel->Connecting());
     EXPECT_TRUE(Active(panel->reconnectButton));
 
-    // A refused login, or a connection word from a login begun elsewhere,
-    // also ends the wait.
+    // A refused login ends the wait too.
     Tap(*panel->reconnectButton);
     cloud.pendingLogin->Reject(MakeException("no payload"));
     EXPECT_FALSE(panel->Connecting());
-    cloud.attempt.Raise();
+    // The connection word only switches the connected objects: the spinner
+    // stays with the login attempt until the race ends.
+    Tap(*panel->reconnectButton);
     ASSERT_TRUE(panel->Connecting());
+    cloud.connected.SetValue(false);
+    EXPECT_TRUE(panel->Connecting());
+    EXPECT_FALSE(Active(panel->reconnectButton));
     cloud.connected.SetValue(true);
-    EXPECT_FALSE(panel->Connecting());
+    EXPECT_TRUE(panel->Connecting());
     EXPECT_TRUE(Active(panel->connectedState[0]));
     EXPECT_FALSE(Active(panel->disconnectedState[0]));
+    cloud.pendingLogin->Resolve(CloudActionResult::Success);
+    EXPECT_FALSE(panel->Connecting());
+    EXPECT_TRUE(Active(panel->reconnectButton));
 }
 
 TEST_F(CloudWindows, ConnectionPanelHidesWithoutALoginModule) {
@@ -351,11 +358,15 @@ TEST_F(CloudWindows, LeaderboardShowsOnlyTheAnswerForTheTabAndScopeOnShow) {
     EXPECT_EQ(first->displayName->text, "Mara");
     EXPECT_EQ(w.elements->ActiveElementsCount(), 3);
 
-    // A failed fetch takes the spinner down and leaves the list empty.
+    // A failed fetch leaves the loading panel up over an empty list.
     w.toolbar->SetSelected(1);
     wins.fetches.back()->Reject(MakeException("ServiceUnavailable"));
-    EXPECT_FALSE(Active(w.loadingPanel));
+    EXPECT_TRUE(Active(w.loadingPanel));
     EXPECT_EQ(w.elements->ActiveElementsCount(), 0);
+    // Back to a board in sync: its rows at once, without the panel.
+    w.toolbar->SetSelected(0);
+    EXPECT_FALSE(Active(w.loadingPanel));
+    EXPECT_EQ(w.elements->ActiveElementsCount(), 3);
 
     // An own-row update of a board with no own row changes nothing.
     wins.updated.Raise();

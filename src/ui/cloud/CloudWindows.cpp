@@ -36,13 +36,11 @@ void ConnectionPanel::SetUpWithModules() {
         return;
     }
     Ref<ConnectionPanel> self = this;
-    // Every word on the connection ends a wait, also of a login begun elsewhere.
-    // The subscriptions end with this panel: the module may be gone first at exit.
+    // The connection word only switches the connected objects: the spinner
+    // belongs to the login attempt and the reconnect race. The subscriptions
+    // end with this panel: the module may be gone first at exit.
     cloud->Connected().OnValueChanged().Subscribe(this, [self](const bool& connected) {
-        if (auto* p = self.Get()) {
-            p->SetConnected(connected);
-            p->SetConnecting(false);
-        }
+        if (auto* p = self.Get()) p->SetConnected(connected);
     });
     if (reconnectButton)
         reconnectButton->onClick.Subscribe(this, [self] {

@@ -134,15 +134,13 @@ void LeaderboardWindow::FetchRows(ILeaderboard* board, bool friendsOnly) {
     uint64_t mine = ++rowsRequest;
     Ref<LeaderboardWindow> self = this;
     auto fetched = board->FetchEntries(friendsOnly);
+    // A failed fetch is not reported: the loading panel stays over the empty
+    // list until another board or scope is chosen.
     fetched->Done([self, mine](const std::vector<LeaderboardRow>& rows) {
         auto* w = self.Get();
         if (!w || w->rowsRequest != mine) return;
         if (w->loadingPanel) w->loadingPanel->SetActive(false);
         w->ShowRows(rows);
-    });
-    fetched->Catch([self, mine](const Exception&) {
-        auto* w = self.Get();
-        if (w && w->rowsRequest == mine && w->loadingPanel) w->loadingPanel->SetActive(false);
     });
 }
 
