@@ -1,6 +1,8 @@
 #include "UiFixture.h"
 #include "platform/DialogQueue.h"
 
+#include "../framework/FrameworkFixture.h"
+
 using namespace bm;
 using namespace bm::test;
 
@@ -23,6 +25,21 @@ TEST_F(Windows, RegistersOneHiddenInstancePerClassAndLogsUnknownClasses) {
     // Unregistered classes give none, also in place of a result promise.
     EXPECT_EQ((m.Show<UnregisteredProbe>()), nullptr);
     EXPECT_EQ((m.Show<UnregisteredProbe, bool>()), nullptr);
+}
+
+TEST_F(Windows, TheFoldersOwnTemplateWinsOverAStrayCopyInASubfolder) {
+    // "Archive/PopA" sorts before "PopA"; the copy must still lose, and the
+    // log must name the copy as the one left out.
+    std::string stray = Probe("PopA", false);
+    stray.replace(stray.find("name: PopA"), 10, "name: OldPopA");
+    WriteAsset("Windows/Archive/PopA.yaml", stray);
+    LogRecorder log;
+    WindowsManager& m = MakeManager();
+    EXPECT_EQ(W<PopA>(m).GetObject().name, "PopA");
+    EXPECT_TRUE(log.Has("Ignoring window OldPopA of type PopA. Already added! Remove the duplicate from "
+                        "Resources/Windows",
+                        LogLevel::Error));
+    EXPECT_FALSE(log.Has("Ignoring window PopA "));
 }
 
 TEST_F(Windows, RequestsRunOneAtATimeWithHooksInOrder) {

@@ -56,8 +56,14 @@ void WindowsManager::SetUpWindows() {
             topBar->SetShown(false);
         }
     }
-    // Templates, in path order: the first template of a class wins.
-    for (const std::string& path : Resources::List(windowsResourcesFolder)) {
+    // Templates: the first template of a class wins, and the folder's own
+    // templates come before those of its sub-folders, so that a copy left in
+    // a sub-folder never replaces the template beside the others.
+    std::vector<std::string> paths = Resources::List(windowsResourcesFolder);
+    std::stable_sort(paths.begin(), paths.end(), [](const std::string& a, const std::string& b) {
+        return std::count(a.begin(), a.end(), '/') < std::count(b.begin(), b.end(), '/');
+    });
+    for (const std::string& path : paths) {
         Object* prototype = Resources::Template(path);
         if (!prototype || !prototype->Get<Window>()) continue;
         Window* proto = prototype->Get<Window>();
