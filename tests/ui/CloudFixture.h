@@ -17,37 +17,6 @@
 
 namespace bm::test {
 
-/// Waits of game time that the test lets run out with Tick.
-class HandTimer : public Module, public ITimer {
-public:
-    Event<>& OnUpdate() override { return update; }
-    IPromisePtr<> WaitFor(float seconds) override { return Add(Time::TimeSinceStart() + seconds); }
-    IPromisePtr<> WaitForUnscaled(float seconds) override { return Add(Time::TimeSinceStart() + seconds); }
-    IPromisePtr<> WaitForNextFrame() override { return Add(0); }
-    IPromisePtr<> WaitUntil(std::function<bool()>) override { return Promise<>::Create(); }
-    IPromisePtr<> Evaluate(float d, std::function<void(float)>) override { return WaitFor(d); }
-    bool Cancel(const IPromisePtr<>&) override { return false; }
-    IPromisePtr<> WaitForMainThread() override { return WaitForNextFrame(); }
-    void Tick() {
-        auto due = std::move(waits);
-        waits.clear();
-        for (auto& [p, at] : due)
-            if (Time::TimeSinceStart() >= at - 1e-6)
-                p->Resolve();
-            else
-                waits.emplace_back(p, at);
-    }
-    std::vector<std::pair<PromisePtr<>, double>> waits;
-    Event<> update;
-
-private:
-    IPromisePtr<> Add(double at) {
-        auto p = Promise<>::Create();
-        waits.emplace_back(p, at);
-        return p;
-    }
-};
-
 /// The English column of the game's sheet; "{0}" takes the first argument.
 class SheetTexts : public Module, public ILocalizationManager {
 public:

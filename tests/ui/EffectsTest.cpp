@@ -1,3 +1,4 @@
+#include "TestCore.h"
 #include "UiFixture.h"
 
 #include "engine/render/RenderTypes.h"
@@ -38,7 +39,12 @@ TEST_F(Effects, BounceShrinksWhilePressedAndSpringsBackExactly) {
     Time::SetTimeScale(1);
 }
 
-TEST_F(Effects, PlaysFromAPoolAndGivesEveryInstanceBack) {
+TEST_F(Effects, PlaysFromAPoolAndGivesEveryInstanceBackAlsoWhenHiddenMidEffect) {
+    TestCore app;
+    HandTimer timer;
+    app.timer = &timer;
+    app.modules = {&timer};
+    app.Install();
     Object& o = Object::Create("Confetti");
     Object& fxObject = Object::Create("Burst", &o);
     auto* fx = fxObject.Add<ParticleSystem>();
@@ -47,10 +53,33 @@ TEST_F(Effects, PlaysFromAPoolAndGivesEveryInstanceBack) {
     fxObject.SetActive(false);
     auto* effect = o.Add<Effect>();
     effect->fx = fx;
-    for (int i = 0; i < 7; i++) effect->Play({0, 0, 0});
-    EXPECT_EQ(effect->FreeInstances(), 0u);
-    Frames(40);
-    EXPECT_EQ(effect->FreeInstances(), 7u);
+    for (int round = 0; round < 2; round++) {
+        for (int i = 0; i < 7; i++) effect->Play({0, 0, 0});
+        EXPECT_EQ(effect->FreeInstances(), 0u);
+        EXPECT_EQ(o.ChildCount(), 8u); // five made ahead, two on demand, never more
+        o.SetActive(false);            // its window closes while the bursts play
+        Frames(40);
+        timer.Tick();
+        EXPECT_EQ(effect->FreeInstances(), 7u) << "round " << round;
+        o.SetActive(true);
+    }
+    TestCore::Uninstall();
+}
+
+TEST_F(Effects, PhysicsButtonDropsEveryListenerAtOnce) {
+    Object& o = Object::Create("Lever");
+    auto* button = o.Add<Physics2DButton>();
+    int heard = 0;
+    button->AddListener([&] { heard++; });
+    button->AddListener([&] { heard += 10; });
+    button->OnClick({});
+    EXPECT_EQ(heard, 11);
+    button->RemoveAllListeners();
+    button->OnClick({});
+    EXPECT_EQ(heard, 11);
+    button->AddListener([&] { heard += 100; }); // listening again after the clear
+    button->OnClick({});
+    EXPECT_EQ(heard, 111);
 }
 
 TEST_F(Effects, PopTextRisesOverItsDurationThenStops) {
@@ -60,9 +89,11 @@ TEST_F(Effects, PopTextRisesOverItsDurationThenStops) {
     pop->flyUpCurve = AnimationCurve::Linear(0, 0, 1, 1);
     pop->scaleCurve = AnimationCurve::Linear(0, 1, 1, 1);
     pop->Show("+5", {0, 1, 0}, Quat(1, 0, 0, 0));
+    IView<>& view = *pop; // driven as a pooled view
+    EXPECT_EQ(view.GetRoot(), &o);
     std::vector<float> heights;
     for (int i = 0; i < 6; i++) {
-        pop->Process(0.25f);
+        view.Process(0.25f);
         heights.push_back(o.GetTransform().Position().y);
     }
     EXPECT_NEAR(heights[0], 1.5f, 1e-4f);

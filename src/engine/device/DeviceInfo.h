@@ -6,8 +6,10 @@
 // no log or record. Neither reveals the machine id.
 // The program reports itself as an Android build where the game branches on
 // the platform, and never as the editor.
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace bm {
 
@@ -58,10 +60,16 @@ public:
 /// The language name for a POSIX locale text such as "de_DE.UTF-8".
 std::string LanguageOfLocale(std::string_view locale);
 
-/// Haptics: there is nothing to shake on a desktop, so this does nothing.
+/// Haptics, in the forms a phone's vibrator takes: a short pulse, a pulse of
+/// some milliseconds, or a pattern of alternating pauses and pulses (pause
+/// first) played once (repeat -1) or looped from the entry at `repeat`.
+/// There is nothing to shake on a desktop, so they do nothing here; like the
+/// phone's, they never fail towards the caller.
 class Vibration {
 public:
     static void Vibrate() {}
+    static void Vibrate(int64_t milliseconds) { (void)milliseconds; }
+    static void Vibrate(const std::vector<int64_t>& pattern, int repeat) { (void)pattern, (void)repeat; }
 };
 
 } // namespace bm

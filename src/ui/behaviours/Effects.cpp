@@ -128,7 +128,22 @@ void Effect::Play(Vec3 point) {
     if (!instance) return;
     instance->GetTransform().SetPosition(point);
     instance->Play();
-    StartRoutine(GiveBack(instance, instance->duration));
+    // The timer module waits rather than this component: a hidden effect's
+    // routines end, and its instances must still come back. Without the
+    // framework the effect waits on its own.
+    IApp* app = App<>::Core();
+    ITimer* timer = app ? app->Timer() : nullptr;
+    if (!timer) {
+        StartRoutine(GiveBack(instance, instance->duration));
+        return;
+    }
+    Ref<Effect> self = this;
+    Ref<ParticleSystem> given = instance;
+    timer->WaitForUnscaled(instance->duration)->Done(std::function<void()>([self, given] {
+        Effect* e = self.Get();
+        ParticleSystem* p = given.Get();
+        if (e && p && e->pool) e->pool->Return(*p);
+    }));
 }
 
 Routine Effect::GiveBack(Ref<ParticleSystem> instance, float seconds) {

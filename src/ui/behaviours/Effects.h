@@ -1,8 +1,7 @@
 #pragma once
 // Feedback and effects placed on templates: a press that shrinks and springs
 // back, a clickable world object, particle effects played from a pool, a
-// floating text, linear maps and a vibrator that does nothing on this
-// platform. Animations run on real frame time.
+// floating text and linear maps. Animations run on real frame time.
 #include "engine/audio/Audio.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/widgets/EventSystem.h"
@@ -80,6 +79,7 @@ public:
     void Awake() override;
     EventToken AddListener(std::function<void()> action);
     void RemoveListener(EventToken token) { onClick.Unsubscribe(token); }
+    void RemoveAllListeners() { onClick.Clear(); }
     bool IsPointerDown() const override { return pointerDown; }
     void SetPointerDown(bool down) override { pointerDown = down; }
     void OnClick(Vec3) override;
@@ -92,7 +92,8 @@ private:
     bool pointerDown = false;
 };
 
-/// Plays a particle effect at a point from a pool of instances.
+/// Plays a particle effect at a point from a pool of instances; each comes
+/// back to the pool once the effect's duration has passed in real time.
 class Effect : public Component {
 public:
     int capacity = 5;
@@ -123,8 +124,9 @@ struct Gradient {
     Color Evaluate(float t) const;
 };
 
-/// A floating text that rises, scales and changes colour over its duration.
-class PopText : public Component, public pools::IPooled {
+/// A floating text that rises, scales and changes colour over its duration;
+/// a pooled view that its owner drives frame by frame.
+class PopText : public Component, public IView<> {
 public:
     Ref<bm::Text> text;
     Gradient gradient;
@@ -138,7 +140,8 @@ public:
         f("scaleCurve", &PopText::scaleCurve)("duration", &PopText::duration)("speed", &PopText::speed);
     }
     void Show(const std::string& value, Vec3 point, Quat rotation);
-    void Process(float deltaTime);
+    void Process(float deltaTime) override;
+    Object* GetRoot() override { return &GetObject(); }
     void Init(pools::IPool& p) override { pool = &p; }
     void TakeFromPool() override {}
     void ReturnToPool() override;
