@@ -4,6 +4,7 @@
 
 #include "services/ServicesTypes.h"
 #include "services/leaderboards/PlayfabLeaderboardManager.h"
+#include "services/playfab/PlayfabAuthManager.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,62 @@ TEST_F(Leaderboards, ForcedPostSendsTheCompressedScoreAndRejectsWithTheErrorName
     api.Fail(1000, "InvalidParams");
     ASSERT_EQ(post->CurrentState(), PromiseState::Rejected);
     post->Catch([](const Exception& e) { EXPECT_EQ(ExceptionMessage(e), "InvalidParams"); });
+}
+
+TEST_F(Leaderboards, PostingAllScoresFetchesEachOwnRowAgainOnceEveryPostSettled) {
+    WriteAsset("Configs/PlayfabConfig.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\n"
+                                             "useAdvertisementdIdForAuth: false\n");
+    WriteAsset("Configs/Boards/Crowd.yaml", "asset: Brindle.Services.PlayfabLeaderboardConfig\nid: best_crowd\n");
+    WriteAsset("Configs/Boards/Wins.yaml", "asset: Brindle.Services.PlayfabLeaderboardConfig\nid: wins\n");
+    WriteAsset("Configs/Leaderboards.yaml",
+               "asset: Brindle.Services.LeaderboardsConfig\n"
+               "leaderboards: [{Path: Configs/Boards/Crowd}, {Path: Configs/Boards/Wins}]\n");
+    api.loggedIn = false;
+    PlayfabAuthManager auth;
+    auth.SetConfig(ModuleConfigLink("Configs/PlayfabConfig"));
+    auth.LoginWithDeviceId();
+    api.Answer(FakePlayfab::LoginData());
+    Frames(1);
+    ASSERT_TRUE(auth.LoggedIn());
+    auto& boards = *Object::Create("Leaderboards").Add<PlayfabLeaderboardManager>();
+    boards.SetConfig(ModuleConfigLink("Configs/Leaderboards"));
+    boards.SetAuthentication(&auth);
+    ASSERT_EQ(boards.GetLeaderboards().size(), 2u);
+    api.sent.clear();
+
+    auto all = boards.ForcePostAllScores();
+    auto ownRow = [](const char* name, int position) {
+        Node data = Node::MakeMap(), rows = Node::MakeList();
+        rows.Push(Row(name, position, 7));
+        data.Set("Leaderboard", rows);
+        return data;
+    };
+    // Each post settles only with its own row; the second round starts
+    // once both have.
+    EXPECT_EQ(api.Answer(Node::MakeMap()).call, "UpdatePlayerStatistics");
+    EXPECT_EQ(api.Answer(Node::MakeMap()).call, "UpdatePlayerStatistics");
+    EXPECT_EQ(api.Answer(ownRow("Pip", 4)).call, "GetLeaderboardAroundPlayer");
+    EXPECT_EQ(all->CurrentState(), PromiseState::Pending);
+    ASSERT_EQ(api.sent.size(), 1u);
+    EXPECT_EQ(api.Answer(ownRow("Pip", 9)).call, "GetLeaderboardAroundPlayer");
+    EXPECT_EQ(all->CurrentState(), PromiseState::Resolved);
+    ASSERT_EQ(api.sent.size(), 2u);
+    EXPECT_EQ(api.sent[0].call, "GetLeaderboardAroundPlayer");
+    EXPECT_EQ(api.sent[0].request["StatisticName"].AsString(), "best_crowd");
+    EXPECT_EQ(api.sent[1].request["StatisticName"].AsString(), "wins");
+    api.Answer(ownRow("Pip", 3));
+    api.Answer(ownRow("Pip", 8));
+    EXPECT_EQ(boards.GetLeaderboards()[0]->GetPlayerEntry()->Position, 4);
+    EXPECT_TRUE(api.sent.empty());
+
+    // A failed post rejects with its error name, and no second round follows.
+    auto failed = boards.ForcePostAllScores();
+    api.Fail(1000, "InvalidParams");
+    api.Answer(Node::MakeMap());
+    api.Answer(ownRow("Pip", 3));
+    ASSERT_EQ(failed->CurrentState(), PromiseState::Rejected);
+    failed->Catch([](const Exception& e) { EXPECT_EQ(ExceptionMessage(e), "InvalidParams"); });
+    EXPECT_TRUE(api.sent.empty());
 }
 
 } // namespace

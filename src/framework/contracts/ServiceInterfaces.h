@@ -158,8 +158,10 @@ public:
         return dynamic_cast<T*>(LoadAsset(path, typeid(T)));
     }
     Asset* Load(const std::string& path) { return LoadAsset(path, typeid(Asset)); }
+    /// Replaces the list's content by every asset of type T under the folder.
     template <typename T>
     void LoadAll(const std::string& folder, std::vector<T*>& values) {
+        values.clear();
         std::vector<Asset*> all;
         LoadAllAssets(folder, typeid(T), all);
         for (Asset* a : all)

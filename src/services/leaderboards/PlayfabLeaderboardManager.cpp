@@ -153,9 +153,15 @@ std::vector<ILeaderboard*> PlayfabLeaderboardManager::GetLeaderboards() {
 }
 
 IPromisePtr<> PlayfabLeaderboardManager::ForcePostAllScores() {
+    GetLeaderboards();
+    auto boards = leaderboards; // the boards that posted, even if the list is rebuilt meanwhile
     std::vector<IPromisePtr<>> posts;
-    for (auto* board : GetLeaderboards()) posts.push_back(board->PostScore());
-    return All(posts); // a finished list: All walks it twice
+    for (auto& board : boards) posts.push_back(board->PostScore());
+    // Each post settles with its board's own row; once all have, every board
+    // reads its row once more, so that the ranks reflect all the new scores.
+    return All(posts)->Then([boards] {
+        for (auto& board : boards) board->FetchPlayerEntry();
+    });
 }
 
 void PlayfabLeaderboardManager::Update() {
