@@ -211,8 +211,11 @@ void MapSelectorController::BuyMap() {
         if (AppController* app = AppController::Existing()) app->OpenShop();
         return;
     }
-    UserData::AddCoins(-map.price);
+    // The price and the map go into the one save the unlock makes: a game
+    // closed in between must not keep the coins spent without the map.
+    SecurePrefs::AddLong("coins", -map.price);
     Map::UnlockMap(map.id);
+    UserData::CoinsChanged().Raise(UserData::Coins());
     Map::EquipMap(map.id);
     if (textCoins) textCoins->text = Grouped(UserData::Coins());
     UpdateMapUI(false);

@@ -7,6 +7,8 @@
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/CurrencyEffectController.h"
+#include "foundation/kit/Panels.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
@@ -233,30 +235,41 @@ std::string DailyChallengeController::PickCostume(float roll, float chance, cons
 void DailyChallengeController::OpenNow() {
     if (H::MissionStatus() != H::Completed || leaving) return;
     isOpeningGiftbox = true;
-    H::Instance().RedeemPrize();
     screen::BlockInput();
+    // The prize is drawn first and stored in the same save as the opened
+    // status, so a game closed while the box opens keeps what it gave; the
+    // animation only shows it.
     Random& random = Random::Shared();
     float roll = random.Range(0.f, 1.f);
-    float delay = -1;
+    std::string costume;
     if (roll <= chanceToGetSkins) {
         std::vector<std::string> unowned;
         for (const auto& c : Cosmetics::GetAllCosmetics())
             if (c->unlockType == CosmeticsBase::UnlockedType::Coin && !c->isUnlocked()) unowned.push_back(c->id);
-        delay = HideUIAndAnimateGiftbox();
-        std::string id =
-            PickCostume(roll, chanceToGetSkins, unowned, random.Range(0, static_cast<int>(unowned.size())));
-        if (!id.empty()) {
-            ShowSkinReward(id, delay);
-            if (Tracker* tracker = Tracker::Existing())
-                tracker->Log("player.getCosmetic",
-                             {Tracker::PayloadBasic(), AppController::PayloadCosmetic(id, "daily_challenge")});
-            SecurePrefs::SetBool("user_cosmetic_" + id, true);
-            Save();
-            return;
-        }
+        costume = PickCostume(roll, chanceToGetSkins, unowned, random.Range(0, static_cast<int>(unowned.size())));
     }
-    if (delay < 0) delay = HideUIAndAnimateGiftbox();
-    int amount = prizepool.empty() ? 0 : prizepool[random.Range(0, static_cast<int>(prizepool.size()))];
+    int amount = 0;
+    if (costume.empty())
+        amount = prizepool.empty() ? 0 : prizepool[random.Range(0, static_cast<int>(prizepool.size()))];
+    // The counter keeps the coins back until their icons fly in.
+    PanelCoin* counter = costume.empty() ? PanelCoin::Instance() : nullptr;
+    if (counter && amount > 0) counter->valueToBeAdded += amount;
+    H::Instance().RedeemPrize([&] {
+        if (!costume.empty())
+            SecurePrefs::SetBool("user_cosmetic_" + costume, true);
+        else if (amount > 0)
+            SecurePrefs::AddLong("coins", amount);
+    });
+    if (costume.empty() && amount > 0) UserData::CoinsChanged().Raise(UserData::Coins());
+
+    float delay = HideUIAndAnimateGiftbox();
+    if (!costume.empty()) {
+        ShowSkinReward(costume, delay);
+        if (Tracker* tracker = Tracker::Existing())
+            tracker->Log("player.getCosmetic",
+                         {Tracker::PayloadBasic(), AppController::PayloadCosmetic(costume, "daily_challenge")});
+        return;
+    }
     ShowCoinReward(amount, delay);
 }
 
@@ -344,7 +357,14 @@ void DailyChallengeController::ShowCoinReward(int amount, float delay) {
     s.Insert(delay + 0.1f, P(panelCoinReward, canvasGroupCoinReward).Show());
     s.InsertCallback(delay + 0.1f, [self, amount] {
         if (!self) return;
-        screen::PayCoins(amount, self->coinSpawnPos ? self->coinSpawnPos->ScreenPosition() : Vec2(0));
+        // The coins were stored when the box opened; here they only fly in.
+        PanelCoin* counter = PanelCoin::Instance();
+        CurrencyEffectController* flyIn = CurrencyEffectController::Existing();
+        if (flyIn && counter && amount > 0)
+            flyIn->SpawnCoins(amount, self->coinSpawnPos ? self->coinSpawnPos->ScreenPosition() : Vec2(0), counter,
+                              Color(1, 1, 1, 1));
+        else if (counter)
+            counter->valueToBeAdded = 0;
         Sound(self->sfxConfetti);
         SetOn(self->particleConfetti, true);
     });

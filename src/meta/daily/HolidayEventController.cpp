@@ -158,9 +158,10 @@ void HolidayEventController::CompleteCurrentMission() {
     Save();
 }
 
-void HolidayEventController::RedeemPrize() {
+void HolidayEventController::RedeemPrize(const std::function<void()>& storePrize) {
     if (MissionStatus() != Completed) return;
     SecurePrefs::SetInt(KeyMissionStatus, Redeemed);
+    if (storePrize) storePrize();
     Save();
 }
 

@@ -9,6 +9,7 @@
 #include "meta/missions/Mission.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,9 @@ public:
     // The daily challenge screen's operations.
     void CompleteCurrentMission();
     void SkipCurrentMission() { NewDay(); }
-    void RedeemPrize();
+    /// Marks the gift opened; `storePrize` writes what it gave into the
+    /// store, and one save then keeps both.
+    void RedeemPrize(const std::function<void()>& storePrize = {});
 
     static void Describe(Fields<HolidayEventController>& f);
 

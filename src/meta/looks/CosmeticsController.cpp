@@ -416,9 +416,10 @@ void CosmeticsController::BuyCosmetic() {
     std::string flag = looks::KeysOf(looks::KindOfTab(typeIndex)).ownership + id;
     if (UserData::Coins() >= item->price) {
         LogLook("player.getCosmetic", id, false);
-        UserData::AddCoins(-item->price);
+        // The look and its price go into one save: a game closed in between
+        // must not keep the coins spent without the look.
         SecurePrefs::SetBool(flag, true);
-        Save();
+        UserData::AddCoins(-item->price);
         EquipCosmetic();
         return;
     }

@@ -85,8 +85,9 @@ void SkinsController::Tap(Skins::Part part, const std::string& id) {
         break;
     case SkinsState::Locked:
         if (UserData::Coins() < it->item.price) return;
-        UserData::AddCoins(-it->item.price);
+        // Owned and paid in the one save that the payment makes.
         SecurePrefs::SetBool(Skins::OwnershipKey(part, id), true);
+        UserData::AddCoins(-it->item.price);
         break;
     }
     if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
