@@ -14,11 +14,47 @@ std::map<std::string, std::map<std::string, std::string>>& Registry() {
     return r;
 }
 
-void Register(const std::string& collection, const std::string& id, std::string text) {
+/// The type a variable was registered with, to check a stored override against.
+enum class Kind { Int, Long, Float, Text };
+
+bool Converts(const std::string& text, Kind kind) {
+    try {
+        if (kind == Kind::Int) StoreText::ToInt(text);
+        if (kind == Kind::Long) StoreText::ToLong(text);
+        if (kind == Kind::Float) StoreText::ToFloat(text);
+        return true;
+    } catch (const std::exception&) { return false; }
+}
+
+const char* KindName(Kind kind) {
+    switch (kind) {
+    case Kind::Int:
+        return "an int";
+    case Kind::Long:
+        return "a long";
+    case Kind::Float:
+        return "a float";
+    case Kind::Text:
+        return "a text";
+    }
+    return "a value";
+}
+
+void Register(const std::string& collection, const std::string& id, std::string text, Kind kind) {
     auto& map = RemoteVars::GetCollection(collection);
-    std::string key = RemoteVars::GetSecurePrefsKey(collection, id);
-    if (SecurePrefs::HasKey(key)) text = SecurePrefs::GetString(key);
     if (map.count(id)) throw StoreError("An item with the same key has already been added. Key: " + id);
+    std::string key = RemoteVars::GetSecurePrefsKey(collection, id);
+    if (SecurePrefs::HasKey(key)) {
+        // An override that cannot be read as the variable's type would fail
+        // every later read, deep inside whatever set-up reads it; the code
+        // default stands in, and the override is named once here.
+        std::string stored = SecurePrefs::GetString(key);
+        if (Converts(stored, kind))
+            text = std::move(stored);
+        else
+            Log::Warning("RemoteVars override " + key + " of collection " + collection + ", id " + id + ": \"" +
+                         stored + "\" is not " + KindName(kind) + "; the default " + text + " applies");
+    }
     map.emplace(id, std::move(text));
 }
 
@@ -34,10 +70,18 @@ std::optional<std::string> Lookup(const std::string& collection, const std::stri
 
 } // namespace
 
-void RemoteVars::Add(const std::string& c, const std::string& id, int32_t v) { Register(c, id, std::to_string(v)); }
-void RemoteVars::Add(const std::string& c, const std::string& id, int64_t v) { Register(c, id, std::to_string(v)); }
-void RemoteVars::Add(const std::string& c, const std::string& id, float v) { Register(c, id, StoreText::FromFloat(v)); }
-void RemoteVars::Add(const std::string& c, const std::string& id, const std::string& v) { Register(c, id, v); }
+void RemoteVars::Add(const std::string& c, const std::string& id, int32_t v) {
+    Register(c, id, std::to_string(v), Kind::Int);
+}
+void RemoteVars::Add(const std::string& c, const std::string& id, int64_t v) {
+    Register(c, id, std::to_string(v), Kind::Long);
+}
+void RemoteVars::Add(const std::string& c, const std::string& id, float v) {
+    Register(c, id, StoreText::FromFloat(v), Kind::Float);
+}
+void RemoteVars::Add(const std::string& c, const std::string& id, const std::string& v) {
+    Register(c, id, v, Kind::Text);
+}
 
 int32_t RemoteVars::GetInt(const std::string& c, const std::string& id) {
     auto t = Lookup(c, id);

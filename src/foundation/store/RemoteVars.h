@@ -15,7 +15,9 @@ public:
     static constexpr const char* PrefsRemoteVarsPrefix = "rv_{0}:{1}";
 
     /// Registers a variable. A second registration of an id throws and the
-    /// first value stays. Needs the store initialised.
+    /// first value stays. A stored override that does not convert to the
+    /// default's type is logged and the default applies. Needs the store
+    /// initialised.
     static void Add(const std::string& collection, const std::string& id, int32_t value);
     static void Add(const std::string& collection, const std::string& id, int64_t value);
     static void Add(const std::string& collection, const std::string& id, float value);

@@ -35,6 +35,33 @@ TEST_F(RemoteVarsTest, AStoredOverrideWinsOverTheCodeDefault) {
     EXPECT_EQ(RemoteVars::GetSecurePrefsKey("map_1", "scene_name"), "rv_map_1:scene_name");
 }
 
+TEST_F(RemoteVarsTest, AnOverrideOfTheWrongTypeIsLoggedAndTheDefaultApplies) {
+    InitStore();
+    struct Case {
+        const char* id;
+        const char* stored;
+    } cases[] = {{"time", "abc"}, {"count", "2.5"}, {"big", "99999999999999999999"}, {"empty", ""}};
+    for (const Case& c : cases) SecurePrefs::SetString(std::string("rv_game:") + c.id, c.stored);
+    RemoteVars::Add("game", "time", 120.0f);
+    RemoteVars::Add("game", "count", 8);
+    RemoteVars::Add("game", "big", int64_t{7});
+    RemoteVars::Add("game", "empty", 3);
+    EXPECT_EQ(RemoteVars::GetFloat("game", "time"), 120.0f);
+    EXPECT_EQ(RemoteVars::GetInt("game", "count"), 8);
+    EXPECT_EQ(RemoteVars::GetLong("game", "big"), 7);
+    EXPECT_EQ(RemoteVars::GetInt("game", "empty"), 3);
+    EXPECT_EQ(Logged("RemoteVars override rv_game:time of collection game, id time: \"abc\" is not a float"), 1);
+    EXPECT_EQ(Logged("RemoteVars override rv_game:count of collection game, id count: \"2.5\" is not an int; the "
+                     "default 8 applies"),
+              1);
+    EXPECT_EQ(Logged("RemoteVars override"), 4) << "one line for each, none on reading";
+    EXPECT_EQ(SecurePrefs::GetString("rv_game:time"), "abc") << "the stored text is left as it was";
+
+    SecurePrefs::SetString("rv_game:name", "abc");
+    RemoteVars::Add("game", "name", "Level1");
+    EXPECT_EQ(RemoteVars::GetString("game", "name"), "abc") << "any text is a text";
+}
+
 TEST_F(RemoteVarsTest, AnUnknownVariableLogsAndAnswersZero) {
     InitStore();
     RemoteVars::Add("ads", "interstitial_repeat", 3);
