@@ -1,12 +1,14 @@
 #include "foundation/web/WebAvatar.h"
 
 #include "engine/core/Encoding.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Object.h"
 #include "foundation/web/WebRequest.h"
 #include "services/core/ServerTimeManager.h"
 
 #include <cctype>
 #include <cstring>
+#include <set>
 
 namespace bm {
 
@@ -24,6 +26,9 @@ void WebAvatar::SetUrl(const std::string& address) {
 }
 
 void WebAvatar::Load() {
+    // Redirects learned from answers may chain, and a chain may come back on
+    // itself: an address met twice ends the walk with nothing loaded.
+    std::set<std::string> seen;
     for (;;) {
         if (url.empty()) return;
         if (auto it = cacheDict.find(url); it != cacheDict.end()) {
@@ -32,6 +37,12 @@ void WebAvatar::Load() {
         }
         auto next = redirectCacheDict.find(url);
         if (next == redirectCacheDict.end()) break;
+        seen.insert(url);
+        if (seen.count(next->second)) {
+            Log::Warning("WebAvatar: the redirects from " + url + " lead back to " + next->second +
+                         "; no picture is loaded");
+            return;
+        }
         url = next->second;
     }
     std::string address = url;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <netinet/in.h>
 #include <sstream>
 #include <sys/socket.h>
@@ -32,12 +33,18 @@ public:
         socklen_t len = sizeof a;
         ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
         port = ntohs(a.sin_port);
-        thread = std::thread([this, contentType, body, silent] {
+        answer = std::move(body);
+        thread = std::thread([this, contentType, silent] {
             int c = ::accept(fd, nullptr, nullptr);
             if (c < 0) return;
             char buf[4096];
             (void)::recv(c, buf, sizeof buf, 0);
             if (!silent) {
+                std::string body;
+                {
+                    std::lock_guard<std::mutex> hold(lock);
+                    body = answer;
+                }
                 std::string head = "HTTP/1.1 200 OK\r\nContent-Type: " + contentType +
                                    "\r\nContent-Length: " + std::to_string(body.size()) +
                                    "\r\nConnection: close\r\n\r\n";
@@ -56,9 +63,16 @@ public:
         thread.join();
     }
     std::string Url(const std::string& path = "/") const { return "http://127.0.0.1:" + std::to_string(port) + path; }
+    /// A new answer, for bodies that name another server's address.
+    void Answer(std::string body) {
+        std::lock_guard<std::mutex> hold(lock);
+        answer = std::move(body);
+    }
     int port = 0;
 
 private:
+    std::mutex lock;
+    std::string answer;
     int fd = -1;
     std::atomic<bool> stop{false};
     std::thread thread;
@@ -184,6 +198,25 @@ TEST_F(WebAvatarTest, ARedirectIsFollowedAndRememberedAndThePictureShared) {
     EXPECT_EQ(Shown(second), nullptr) << "a hidden avatar lets go of its picture";
     second.GetObject().SetActive(true);
     EXPECT_EQ(Shown(second), Shown(first)) << "shown again without a download";
+}
+
+TEST_F(WebAvatarTest, RedirectsThatComeBackOnThemselvesEndWithTheDefault) {
+    // Two addresses that redirect to each other: the second answer closes the ring.
+    auto redirectTo = [](const std::string& to) { return R"({"data":{"url":")" + to + R"("}})"; };
+    OneShotServer a("application/json", ""), b("application/json", "");
+    a.Answer(redirectTo(b.Url("/b")));
+    b.Answer(redirectTo(a.Url("/a")));
+    WebAvatar& avatar = Avatar("Avatar");
+    avatar.SetUrl(a.Url("/a"));
+    ASSERT_TRUE(RunUntil([&] { return Logged("WebAvatar: the redirects from") == 1; }));
+    EXPECT_EQ(Shown(avatar), nullptr);
+    EXPECT_EQ(WebRequest::Instance().RunningCount(), 0u) << "nothing more is fetched";
+
+    // Both servers are spent: a later avatar meets the ring in the cache alone.
+    WebAvatar& later = Avatar("Later");
+    later.SetUrl(a.Url("/a"));
+    EXPECT_EQ(Logged("WebAvatar: the redirects from"), 2);
+    EXPECT_EQ(Shown(later), nullptr);
 }
 
 TEST_F(WebAvatarTest, TheOldestPictureLeavesTheCacheFirst) {
