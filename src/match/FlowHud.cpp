@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "match/MatchRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bm {
@@ -190,11 +191,22 @@ void RankUI::Initialize() {
     if (isInitialized || !rect) return;
     isInitialized = true;
     showXPos = rect->anchoredPosition.x;
-    hideXPos = showXPos + rect->Size().x;
+    // Hidden is wholly past the parent's right edge: one width to the right,
+    // and the margin the row keeps from that edge on top, or a strip of it
+    // would stay in view.
+    Rect parent = rect->ParentRect();
+    Rect local = rect->LocalRect();
+    float anchorX =
+        parent.x + parent.width * (rect->anchorMin.x + (rect->anchorMax.x - rect->anchorMin.x) * rect->pivot.x);
+    float right = anchorX + showXPos + local.x + local.width;
+    float margin = std::max(0.f, parent.x + parent.width - right);
+    hideXPos = showXPos + local.width + margin;
 }
 
 void RankUI::Set(int rankNumber, int score, const std::string& name, bool isBot, Color color) {
     if (textValue) {
+        // A name is shown as typed: no markup in this row.
+        textValue->richText = false;
         textValue->text = std::to_string(rankNumber) + " - " + Grouped(score) + " - " + name;
         textValue->color = color;
     }
@@ -239,6 +251,7 @@ void RankUI::Hide(bool force, bool disableAfterCompletion) {
 
 void NavigationUI::Init(const std::string& name, Color color) {
     if (textName) {
+        textName->richText = false;
         textName->text = name;
         textName->color = color;
         textName->outlineColor = NameOutline(color);

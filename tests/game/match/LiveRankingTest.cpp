@@ -57,4 +57,21 @@ TEST_F(LiveRankingRows, OwnRowKeepsItsPlaceWhenRowsDoNotSlide) {
     EXPECT_FLOAT_EQ(own.rect->anchoredPosition.y, -420);
 }
 
+TEST_F(LiveRankingRows, HiddenOwnRowIsWhollyOffScreenOnceTheHumanIsInTheRows) {
+    std::vector<Ref<Player>> all{Avatar("me", false)};
+    for (int i = 0; i < 5; i++) all.push_back(Avatar("bot" + std::to_string(i), true));
+    LiveRanking ranking;
+    for (int i = 0; i < 5; i++) ranking.rows.push_back(Row("Rank" + std::to_string(i), -40.f - 74 * i, true));
+    ranking.own = Row("Own", -420, true);
+
+    ranking.Begin(all, true);
+    ranking.Update(all, all.front().Get(), true);
+    Frames(40);
+    RankUI& own = *ranking.own;
+    ASSERT_FALSE(own.IsShowing()) << "the human is in the first rows";
+    Rect parent = own.rect->ParentRect();
+    float left = parent.x + parent.width + own.rect->anchoredPosition.x + own.rect->LocalRect().x;
+    EXPECT_GE(left, parent.x + parent.width) << "no part of the hidden row is on screen";
+}
+
 } // namespace bm::test
