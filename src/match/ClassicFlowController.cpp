@@ -127,6 +127,7 @@ void ClassicFlowController::AnnounceKill(int count, const std::string& killedPla
     if (value) {
         value->SetAlpha(0);
         value->GetObject().SetActive(false);
+        value->richText = false;
         value->text = "You eliminated " + killedPlayerName;
     }
     if (Tween* running = sequence.Get(); running && running->IsPlaying()) running->Complete();

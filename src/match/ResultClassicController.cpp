@@ -45,7 +45,10 @@ void RankResultUI::Initialize(int place, int score, const std::string& name, boo
     }
     if (numberValue) numberValue->text = Grouped(place);
     if (scoreValue) scoreValue->text = Grouped(score);
-    if (nameValue) nameValue->text = name;
+    if (nameValue) {
+        nameValue->richText = false;
+        nameValue->text = name;
+    }
     Activate(statusWin, place == 1);
     Activate(statusDead, place != 1 && dead);
     if (background) background->color = back;

@@ -195,10 +195,13 @@ void Player::SetPlayerName(const std::string& name) {
     if (!label) return;
     // The label is a text mesh in the world; a widget text serves as well.
     Vec2 size{0};
+    // A name is shown as typed, markup characters and all.
     if (TextMesh* mesh = label->GetInChildren<TextMesh>(true)) {
+        mesh->richText = false;
         mesh->SetText(name);
         size = mesh->MeasuredSize() + Vec2(0.35f, 0.14f);
     } else if (Text* text = label->GetInChildren<Text>(true)) {
+        text->richText = false;
         text->SetText(name);
         size = text->PreferredSize() / 4.f;
     }

@@ -13,13 +13,14 @@ TextSettings TextMesh::Settings() const {
     s.pixelsPerUnit = resolution;
     s.outlineWidth = outlineWidth;
     s.outlineColor = outlineColor;
+    s.rich = richText;
     return s;
 }
 
 const TextLayout& TextMesh::Layout() {
     std::string key = text + '\x1f' + std::to_string(size) + '\x1f' + std::to_string(resolution) + '\x1f' +
                       color.ToHex() + outlineColor.ToHex() + std::to_string(outlineWidth) + '\x1f' +
-                      std::to_string(static_cast<int>(alignment));
+                      std::to_string(static_cast<int>(alignment)) + (richText ? "r" : "p");
     if (key != builtKey || layout.atlasGeneration != GlyphAtlas::Get().Generation()) {
         layout = TextLayout::Build(text, Settings());
         builtKey = key;

@@ -18,12 +18,13 @@ public:
     Color outlineColor = Color::Black();
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool billboard = true; // else it lies in the object's x-y plane
+    bool richText = true;  // parse markup; off for text a player typed
     static void Describe(Fields<TextMesh>& f) {
         f.Inherit<Renderer>();
         f("text", &TextMesh::text)("size", &TextMesh::size)("resolution", &TextMesh::resolution);
         f("color", &TextMesh::color)("outlineWidth", &TextMesh::outlineWidth);
         f("outlineColor", &TextMesh::outlineColor)("alignment", &TextMesh::alignment);
-        f("billboard", &TextMesh::billboard);
+        f("billboard", &TextMesh::billboard)("richText", &TextMesh::richText);
     }
     void SetText(std::string t) { text = std::move(t); }
     /// Width and height of the text in units, before the object's scale.

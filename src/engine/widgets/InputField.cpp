@@ -65,6 +65,8 @@ void InputField::LateUpdate() {
         if (p->ActiveSelf() != show) p->SetActive(show);
     }
     if (Text* t = textComponent.Get()) {
+        // What was typed is shown as typed, markup characters and all.
+        t->richText = false;
         t->showCaret = IsFocused() && std::fmod(Time::UnscaledTimeSinceStart(), 1.0) < 0.5;
         if (t->text != text) t->text = text;
     }
