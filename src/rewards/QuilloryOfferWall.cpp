@@ -1,6 +1,7 @@
 #include "rewards/QuilloryOfferWall.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 #include "engine/device/UrlOpener.h"
 #include "framework/app/App.h"
 
@@ -20,6 +21,20 @@ std::string Failure(bool hasRecord, CloudScriptResponseCode transport, int32_t c
     if (!hasRecord) return "No response";
     if (transport == CloudScriptResponseCode::OK && code == 200) return {};
     return error.empty() ? ToString(transport) : error;
+}
+
+// Reads an answer into its record. One the record cannot hold (a number out
+// of its field's range) counts as no answer, with a line naming it.
+template <typename R>
+bool Read(R& record, const Node& answer, const char* what) {
+    if (!answer.IsMap()) return false;
+    try {
+        LoadFields(record, answer);
+        return true;
+    } catch (const std::exception& e) {
+        Log::Warning(std::string("The answer to ") + what + " refused: " + e.what());
+        return false;
+    }
 }
 
 } // namespace
@@ -76,11 +91,25 @@ IPromisePtr<> QuilloryOfferWall::FetchOffersData() {
             done->Reject(MakeException(ToString(answer.second)));
             return;
         }
-        GetOfferWallDataRequest record;
-        FromJson(record, answer.first.ToJson());
         lastFetchTime = Now();
         offers.clear();
-        for (auto& o : record.offers) offers.push_back(std::make_shared<OfferData>(o));
+        // Each offer is read on its own: one the game cannot hold (a reward
+        // beyond its range) is left out with a line naming it, the rest stay.
+        for (size_t i = 0; i < list->Size(); i++) {
+            const Node& item = (*list)[i];
+            OfferData one;
+            try {
+                LoadFields(one, item);
+            } catch (const std::exception& e) {
+                const Node* config = item.IsMap() ? item.Find("config") : nullptr;
+                const Node* id = config && config->IsMap() ? config->Find("id") : nullptr;
+                Log::Warning("Offer " +
+                             (id && id->GetKind() == Node::Kind::String ? id->AsString() : std::to_string(i)) +
+                             " refused: " + e.what());
+                continue;
+            }
+            offers.push_back(std::make_shared<OfferData>(std::move(one)));
+        }
         done->Resolve();
     });
     return done;
@@ -102,8 +131,8 @@ IPromisePtr<std::shared_ptr<OfferData>> QuilloryOfferWall::AcceptOffer(const Off
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done, storeUrl](const std::pair<Node, CloudScriptResponseCode>& answer) {
         AcceptOfferRequest record;
-        if (answer.first.IsMap()) FromJson(record, answer.first.ToJson());
-        std::string failure = Failure(answer.first.IsMap(), answer.second, record.code, record.error);
+        bool read = Read(record, answer.first, "AcceptOffer");
+        std::string failure = Failure(read, answer.second, record.code, record.error);
         if (!failure.empty()) {
             done->Reject(MakeException(failure));
             return;
@@ -125,8 +154,8 @@ IPromisePtr<> QuilloryOfferWall::DeleteOffer(const Offer& offer) {
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done](const std::pair<Node, CloudScriptResponseCode>& answer) {
         AcceptOfferRequest record;
-        if (answer.first.IsMap()) FromJson(record, answer.first.ToJson());
-        std::string failure = Failure(answer.first.IsMap(), answer.second, record.code, record.error);
+        bool read = Read(record, answer.first, "DeleteOffer");
+        std::string failure = Failure(read, answer.second, record.code, record.error);
         if (!failure.empty()) return done->Reject(MakeException(failure));
         Update(record.offer);
         done->Resolve();
@@ -140,8 +169,8 @@ IPromisePtr<std::pair<Wallet, std::shared_ptr<OfferData>>> QuilloryOfferWall::Cl
     call->Catch([done](const Exception& e) { done->Reject(e); });
     call->Done([this, done](const std::pair<Node, CloudScriptResponseCode>& answer) {
         ClaimOfferRewardRequest record;
-        if (answer.first.IsMap()) FromJson(record, answer.first.ToJson());
-        std::string failure = Failure(answer.first.IsMap(), answer.second, record.code, record.error);
+        bool read = Read(record, answer.first, "ClaimOfferReward");
+        std::string failure = Failure(read, answer.second, record.code, record.error);
         if (!failure.empty()) return done->Reject(MakeException(failure));
         if (auto* wallet = WalletModule()) wallet->ForceRefresh(record.wallet.rubyCredits);
         done->Resolve(std::pair{record.wallet, Update(record.offer)});

@@ -2,6 +2,9 @@
 
 #include "RewardsDoubles.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
@@ -31,6 +34,34 @@ protected:
         script.Flush();
     }
 };
+
+TEST_F(LotteryTest, TitleDataAndAnswersWithNumbersBeyondTheirFieldsAreRefused) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    // 10^15 once showed on the wheel as -1530494976.
+    FakeCloudConfig titleData;
+    titleData.json = R"({"instantLotteries":[{"id":"fortune_wheel","maximumAttempts":9,
+        "possibleRewards":[{"amount":1000000000000000,"chance":1}]}]})";
+    titleData.LoadConfig(config);
+    ASSERT_EQ(config.instantLotteries.size(), 2u);
+    EXPECT_EQ(config.instantLotteries[0].maximumAttempts, 3) << "refused whole: nothing of it was taken";
+    EXPECT_TRUE(config.instantLotteries[0].possibleRewards.empty());
+
+    script.Answer("GetInstantLotteries", R"({"instantLotteries":[
+        {"attemptsMade":4294967296,"unlockTimestamp":0,"id":"fortune_wheel","conditionCounter":0}]})");
+    instant->FetchLotteries();
+    script.Flush();
+    Log::RemoveSink(sink);
+    EXPECT_EQ(instant->GetLotteryAttemptsLeft("fortune_wheel"), 2) << "the last good answer stays";
+
+    auto logged = [&](const std::string& start, const std::string& part) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.rfind(start, 0) == 0 && l.find(part) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(logged("Title data ", "refused: json: field 'amount': 1000000000000000 does not fit in Int32"), 1);
+    EXPECT_EQ(logged("The answer to GetInstantLotteries refused: ", "field 'attemptsMade'"), 1);
+}
 
 TEST_F(LotteryTest, StatesGiveAttemptsCooldownAndLocks) {
     ASSERT_EQ(instant->GetLotteries().size(), 3u);

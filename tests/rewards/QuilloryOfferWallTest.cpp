@@ -2,6 +2,9 @@
 
 #include "RewardsDoubles.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace bm;
@@ -85,6 +88,38 @@ TEST_F(OfferWallTest, FailedAnswersRejectWithTheBackEndsTextOrTheTransportName) 
         EXPECT_EQ(error, c.error);
     }
     EXPECT_EQ(wallet.credits.Value(), 0);
+}
+
+TEST_F(OfferWallTest, NumbersBeyondTheirFieldsAreRefusedWithALineNamingTheRecord) {
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    clock.now.SetValue(clock.now.Value() + 10);
+    // 2^62 and 10^15 once came out as 0 and -1530494976.
+    script.Answer("GetOfferWalls", R"({"offers":[
+        {"config":{"title":"A","id":"a","titleId":"T","reward":120},"data":{"id":"a","titleId":"T"}},
+        {"config":{"title":"Huge","id":"huge","titleId":"T","reward":4611686018427387904},"data":{"id":"huge"}},
+        {"config":{"title":"C","id":"c","titleId":"T","hoursLimit":1000000000000000,"reward":7},"data":{"id":"c"}}]})");
+    wall.FetchOffersData();
+    script.Flush();
+    ASSERT_EQ(wall.GetOffers().size(), 1u) << "only the offer the game can hold is listed";
+    EXPECT_EQ(First()->config.reward, 120);
+
+    // 2^32 + 200: its low bits read as the success code.
+    script.Answer("ClaimOfferReward", R"({"error":"","code":4294967496,"wallet":{"rubyCredits":1},
+        "offer":{"id":"a","titleId":"T","claimed":true}})");
+    std::string error;
+    wall.ClaimOfferReward(First()->config)->Catch([&](const Exception& e) { error = ExceptionMessage(e); });
+    script.Flush();
+    Log::RemoveSink(sink);
+    EXPECT_FALSE(error.empty()) << "a claim answer the game cannot read is no success";
+    EXPECT_EQ(wallet.credits.Value(), 0);
+
+    auto logged = [&](const std::string& start) {
+        return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    };
+    EXPECT_EQ(logged("Offer huge refused: answer: field 'reward': 4611686018427387904 does not fit in Int32"), 1);
+    EXPECT_EQ(logged("Offer c refused: answer: field 'hoursLimit'"), 1);
+    EXPECT_EQ(logged("The answer to ClaimOfferReward refused"), 1);
 }
 
 } // namespace

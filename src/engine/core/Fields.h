@@ -14,6 +14,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -276,10 +277,21 @@ void FromJson(T& target, std::string_view json) {
 template <typename V>
 struct Codec<V, std::enable_if_t<std::is_arithmetic_v<V> && !std::is_same_v<V, bool>>> {
     static void Load(V& v, const Node& n, LoadContext*) {
-        if constexpr (std::is_floating_point_v<V>)
+        if constexpr (std::is_floating_point_v<V>) {
             v = static_cast<V>(n.AsFloat());
-        else
-            v = static_cast<V>(n.AsInt());
+        } else {
+            int64_t whole = n.AsInt();
+            // A narrower field refuses a number it cannot hold rather than
+            // keep its low bits. 64-bit fields take the stored bits as they are.
+            if constexpr (sizeof(V) < sizeof(int64_t)) {
+                if (whole < static_cast<int64_t>(std::numeric_limits<V>::min()) ||
+                    whole > static_cast<int64_t>(std::numeric_limits<V>::max()))
+                    throw std::out_of_range(
+                        std::to_string(whole) + " does not fit in " +
+                        (std::is_same_v<V, int32_t> ? std::string("Int32") : std::to_string(sizeof(V) * 8) + " bits"));
+            }
+            v = static_cast<V>(whole);
+        }
     }
     static Node Save(const V& v) {
         if constexpr (std::is_floating_point_v<V>)

@@ -4,6 +4,7 @@
 // notifications and sound. Same conventions as the core services: generic
 // operations are one type-erased virtual each behind a template of the
 // operation's name; "any value" is a Node.
+#include "engine/core/Log.h"
 #include "framework/contracts/ServiceInterfaces.h"
 #include "framework/contracts/SharedRecords.h"
 #include "framework/util/BigNumber.h"
@@ -183,12 +184,13 @@ public:
                        bool executeLatestRevision = false) {
         auto typed = Promise<std::pair<T, CloudScriptResponseCode>>::Create();
         auto source = ExecuteCloudScriptJson(method, args, logStreamEvent, executeLatestRevision);
-        source->Done([typed](const std::pair<std::string, CloudScriptResponseCode>& answer) {
+        source->Done([typed, method](const std::pair<std::string, CloudScriptResponseCode>& answer) {
             T value{};
             if (!answer.first.empty()) {
                 try {
                     FromJson(value, answer.first);
-                } catch (...) {
+                } catch (const std::exception& e) {
+                    Log::Warning("The answer to " + method + " refused: " + e.what());
                     typed->Resolve({T{}, CloudScriptResponseCode::InvalidJson});
                     return;
                 }
@@ -209,6 +211,34 @@ public:
     /// its cached copy, else empty: what a new settings record is made from.
     virtual IPromisePtr<std::string> LoadNewConfigJson(const TypeId& type) = 0;
 
+    /// Title data that does not read as the settings type (a number out of
+    /// its field's range, a wrong kind of value) is refused whole, with a
+    /// log line naming the record: the settings stay as they were.
+    template <typename T>
+    static bool ReadConfig(T& target, const std::string& json) {
+        try {
+            if constexpr (std::is_copy_constructible_v<T> && std::is_move_assignable_v<T>) {
+                T read = target;
+                FromJson(read, json);
+                target = std::move(read);
+            } else {
+                // A settings asset cannot be copied: its fields are kept
+                // aside and put back when the title data is refused.
+                Node before = SaveFields(target);
+                try {
+                    FromJson(target, json);
+                } catch (...) {
+                    LoadFields(target, before);
+                    throw;
+                }
+            }
+        } catch (const std::exception& e) {
+            Log::Warning("Title data " + TypeIdOf<T>().shortName + " refused: " + e.what());
+            return false;
+        }
+        return true;
+    }
+
     /// A new record from title data or the cached copy; none when neither is had.
     template <typename T>
     IPromisePtr<std::shared_ptr<T>> LoadConfig() {
@@ -217,9 +247,7 @@ public:
         source->Done([typed](const std::string& json) {
             if (json.empty()) return typed->Resolve(nullptr);
             auto value = std::make_shared<T>();
-            try {
-                FromJson(*value, json);
-            } catch (const std::exception&) { return typed->Resolve(nullptr); }
+            if (!ReadConfig(*value, json)) return typed->Resolve(nullptr);
             typed->Resolve(value);
         });
         source->Catch([typed](const Exception& e) { typed->Reject(e); });
@@ -230,7 +258,7 @@ public:
     IPromisePtr<> LoadConfig(T& configToOverride) {
         T* target = &configToOverride;
         return LoadConfigJson(TypeIdOf<T>())->Then([target](const std::string& json) {
-            if (!json.empty()) FromJson(*target, json);
+            if (!json.empty()) ReadConfig(*target, json);
         });
     }
 };
