@@ -107,6 +107,17 @@ TEST_F(Localization, BuiltInSheetUnlessADownloadedCopyExists) {
     EXPECT_EQ(second.GetText("greet"), "Hello");
 }
 
+TEST_F(Localization, ADamagedLocalCopyGivesWayToTheBuiltInSheetWithALine) {
+    WriteAsset("localization.csv", "k\tEnglish\ngreet\tHi\n");
+    Configure();
+    std::ofstream(LocalizationManager::LocalCopyPath()) << "k\tEngl\xFF\x01sh\ngreet\tH\0llo\n";
+    texts.Init();
+    EXPECT_EQ(texts.GetText("greet"), "Hi");
+    EXPECT_EQ(log.Count("The localization sheet at " + LocalizationManager::LocalCopyPath().string() +
+                        " is damaged (no language columns); the built-in sheet is used"),
+              1);
+}
+
 TEST_F(Localization, OnlyASheetWithALanguageReplacesTheLocalCopy) {
     Configure();
     EXPECT_TRUE(texts.LooksLikeSheet("key\tEnglish\nplay\tPlay\n"));

@@ -106,8 +106,22 @@ IPromisePtr<> LocalizationManager::GetInitPromise() {
     if (auto* net = App() ? App()->Net() : nullptr) {
         auto life = std::weak_ptr<int>(alive);
         Download(*net)->Done([this, life](const std::string& text) {
-            if (life.expired() || !LooksLikeSheet(text)) return; // a page that is no sheet keeps the good copy
-            if (!WriteFileAtomically(LocalCopyPath(), text)) return;
+            if (life.expired()) return;
+            if (!LooksLikeSheet(text)) {
+                // A page that is no sheet keeps the copy there is.
+                LogWarning("The downloaded localization sheet has no language columns; it is not stored");
+                return;
+            }
+            std::string error;
+            if (!WriteFileAtomically(LocalCopyPath(), text, &error)) {
+                LogWarning("Cannot store the downloaded localization sheet at " + LocalCopyPath().string() + ": " +
+                           error);
+                return;
+            }
+            if (localCopyDamaged) {
+                Log("The damaged localization sheet at " + LocalCopyPath().string() + " was replaced by the download");
+                localCopyDamaged = false;
+            }
             std::ifstream in(LocalCopyPath(), std::ios::binary);
             std::stringstream read;
             read << in.rdbuf();
@@ -132,8 +146,15 @@ void LocalizationManager::ReadLocalSheet() {
         std::ifstream in(LocalCopyPath(), std::ios::binary);
         std::stringstream read;
         read << in.rdbuf();
-        Parse(SplitLines(read.str(), true));
-        return;
+        if (LooksLikeSheet(read.str())) {
+            Parse(SplitLines(read.str(), true));
+            return;
+        }
+        // A damaged copy gives way to the sheet the game ships with, until a
+        // good one is downloaded over it.
+        localCopyDamaged = true;
+        LogWarning("The localization sheet at " + LocalCopyPath().string() +
+                   " is damaged (no language columns); the built-in sheet is used");
     }
     if (auto text = Resources::ReadText("localization")) {
         Parse(SplitLines(*text, false));

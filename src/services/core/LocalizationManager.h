@@ -178,6 +178,7 @@ private:
     char Separator() const;
 
     std::set<std::string> warnings;
+    bool localCopyDamaged = false; // the stored sheet was unreadable at start
     bm::Language currentLanguage = bm::Language::English;
     std::map<bm::Language, std::map<std::string, std::string>> dict;
     Event<> onLanguageChanged;
