@@ -85,9 +85,8 @@ TEST_F(Links, LinksReadAndWriteThePathMember) {
 }
 
 TEST_F(Links, TheShippedFrameworkSettingsLoad) {
-    const char* env = std::getenv("BRINDLE_ASSETS");
-    std::filesystem::path root = env && *env ? env : std::filesystem::current_path() / "assets";
-    if (!std::filesystem::exists(root / "Configs")) GTEST_SKIP() << "no assets folder";
+    std::filesystem::path root = Resources::FindRoot(nullptr);
+    ASSERT_FALSE(root.empty()) << "the game's assets were not found: set BRINDLE_ASSETS to the assets folder";
     Resources::SetRoot(root);
     EXPECT_EQ(BootConfig::Main().modulesManifest.GetPath(), "ModuleManifest");
     auto* token = Resources::Load<WebTokenConfig>(WebTokenConfig::Path);

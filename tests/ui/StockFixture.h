@@ -84,8 +84,10 @@ protected:
     void SetUp() override {
         UiFixture::SetUp();
         RegisterRenderTypes();
-        const char* assets = std::getenv("BRINDLE_ASSETS");
-        Resources::SetRoot(assets ? assets : "assets");
+        // The game's assets, found as the programs find them.
+        std::filesystem::path assets = Resources::FindRoot(nullptr);
+        ASSERT_FALSE(assets.empty()) << "the game's assets were not found: set BRINDLE_ASSETS to the assets folder";
+        Resources::SetRoot(assets);
         Input::SetScreenSize({540, 960});
     }
     WindowsManager& Game() {

@@ -126,7 +126,7 @@ TEST_F(Stock, AdWindowAnswers) {
                 {{RewardedShowResult::NotReady, RewardedShowResult::Success}, true, 2}};
     for (auto& r : rows) {
         Engine::Reset();
-        Resources::SetRoot(std::getenv("BRINDLE_ASSETS") ? std::getenv("BRINDLE_ASSETS") : "assets");
+        Resources::SetRoot(Resources::FindRoot(nullptr));
         SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
         WindowsManager& m = Game();
         FakeAds ads;

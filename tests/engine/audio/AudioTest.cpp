@@ -144,8 +144,9 @@ TEST_F(AudioTest, ShippedSoundsLoad) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::Shutdown();
     if (!Audio::Init()) GTEST_SKIP() << "no audio driver to test with";
-    const char* assets = std::getenv("BRINDLE_ASSETS");
-    Resources::SetRoot(assets ? assets : "assets");
+    std::filesystem::path assets = Resources::FindRoot(nullptr);
+    ASSERT_FALSE(assets.empty()) << "the game's assets were not found: set BRINDLE_ASSETS to the assets folder";
+    Resources::SetRoot(assets);
     auto* music = Resources::Load<AudioClip>("Sounds/music_loop");
     ASSERT_TRUE(music && music->HasSamples());
     EXPECT_GE(music->Length(), 30);
@@ -162,8 +163,7 @@ TEST_F(AudioTest, DamagedOggFilesLoadSilentWithTheReason) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     Audio::Shutdown();
     if (!Audio::Init()) GTEST_SKIP() << "no audio driver to test with";
-    const char* assets = std::getenv("BRINDLE_ASSETS");
-    std::ifstream in(std::filesystem::path(assets ? assets : "assets") / "Sounds/click.ogg", std::ios::binary);
+    std::ifstream in(Resources::FindRoot(nullptr) / "Sounds/click.ogg", std::ios::binary);
     const std::string click((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ASSERT_GT(click.size(), 200u);
     struct Case {

@@ -17,8 +17,7 @@ namespace {
 class Demo : public test::WidgetFixture {
 protected:
     Scene* LoadDemo() {
-        const char* assets = std::getenv("BRINDLE_ASSETS");
-        std::ifstream in(std::filesystem::path(assets ? assets : "assets") / "Scenes/WidgetDemo.yaml");
+        std::ifstream in(Resources::FindRoot(nullptr) / "Scenes/WidgetDemo.yaml");
         std::stringstream text;
         text << in.rdbuf();
         WriteAsset("Scenes/WidgetDemo.yaml", text.str());
