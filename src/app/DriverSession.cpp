@@ -11,7 +11,9 @@
 #include "engine/scene/Time.h"
 #include "services/ads/StandInAds.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -73,13 +75,22 @@ void DriverSession::Stop() {
 }
 
 void DriverSession::Frame() {
-    // Game time does not run ahead of a web request in flight: the local
-    // back end answers in real time, the script in game time.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < until)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (options.realTimeWeb) {
+        // A pending request only slows the frames down to real speed: game
+        // time goes on as the wall clock does, and the game's time-outs fire.
+        if (Http::InFlight() > 0)
+            std::this_thread::sleep_until(lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                          std::chrono::duration<double>(Step)));
+    } else {
+        // Game time does not run ahead of a web request in flight: the local
+        // back end answers in real time, the script in game time.
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (Http::InFlight() > 0 && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     probe.BeforeFrame();
     auto begin = std::chrono::steady_clock::now();
+    lastFrame = begin;
     Engine::Frame(Step);
     auto end = std::chrono::steady_clock::now();
     probe.AfterFrame();
@@ -88,9 +99,15 @@ void DriverSession::Frame() {
 
 Vec2 DriverSession::Centre() const { return {options.game.width * 0.5f, options.game.height * 0.5f}; }
 
+int DriverSession::FramesFor(double seconds) {
+    // The small allowance keeps 0.1 x 60 from landing a hair under 6.
+    double frames = std::floor(std::min(seconds, 1e7) / Step + 0.5 + 1e-9);
+    return frames <= 0 ? 0 : static_cast<int>(frames);
+}
+
 bool DriverSession::RunUntil(double seconds, const std::function<bool()>& done) {
-    int frames = static_cast<int>(seconds / Step + 0.5);
-    for (int i = 0; i <= frames; i++) {
+    int frames = FramesFor(seconds);
+    for (int i = 0; i < frames; i++) {
         if (done()) return true;
         if (Engine::QuitRequested()) return false;
         Frame();

@@ -7,6 +7,7 @@
 #include "app/GameHost.h"
 #include "app/Monkey.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -18,6 +19,10 @@ namespace bm {
 struct DriveOptions {
     GameOptions game;
     std::optional<int64_t> clockTicks; // local time at start
+    /// While a local web request is pending, game time runs on at the speed
+    /// of real time instead of standing still, so that time-outs counted in
+    /// game time (the login's 5 s) fire against a slow back end.
+    bool realTimeWeb = false;
 };
 
 /// "2027-01-05T09:00:00" as ticks; nothing when malformed.
@@ -38,7 +43,10 @@ public:
     /// One frame of game time, after any local web request in flight has been answered.
     void Frame();
     /// Runs frames until done() or the limit; true when done() came true.
+    /// A limit of S seconds is S x 60 frames, rounded to the nearest whole
+    /// frame (half a frame up), and no frame more.
     bool RunUntil(double seconds, const std::function<bool()>& done);
+    static int FramesFor(double seconds);
     /// Prints a failed step with the loaded scenes and the visible texts.
     void ReportFailure(const DriveStep& step, const std::string& why) const;
 
@@ -58,6 +66,7 @@ private:
     DriverProbe probe;
     Monkey monkey;
     bool started = false;
+    std::chrono::steady_clock::time_point lastFrame;
 };
 
 /// Runs the script; returns the process exit code (0, or 1 when a step fails).

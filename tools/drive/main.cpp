@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     cli.add_option("--size", size, "screen size WxH (default 540x960)");
     cli.add_option("--clock", clock, "local time at start, e.g. 2027-01-05T09:00:00; it advances with game time");
     cli.add_option("--backend", opts.game.backend, "back-end address, or 'off'");
+    cli.add_flag("--real-time-web", opts.realTimeWeb,
+                 "while a local web request is pending, game time runs at real speed, so time-outs fire");
     cli.add_option("--ads", opts.game.ads, "how ads end: reward, early, nofill or fail")
         ->check(CLI::IsMember({"reward", "early", "nofill", "fail"}));
     cli.add_option("SCRIPT", script, "the script file, or - for standard input")->required();
