@@ -289,9 +289,18 @@ void RequireStarted() {
 } // namespace
 
 IPromisePtr<> Lottery::Init() {
-    if (!L().initPromise) {
-        L().initPromise = Promise<>::Create();
-        Quillory::Init([] {
+    bool retry = L().initPromise && L().initPromise->CurrentState() == PromiseState::Rejected;
+    if (L().initPromise && !retry) return L().initPromise;
+    L().initPromise = Promise<>::Create();
+    if (L().clientReady) {
+        Load();
+        return L().initPromise;
+    }
+    // The rewards client is not up yet: start it, and hand its failure on,
+    // so that a start with the back end out of reach ends rather than waits.
+    PromisePtr<> target = L().initPromise;
+    Quillory::Init(
+        [] {
             QuilloryApp& app = QuilloryApp::Main();
             L().cloudConfig = app.CloudConfig();
             L().scripts = app.Script();
@@ -299,11 +308,11 @@ IPromisePtr<> Lottery::Init() {
             L().config = std::make_unique<LotteryConfig>();
             L().clientReady = true;
             Load();
+        },
+        [target](const Exception& e) {
+            if (target == L().initPromise && target->CurrentState() == PromiseState::Pending)
+                target->Reject(MakeException("the rewards client did not start: " + ExceptionMessage(e)));
         });
-    } else if (L().initPromise->CurrentState() == PromiseState::Rejected) {
-        L().initPromise = Promise<>::Create();
-        if (L().clientReady) Load();
-    }
     return L().initPromise;
 }
 

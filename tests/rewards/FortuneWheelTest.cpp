@@ -1,5 +1,8 @@
 #include "WindowsFixture.h"
 
+#include "engine/core/Log.h"
+
+#include <algorithm>
 #include <cmath>
 
 using namespace bm;
@@ -197,6 +200,21 @@ TEST_F(Wheel, SettingsTheWheelCannotUseLeaveItWithoutSlotsButClosable) {
         W().Hide();
         Settle(*manager);
     }
+}
+
+TEST_F(Wheel, AShowThatCannotStartTheLotteriesSaysWhy) {
+    started = false;
+    FortuneWheelWindow::UseLottery(
+        {[] { return Promise<>::Rejected(MakeException("the rewards client did not start: NoInternet")); },
+         [this] { return started; }, [this] { return instant.get(); }});
+    std::vector<std::string> lines;
+    int sink = Log::AddSink([&](LogLevel, std::string_view line) { lines.emplace_back(line); });
+    Open();
+    Log::RemoveSink(sink);
+    EXPECT_TRUE(W().loadingState->ActiveSelf());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                         "The fortune wheel cannot load its lotteries: the rewards client did not start: NoInternet"),
+              1);
 }
 
 TEST_F(Wheel, LotteriesThatFailedToStartAreTriedAgainAtEveryShow) {

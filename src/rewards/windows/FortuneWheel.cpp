@@ -112,8 +112,13 @@ void FortuneWheelWindow::OnStartShowing() {
     if (!LotteryReady()) {
         if (Object* o = loadingState.Get()) o->SetActive(true);
         if (Object* o = readyState.Get()) o->SetActive(false);
-        // The start may have failed (no network at boot): every show tries again.
-        if (Lottery().init) Lottery().init();
+        // The start may have failed (no network at boot): every show tries
+        // again, and a show that stays on its loading state says why.
+        if (Lottery().init)
+            if (IPromisePtr<> started = Lottery().init())
+                started->Catch([](const Exception& e) {
+                    Log::Warning("The fortune wheel cannot load its lotteries: " + ExceptionMessage(e));
+                });
     }
     IApp* app = App<>::Core();
     ITimer* timer = app ? app->Timer() : nullptr;
