@@ -156,8 +156,100 @@ lane() {
     echo "$torn" >"$dir/torn"
 }
 
+# Kills inside a trade: opening the daily gift, and buying a look with coins.
+# Each kill lands on one of the save's writes of a run (the run is the same
+# every time, so its writes can be counted first). Whatever write it hits,
+# the save must hold both halves of the trade or neither: a gift opened is
+# paid, coins spent bought something.
+gift=(rv_holiday2018:is_active 1 holiday_event_mission_status 1 holiday_event_day_count 0
+      holiday_event_next_reset 639347400000000000 coins 100)
+purchase=(coins 100000)
+trade() {
+    local kind=$1 lane=$2 count=$3 dir="$work/trade-$1-$2" n writes
+    local -a pairs options=()
+    mkdir -p "$dir"
+    if [ "$kind" = gift ]; then
+        pairs=("${gift[@]}")
+        options=(--clock 2027-01-05T09:00:00)
+        printf 'consent\nwait 1\ntap @DailyChallenge\nuntil "OPEN NOW!" 10\ntap @OpenNow\nuntil "YOU GOT" 10\nwait 1\n' \
+            >"$dir/drive"
+    else
+        pairs=("${purchase[@]}")
+        printf 'consent\ntap @CosmeticSelector\nuntil "WEARING" 5\ntap @NextCosmetic\ntap @OnClickCosmeticPremium\nuntil "BUY" 5\ntap @BuyCosmetic\nuntil "WEARING" 5\nwait 1\n' \
+            >"$dir/drive"
+    fi
+    fresh() {
+        rm -rf "$dir/data"
+        "$bin/brindlemoor-save" --data-dir "$dir/data" set "${pairs[@]}" >/dev/null
+        "$bin/brindlemoor-save" --data-dir "$dir/data" dump >"$dir/before.json"
+    }
+    # The writes of one whole run, and that the run makes the trade at all.
+    fresh
+    strace -f -qq -o "$dir/trace" -P "$dir/data/save.dat.tmp" -e trace=rename \
+        "$bin/brindlemoor-drive" --data-dir "$dir/data" "${options[@]}" "$dir/drive" >/dev/null 2>"$dir/err" || {
+        echo "the $kind run failed without a kill: $(tail -n 3 "$dir/err")" >"$dir/failed"
+        return
+    }
+    writes=$(grep -c rename "$dir/trace" || true)
+    "$bin/brindlemoor-save" --data-dir "$dir/data" dump >"$dir/after.json"
+    if ! jq -e -n --slurpfile a "$dir/before.json" --slurpfile b "$dir/after.json" \
+        '$a[0].coins != $b[0].coins' >/dev/null; then
+        echo "the $kind run left the coins as they were: the trade never happened" >"$dir/failed"
+        return
+    fi
+    for n in $(seq 1 "$count"); do
+        local when=$(((lane * 7919 + n * 104729) % writes + 1))
+        fresh
+        {
+            strace -f -qq -o /dev/null -P "$dir/data/save.dat.tmp" -e trace=rename \
+                -e inject="rename:signal=KILL:when=$when" \
+                "$bin/brindlemoor-drive" --data-dir "$dir/data" "${options[@]}" "$dir/drive" >/dev/null 2>"$dir/err" || true
+        } 2>/dev/null
+        rm -f "$dir/data/"*.tmp
+        if ! "$bin/brindlemoor-save" --data-dir "$dir/data" dump >"$dir/after.json" 2>"$dir/dump-err"; then
+            echo "kill $n (write $when of $writes): the save did not load: $(cat "$dir/dump-err")" >"$dir/failed"
+            return
+        fi
+        # Both halves or neither: an opened gift has paid coins or a look;
+        # fewer coins have bought a look.
+        if ! jq -e -n --slurpfile a "$dir/before.json" --slurpfile b "$dir/after.json" '
+            ($a[0]) as $x | ($b[0]) as $y
+            | ([$y | to_entries[] | select(.value == "True" and ($x[.key] // "False") != "True"
+                                          and (.key | test("cosmetic|owned|skin")))] | length) as $new
+            | (($y.coins // "0") | tonumber) as $c | (($x.coins // "0") | tonumber) as $c0
+            | (if ($x.holiday_event_mission_status // "") == "1" and ($y.holiday_event_mission_status // "") == "2"
+               then $c > $c0 or $new > 0 else true end)
+              and (if $c < $c0 then $new > 0 else true end)' >/dev/null; then
+            echo "kill $n (write $when of $writes): half a trade in the save: coins $(jq -r .coins "$dir/before.json")" \
+                "-> $(jq -r .coins "$dir/after.json"), gift status $(jq -r '.holiday_event_mission_status // "-"' \
+                "$dir/after.json")" >"$dir/failed"
+            return
+        fi
+    done
+    echo "$writes" >"$dir/writes"
+}
+
 if [[ $runs == *" kills "* ]]; then
     command -v strace >/dev/null || { echo "break-it: the kills inside a write need strace" >&2; exit 1; }
+    command -v jq >/dev/null || { echo "break-it: the kills inside a trade need jq" >&2; exit 1; }
+    trades=$((kills / 4 > 0 ? kills / 4 : 1))
+    for kind in gift purchase; do
+        echo "== $trades kills inside a trade ($kind), $jobs lanes"
+        for l in $(seq 1 "$jobs"); do
+            spawn trade "$kind" "$l" $((trades / jobs + (l <= trades % jobs ? 1 : 0)))
+        done
+        drain
+        for l in $(seq 1 "$jobs"); do
+            dir="$work/trade-$kind-$l"
+            if [ -e "$dir/failed" ]; then
+                echo "break-it: $kind kills, lane $l: $(cat "$dir/failed")" >&2
+                echo "  replay: $bin/brindlemoor-save --data-dir D set (the $kind state), then" \
+                    "$bin/brindlemoor-drive --data-dir D $dir/drive under strace killed on that rename" >&2
+                exit 1
+            fi
+        done
+        echo "all $trades saves hold whole trades; a run makes $(cat "$work/trade-$kind-1/writes" 2>/dev/null) writes of the save"
+    done
     for kind in random write; do
         echo "== $kills kills while playing and saving ($kind), $jobs lanes"
         for l in $(seq 1 "$jobs"); do
