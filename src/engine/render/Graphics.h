@@ -3,7 +3,8 @@
 // window makes one), Init hooks it into the frame's draw phase: every camera
 // draws into the screen picture or its target texture, then the widgets'
 // list goes on top. The screen picture has the game's size; the window shows
-// it pillar-boxed, and it can be read back for a screenshot.
+// it pillar-boxed, and it can be read back for a screenshot. What lives on the
+// GPU belongs to a FrameRenderer made by Init and dropped by Shutdown.
 #include "engine/render/Texture.h"
 
 #include <string>

@@ -259,6 +259,44 @@ TEST_F(Draw, ParticlesStepByAGivenTimeAndFinish) {
     EXPECT_FALSE(ps->IsAlive());
 }
 
+TEST_F(Draw, BlendedKindsShareOneOrderAndNeighboursOneCall) {
+    MakeCamera({0, 0, -5}, Color::Black());
+    // A green puff near the camera, under two red sprites further off that
+    // sort above it; the sprites share a picture and go in one call.
+    Object& puff = Object::Create("Puff");
+    puff.GetTransform().SetPosition({0, 0, -1});
+    auto* ps = puff.Add<ParticleSystem>();
+    ps->Clear();
+    ps->burst = 1;
+    ps->speed = 0;
+    ps->shapeRadius = 0;
+    ps->lifetime = 100;
+    ps->size = 3;
+    ps->endSize = 1;
+    ps->startColor = ps->endColor = Color(0, 1, 0);
+    ps->Play();
+    for (float x : {0.f, 3.f}) {
+        Object& o = Object::Create("Card");
+        o.GetTransform().SetPosition({x, 0, 2});
+        auto* card = o.Add<SpriteRenderer>();
+        card->size = {1, 1};
+        card->color = Color(1, 0, 0);
+        card->sortOrder = 1;
+    }
+    Frames(1);
+    auto px = Graphics::ReadScreen();
+    EXPECT_THAT(Pixel(px, 90, 45, 80), IsRgb(255, 0, 0));
+    EXPECT_EQ(Graphics::LastFrame().drawCalls, 2);
+    EXPECT_EQ(Graphics::LastFrame().triangles, 6);
+
+    // Sorted by distance alone, the nearer puff covers the cards.
+    for (SpriteRenderer* card : World::All<SpriteRenderer>()) card->sortOrder = 0;
+    Frames(1);
+    px = Graphics::ReadScreen();
+    EXPECT_GT(Pixel(px, 90, 45, 80)[1], 200);
+    EXPECT_LT(Pixel(px, 90, 45, 80)[0], 50);
+}
+
 } // namespace
 } // namespace bm::test
 
