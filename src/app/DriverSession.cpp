@@ -11,7 +11,9 @@
 #include "engine/scene/Time.h"
 #include "services/ads/StandInAds.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <thread>
@@ -97,9 +99,15 @@ void DriverSession::Frame() {
 
 Vec2 DriverSession::Centre() const { return {options.game.width * 0.5f, options.game.height * 0.5f}; }
 
+int DriverSession::FramesFor(double seconds) {
+    // The small allowance keeps 0.1 x 60 from landing a hair under 6.
+    double frames = std::floor(std::min(seconds, 1e7) / Step + 0.5 + 1e-9);
+    return frames <= 0 ? 0 : static_cast<int>(frames);
+}
+
 bool DriverSession::RunUntil(double seconds, const std::function<bool()>& done) {
-    int frames = static_cast<int>(seconds / Step + 0.5);
-    for (int i = 0; i <= frames; i++) {
+    int frames = FramesFor(seconds);
+    for (int i = 0; i < frames; i++) {
         if (done()) return true;
         if (Engine::QuitRequested()) return false;
         Frame();

@@ -43,7 +43,10 @@ public:
     /// One frame of game time, after any local web request in flight has been answered.
     void Frame();
     /// Runs frames until done() or the limit; true when done() came true.
+    /// A limit of S seconds is S x 60 frames, rounded to the nearest whole
+    /// frame (half a frame up), and no frame more.
     bool RunUntil(double seconds, const std::function<bool()>& done);
+    static int FramesFor(double seconds);
     /// Prints a failed step with the loaded scenes and the visible texts.
     void ReportFailure(const DriveStep& step, const std::string& why) const;
 
