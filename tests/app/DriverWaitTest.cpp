@@ -2,10 +2,15 @@
 // time they name.
 #include "app/DriverSession.h"
 
+#include "engine/device/Http.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
+#include "standin/LocalBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
 
 namespace bm {
 namespace {
@@ -39,6 +44,33 @@ TEST(DriverWait, WaitsAddUpToTheTimeTheyNameAndAFractionOfAFrameRounds) {
     EXPECT_EQ(frames, 264);
     EXPECT_NEAR(Time::TimeSinceStart() - before, 4.4, 1e-6);
     Engine::Reset();
+}
+
+// With --real-time-web a request that takes longer than the script's wait is
+// still out when the wait is over: game time ran on beside it at real speed,
+// so the game's own time-outs can fire. Without it the frames wait for the
+// answer, as they always have.
+TEST(DriverWait, WithRealTimeWebGameTimeRunsOnBesideASlowRequest) {
+    auto dir = std::filesystem::temp_directory_path() / ("bm-driver-wait-" + std::to_string(::getpid()));
+    for (bool realTime : {true, false}) {
+        SCOPED_TRACE(realTime);
+        Engine::Reset();
+        LocalBackendOptions backendOptions;
+        backendOptions.dataDir = dir;
+        backendOptions.faults.delaySeconds = 2;
+        LocalBackend backend(backendOptions);
+        std::string address = backend.Start();
+        DriveOptions options;
+        options.realTimeWeb = realTime;
+        DriverSession session{options};
+        auto transfer =
+            Http::Post(address + "/Client/GetTitleData", "{}", "application/json", [](const HttpResponse&) {});
+        for (const DriveStep& step : ParseDriveScript("wait 0.5\n")) (void)session.Execute(step);
+        EXPECT_EQ(Http::InFlight() > 0, realTime);
+        Http::Shutdown();
+        Engine::Reset();
+    }
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
