@@ -27,40 +27,40 @@ namespace {
 
 std::optional<MissionProgress> Progress(const Mission::Data* d) {
     if (!d) return std::nullopt;
-    return MissionProgress{static_cast<int>(d->objective), d->value, d->target};
+    return MissionProgress{static_cast<Objective>(d->objective), d->value, d->target};
 }
 
 // What the app controller and the player data ask of the missions and the
 // catalogues.
 void InstallHooks() {
     MetaHooks& h = MetaHooks::Get();
-    auto objective = [](int o) { return static_cast<Mission::Objective>(o); };
+    auto objective = [](Objective o) { return static_cast<Mission::Objective>(o); };
     h.playerLevelUp = [](int level) {
         if (MissionManager* m = MissionManager::Instance()) m->PlayerLevelUp(level);
     };
-    h.isCompleted = [objective](int o) {
+    h.isCompleted = [objective](Objective o) {
         MissionSet* set = MissionSet::Current();
         return set && set->IsCompleted(objective(o));
     };
-    h.missionId = [objective](int o) -> std::optional<std::string> {
+    h.missionId = [objective](Objective o) -> std::optional<std::string> {
         MissionSet* set = MissionSet::Current();
         return set ? set->GetMissionId(objective(o)) : std::nullopt;
     };
-    h.missionData = [objective](int o) -> std::optional<MissionProgress> {
+    h.missionData = [objective](Objective o) -> std::optional<MissionProgress> {
         MissionSet* set = MissionSet::Current();
         return set ? Progress(set->GetData(objective(o))) : std::nullopt;
     };
-    h.increment = [objective](int o, float v) {
+    h.increment = [objective](Objective o, float v) {
         if (MissionSet* set = MissionSet::Current()) set->Increment(objective(o), v);
     };
-    h.setValue = [objective](int o, float v) {
+    h.setValue = [objective](Objective o, float v) {
         if (MissionSet* set = MissionSet::Current()) set->SetValue(objective(o), v);
     };
     h.saveMissions = [] { MissionSet::Save(); };
     static EventToken forward;
     MissionSet::OnMissionCompleted().Unsubscribe(forward);
     forward = MissionSet::OnMissionCompleted().Subscribe([](Mission& m) {
-        CompletedMission done{m.id, static_cast<int>(m.rewardType), *Progress(&m.data)};
+        CompletedMission done{m.id, static_cast<MissionReward>(m.rewardType), *Progress(&m.data)};
         MetaHooks::Get().missionCompleted.Raise(done);
     });
     h.initCatalogues = [] {
@@ -69,8 +69,8 @@ void InstallHooks() {
         Cosmetics::Init();
         Shop::Init();
     };
-    h.holidayMissionStatus = [] { return HolidayEventController::MissionStatus(); };
-    h.lookKind = [](const std::string& id) { return static_cast<int>(Cosmetics::GetType(id)); };
+    h.holidayMissionStatus = [] { return static_cast<ChallengeStatus>(HolidayEventController::MissionStatus()); };
+    h.lookKind = [](const std::string& id) { return static_cast<LookKind>(Cosmetics::GetType(id)); };
     h.updateMenuConsent = [] {
         if (MenuController* menu = MenuController::Instance()) menu->UpdateGDPRUI();
     };

@@ -1,4 +1,5 @@
 #include "FrameworkFixture.h"
+#include "support/Misuse.h"
 
 #include <thread>
 
@@ -6,6 +7,7 @@ using namespace bm;
 
 namespace {
 class Promises : public test::FrameworkFixture {};
+class PromisesDeathTest : public test::FrameworkFixture {};
 Exception Error(const char* m) { return MakeException(m); }
 } // namespace
 
@@ -26,6 +28,13 @@ TEST_F(Promises, SettleOnceAndLogLaterAttempts) {
     u->Resolve();
     u->ReportProgress(0.5f);
     EXPECT_TRUE(log.Has("Trying to report progress on promise with state: Resolved"));
+}
+
+// Settling twice is logged and ignored (above); a rejection that carries no
+// exception is a mistake of the rejecting code, typed or untyped.
+TEST_F(PromisesDeathTest, ARejectionWithoutAnExceptionStops) {
+    EXPECT_MISUSE(Promise<int>::Create()->Reject(nullptr), "without an exception");
+    EXPECT_MISUSE(Promise<>::Create()->Reject(Exception{}), "without an exception");
 }
 
 TEST_F(Promises, LateCallbacksFollowTheOutcome) {

@@ -1,5 +1,7 @@
 #include "engine/core/Handle.h"
 
+#include "engine/core/Assert.h"
+
 #include <array>
 #include <atomic>
 #include <memory>
@@ -59,6 +61,9 @@ void Release(Id id) {
     auto& t = T();
     std::lock_guard lock(t.mutex);
     Slot* s = id.index ? SlotAt(t, id.index) : nullptr;
+    // Only a target's destructor releases its slot, so a slot that is not
+    // this id's any more means a handle released twice or never acquired.
+    BM_ASSERT(s && s->generation.load() == id.generation, "a handle released twice, or one never acquired");
     if (!s || s->generation.load() != id.generation) return;
     s->target.store(nullptr, std::memory_order_release);
     s->generation.fetch_add(1);
@@ -68,6 +73,8 @@ void Release(Id id) {
 
 EngineObject* Resolve(Id id) {
     auto& t = T();
+    // Every id comes from Acquire, which never hands out one past the table.
+    BM_ASSERT((id.index >> ChunkBits) < ChunkCount, "a handle index past the end of the handle table");
     if ((id.index >> ChunkBits) >= ChunkCount) return nullptr;
     Slot* s = SlotAt(t, id.index);
     if (!s || s->generation.load(std::memory_order_acquire) != id.generation) return nullptr;

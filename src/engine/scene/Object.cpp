@@ -1,5 +1,6 @@
 #include "engine/scene/Object.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -357,7 +358,9 @@ const std::string& Component::Name() const { return object->name; }
 void Component::SetEnabled(bool on) {
     if (enabled == on) return;
     enabled = on;
-    if (object) object->TouchState();
+    BM_ASSERT(object, "a component switched on or off before it was added to an object");
+    if (!object) return;
+    object->TouchState();
     bool live =
         object->ActiveInHierarchy() && object->GetScene() && object->GetScene()->IsLoaded() && !object->IsPrototype();
     if (!live) return;

@@ -1,5 +1,6 @@
 #include "engine/scene/Routine.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
@@ -164,6 +165,12 @@ void Routine::promise_type::FinalAwait::await_suspend(std::coroutine_handle<prom
 
 RoutineHandle Routines::Start(Routine routine, uint64_t hostSlot, uint32_t hostGeneration) {
     auto& s = S();
+    // A host is the component that starts the routine, so its handle is live
+    // now; one that is not (or names something else) would be read as a
+    // component on every pass.
+    BM_ASSERT(hostSlot == 0 || dynamic_cast<Component*>(
+                                   handles::Resolve({static_cast<uint32_t>(hostSlot), hostGeneration})) != nullptr,
+              "a routine hosted by a dead handle or by something that is not a component");
     Routine::Handle h = routine.Release();
     if (!h) return {};
     auto st = std::make_unique<State>();

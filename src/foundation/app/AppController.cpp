@@ -32,12 +32,12 @@ std::string Upper(std::string s) {
     return s;
 }
 
-int LookKind(const std::string& id) {
+LookKind KindOfLook(const std::string& id) {
     if (auto& f = MetaHooks::Get().lookKind) return f(id);
-    if (id.rfind("cosmetic_", 0) == 0) return 1;
-    if (id.rfind("circle_", 0) == 0) return 2;
-    if (id.rfind("face_", 0) == 0) return 3;
-    return 0;
+    if (id.rfind("cosmetic_", 0) == 0) return LookKind::Costume;
+    if (id.rfind("circle_", 0) == 0) return LookKind::CircleColour;
+    if (id.rfind("face_", 0) == 0) return LookKind::Face;
+    return LookKind::None;
 }
 
 } // namespace
@@ -155,7 +155,7 @@ void AppController::LoginStreak() {
             hooks.increment(Objective::Play7DaysConsecutively, 1);
         }
     } else if (restarted && hooks.setValue) {
-        for (int objective : {Objective::Play2DaysConsecutively, Objective::Play7DaysConsecutively})
+        for (Objective objective : {Objective::Play2DaysConsecutively, Objective::Play7DaysConsecutively})
             if (!hooks.isCompleted || !hooks.isCompleted(objective)) hooks.setValue(objective, 0);
     }
     // A second start within the counted day changes neither streak mission.
@@ -200,8 +200,9 @@ void AppController::OnApplicationPause(bool paused) {
     auto* shell = MobileController::Shell();
     if (!shell || !SecurePrefs::IsInitialized()) return;
     auto& status = MetaHooks::Get().holidayMissionStatus;
-    int s = status ? status() : SecurePrefs::GetInt("holiday_event_mission_status");
-    for (auto& [at, text] : Reminders(WallClock::LocalTicks(), s == 0))
+    ChallengeStatus s =
+        status ? status() : static_cast<ChallengeStatus>(SecurePrefs::GetInt("holiday_event_mission_status"));
+    for (auto& [at, text] : Reminders(WallClock::LocalTicks(), s == ChallengeStatus::Running))
         shell->ScheduleNotification(at, DeviceInfo::ProductName(), text, 0, nullptr, "", -1);
 }
 
@@ -348,21 +349,22 @@ void AppController::QueueLook(const std::string& id, const std::string& title, b
     b.id = id;
     b.text = title;
     b.rawImageWhite = white;
-    b.lookKind = LookKind(id);
+    b.lookKind = KindOfLook(id);
     switch (b.lookKind) {
-    case 1:
+    case LookKind::Costume:
         b.kind = mission ? Banner::Kind::MissionCostume : Banner::Kind::Look;
         b.showRawImage = true;
         break;
-    case 2:
+    case LookKind::CircleColour:
         b.kind = mission ? Banner::Kind::MissionCircle : Banner::Kind::Look;
         b.showRawImage = true;
         break;
-    case 3:
+    case LookKind::Face:
         b.kind = mission ? Banner::Kind::MissionExpression : Banner::Kind::Look;
         b.showIcon = true;
         b.iconPath = "Faces/" + id;
         break;
+    case LookKind::None:
     default:
         // Nothing to preview: the banner shows its text alone.
         b.kind = mission ? Banner::Kind::MissionCostume : Banner::Kind::Look;
@@ -387,22 +389,22 @@ void AppController::QueueCustomPopup(const std::string& iconPath, const std::str
 void AppController::OnCompletedMission(const CompletedMission& mission) {
     const std::string& id = mission.id;
     switch (mission.rewardType) {
-    case 0: {
+    case MissionReward::Costume: {
         if (SecurePrefs::GetBool("user_cosmetic_" + id)) return;
         SecurePrefs::SetBool("user_cosmetic_" + id, true);
         // The catalogue reads faces and circles under their own families.
-        int kind = LookKind(id);
-        if (kind == 2) SecurePrefs::SetBool("user_circle_" + id, true);
-        if (kind == 3) SecurePrefs::SetBool("user_face_" + id, true);
+        LookKind kind = KindOfLook(id);
+        if (kind == LookKind::CircleColour) SecurePrefs::SetBool("user_circle_" + id, true);
+        if (kind == LookKind::Face) SecurePrefs::SetBool("user_face_" + id, true);
         SaveAll();
         Tracker::Instance().Log("player.getCosmetic", {Tracker::PayloadBasic(), PayloadCosmetic(id, "mission")});
-        std::string text = kind == 2   ? "YOU GOT A NEW <br> CIRCLE"
-                           : kind == 3 ? "YOU GOT A NEW <br> EXPRESSION"
-                                       : "YOU GOT A NEW <br> COSTUME";
+        std::string text = kind == LookKind::CircleColour ? "YOU GOT A NEW <br> CIRCLE"
+                           : kind == LookKind::Face       ? "YOU GOT A NEW <br> EXPRESSION"
+                                                          : "YOU GOT A NEW <br> COSTUME";
         QueueLook(id, text, true, true);
         return;
     }
-    case 1: {
+    case MissionReward::Map: {
         SecurePrefs::SetBool("user_map_" + id, true);
         SaveAll();
         Banner b;
@@ -414,7 +416,7 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
         Enqueue(b, true);
         return;
     }
-    case 2: {
+    case MissionReward::Giftbox: {
         Banner b;
         b.kind = Banner::Kind::ChallengeComplete;
         b.text = "CHALLENGE COMPLETE";
@@ -430,11 +432,11 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
 
 void AppController::IncrementWatchAdsMission() {
     auto& h = MetaHooks::Get();
-    static constexpr int objectives[] = {Objective::WatchAds5,  Objective::WatchAds15,  Objective::WatchAds25,
-                                         Objective::WatchAds50, Objective::WatchAds100, Objective::WatchAds150};
-    std::optional<int> pick;
+    static constexpr Objective objectives[] = {Objective::WatchAds5,  Objective::WatchAds15,  Objective::WatchAds25,
+                                               Objective::WatchAds50, Objective::WatchAds100, Objective::WatchAds150};
+    std::optional<Objective> pick;
     MissionProgress best;
-    for (int o : objectives) {
+    for (Objective o : objectives) {
         if (!h.missionData || (h.isCompleted && h.isCompleted(o))) continue;
         auto data = h.missionData(o);
         if (!data) continue;
@@ -451,7 +453,7 @@ void AppController::IncrementWatchAdsMission() {
         QueueCustomPopup(id, false, title);
     }
     if (h.increment)
-        for (int o : objectives) h.increment(o, 1);
+        for (Objective o : objectives) h.increment(o, 1);
     if (h.saveMissions) h.saveMissions();
     SaveAll();
 }

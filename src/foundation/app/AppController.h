@@ -34,7 +34,7 @@ struct Banner {
     bool showRawImage = false;
     bool rawImageWhite = true; // false: the preview is a black silhouette
     int rankIndex = -1;        // level-up: entry of the rank emblems
-    int lookKind = 0;          // 1 costume, 2 circle colour, 3 face, else 0
+    LookKind lookKind = LookKind::None;
 };
 
 class AppController : public Singleton<AppController> {

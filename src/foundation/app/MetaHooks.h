@@ -11,40 +11,55 @@
 
 namespace bm {
 
+/// The mission objectives the app controller reports, numbered as the
+/// missions number them; a hook may be handed any other objective too.
+enum class Objective : int {
+    Play2DaysConsecutively = 7,
+    Play7DaysConsecutively = 8,
+    WatchAds5 = 18,
+    WatchAds15 = 19,
+    WatchAds25 = 20,
+    WatchAds50 = 22,
+    WatchAds100 = 23,
+    WatchAds150 = 24,
+};
+
+/// What a completed mission gives.
+enum class MissionReward : int { Costume = 0, Map = 1, Giftbox = 2 };
+
+/// The kind of look an item id names; None for an id that is no look.
+enum class LookKind : int { None = 0, Costume = 1, CircleColour = 2, Face = 3 };
+
+/// The daily challenge's mission today, as the store keeps it.
+enum class ChallengeStatus : int { Running = 0, Completed = 1, GiftOpened = 2 };
+
 struct MissionProgress {
-    int objective = 0;
+    Objective objective{};
     float value = 0;
     float target = 0;
 };
 
 struct CompletedMission {
     std::string id;
-    int rewardType = 0; // Costume 0, Map 1, Giftbox 2
+    MissionReward rewardType = MissionReward::Costume;
     MissionProgress data;
 };
-
-namespace Objective {
-constexpr int Play2DaysConsecutively = 7, Play7DaysConsecutively = 8;
-constexpr int WatchAds5 = 18, WatchAds15 = 19, WatchAds25 = 20, WatchAds50 = 22, WatchAds100 = 23, WatchAds150 = 24;
-} // namespace Objective
 
 struct MetaHooks {
     // Mission hooks of the match scene; empty when no such scene is loaded.
     std::function<void(int level)> playerLevelUp;
     // The current mission set.
-    std::function<bool(int objective)> isCompleted;
-    std::function<std::optional<std::string>(int objective)> missionId;
-    std::function<std::optional<MissionProgress>(int objective)> missionData;
-    std::function<void(int objective, float value)> increment;
-    std::function<void(int objective, float value)> setValue;
+    std::function<bool(Objective objective)> isCompleted;
+    std::function<std::optional<std::string>(Objective objective)> missionId;
+    std::function<std::optional<MissionProgress>(Objective objective)> missionData;
+    std::function<void(Objective objective, float value)> increment;
+    std::function<void(Objective objective, float value)> setValue;
     std::function<void()> saveMissions;
     Event<const CompletedMission&> missionCompleted;
     // Catalogues: built once in the order events, maps, looks, shop.
     std::function<void()> initCatalogues;
-    /// Look kind of an id: 1 costume, 2 circle colour, 3 face, 0 otherwise.
-    std::function<int(const std::string& id)> lookKind;
-    /// The daily challenge's status: 0 running, 1 done, 2 gift opened.
-    std::function<int()> holidayMissionStatus;
+    std::function<LookKind(const std::string& id)> lookKind;
+    std::function<ChallengeStatus()> holidayMissionStatus;
     /// Refreshes the main menu's consent panel when the menu is there.
     std::function<void()> updateMenuConsent;
     /// Opens the consent screen's first panel once its scene has loaded; false until then.

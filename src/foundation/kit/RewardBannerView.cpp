@@ -65,10 +65,10 @@ void RewardBannerView::Present(const Banner& b, std::function<void()> finished) 
         i->sprite = Ref<Sprite>(icon);
         i->GetObject().SetActive(icon != nullptr);
     }
-    bool preview3d = b.showRawImage && (b.lookKind == 1 || b.lookKind == 2);
+    bool preview3d = b.showRawImage && (b.lookKind == LookKind::Costume || b.lookKind == LookKind::CircleColour);
     if (RawImage* r = rawImage.Get()) r->GetObject().SetActive(preview3d);
     if (LookPreview* p = preview.Get(); p && preview3d) {
-        if (b.lookKind == 1)
+        if (b.lookKind == LookKind::Costume)
             p->PresentCostume(b.id);
         else
             p->PresentCircle(b.id);

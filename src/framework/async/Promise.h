@@ -16,6 +16,7 @@
 //    `waitForMainThread = true` and runs on the main thread in a later frame.
 //  - Rejections carry a `std::exception_ptr` shared by every receiver; use
 //    ExceptionMessage() to read it.
+#include "engine/core/Assert.h"
 #include "framework/async/Dispatcher.h"
 
 #include <atomic>
@@ -308,6 +309,9 @@ requires(!std::is_void_v<U>) void Promise<T>::Resolve(U value, bool waitForMainT
 
 template <typename T>
 void Promise<T>::Reject(Exception e, bool waitForMainThread) {
+    // Every receiver reads the rejection's message; one without an exception
+    // has nothing to say why, which is always the rejecting code's mistake.
+    BM_ASSERT(e != nullptr, "a promise rejected without an exception");
     auto defer = [&] { Dispatcher::RunOnMainThread([self = this->shared_from_this(), e] { self->Reject(e, false); }); };
     // The untyped promise tests its state before the thread, the typed one after.
     if constexpr (std::is_void_v<T>) {

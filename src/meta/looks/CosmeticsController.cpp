@@ -39,6 +39,13 @@ void LogLook(const char* event, const std::string& id, bool change) {
     tracker->Log(event, std::move(payloads));
 }
 
+/// A piece of the screen that pops or grows in: its rect scales, its group fades.
+struct Staged {
+    RectTransform* rect = nullptr;
+    CanvasGroup* group = nullptr;
+};
+Staged Of(const Ref<RectTransform>& rect, const Ref<CanvasGroup>& group) { return {rect.Get(), group.Get()}; }
+
 void Hidden(RectTransform* r, CanvasGroup* g) {
     if (r) {
         Tweens::KillAll(r->GetObject());
@@ -63,12 +70,16 @@ void GrowIn(Sequence& s, float at, RectTransform* r, CanvasGroup* g) {
     if (r) s.Insert(at, Tweens::Scale(r->GetObject(), 1.f, D).SetEase(Ease::OutBack));
     if (g) s.Insert(at, WidgetTweens::Fade(*g, 1, D));
 }
+void Hidden(Staged p) { Hidden(p.rect, p.group); }
+void PopIn(Staged p) { PopIn(p.rect, p.group); }
+void GrowIn(Sequence& s, float at, Staged p) { GrowIn(s, at, p.rect, p.group); }
 } // namespace
 
 void CosmeticsController::Describe(Fields<CosmeticsController>& f) {
     using C = CosmeticsController;
     f.Inherit<Component>();
-    f("buttonTypes", &C::buttonTypes)("activeButtonColor", &C::activeButtonColor);
+    f("tabCostumes", &C::tabCostumes)("tabCircles", &C::tabCircles)("tabFaces", &C::tabFaces);
+    f("activeButtonColor", &C::activeButtonColor);
     f("inactiveButtonColor", &C::inactiveButtonColor)("preview", &C::preview)("overlay", &C::overlay);
     f("buttonBack", &C::buttonBack)("canvasGroupButtonBack", &C::canvasGroupButtonBack);
     f("panelCoins", &C::panelCoins)("canvasGroupPanelCoins", &C::canvasGroupPanelCoins);
@@ -157,27 +168,23 @@ Routine CosmeticsController::Opening() {
     ResetAllCosmetics();
     UpdateUITypes();
     if (overlay) overlay->SetAlpha(0);
-    std::pair<RectTransform*, CanvasGroup*> staged[] = {
-        {buttonBack.Get(), canvasGroupButtonBack.Get()},
-        {panelCoins.Get(), canvasGroupPanelCoins.Get()},
-        {buttonPreviousCosmetic.Get(), canvasGroupPreviousCosmetic.Get()},
-        {buttonNextCosmetic.Get(), canvasGroupNextCosmetic.Get()},
-        {panelBubble.Get(), canvasGroupBubble.Get()},
-        {buttonBuy.Get(), canvasGroupButtonBuy.Get()},
-        {buttonSelect.Get(), canvasGroupButtonSelect.Get()},
-        {buttonEquip.Get(), canvasGroupButtonEquip.Get()},
-        {buttonWatchAd.Get(), canvasGroupButtonWatchAd.Get()},
-        {buttonCosmeticFree.Get(), canvasGroupCosmeticFree.Get()},
-        {buttonCosmeticPremium.Get(), canvasGroupCosmeticPremium.Get()}};
-    for (auto [r, g] : staged) Hidden(r, g);
-    std::vector<std::pair<RectTransform*, CanvasGroup*>> tabs;
-    for (const Ref<Image>& tab : buttonTypes) {
-        Image* image = tab.Get();
+    // The frame of the screen grows in piece by piece, in this order; the
+    // bubble, its buttons and the list switch wait for the item under view.
+    const Staged frame[] = {Of(buttonBack, canvasGroupButtonBack), Of(panelCoins, canvasGroupPanelCoins),
+                            Of(buttonPreviousCosmetic, canvasGroupPreviousCosmetic),
+                            Of(buttonNextCosmetic, canvasGroupNextCosmetic)};
+    for (Staged p : frame) Hidden(p);
+    for (Staged p : {Of(panelBubble, canvasGroupBubble), Of(buttonBuy, canvasGroupButtonBuy),
+                     Of(buttonSelect, canvasGroupButtonSelect), Of(buttonEquip, canvasGroupButtonEquip),
+                     Of(buttonWatchAd, canvasGroupButtonWatchAd), Of(buttonCosmeticFree, canvasGroupCosmeticFree),
+                     Of(buttonCosmeticPremium, canvasGroupCosmeticPremium)})
+        Hidden(p);
+    std::vector<Staged> tabs;
+    for (Image* image : Tabs()) {
         if (!image) continue;
-        auto* r = image->Get<RectTransform>();
-        auto* g = image->Get<CanvasGroup>();
-        Hidden(r, g);
-        tabs.emplace_back(r, g);
+        Staged tab{image->Get<RectTransform>(), image->Get<CanvasGroup>()};
+        Hidden(tab);
+        tabs.push_back(tab);
     }
     float ring = 0;
     if (AvatarView* p = preview.Get()) {
@@ -188,9 +195,8 @@ Routine CosmeticsController::Opening() {
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this).SetAutoKill(false);
     if (overlay) s.Insert(0, WidgetTweens::Fade(*overlay, 1, D));
-    for (int i = 0; i < 4; i++) GrowIn(s, 0.25f + 0.05f * static_cast<float>(i), staged[i].first, staged[i].second);
-    for (size_t i = 0; i < tabs.size(); i++)
-        GrowIn(s, 0.6f + 0.03f * static_cast<float>(i), tabs[i].first, tabs[i].second);
+    for (size_t i = 0; i < std::size(frame); i++) GrowIn(s, 0.25f + 0.05f * static_cast<float>(i), frame[i]);
+    for (size_t i = 0; i < tabs.size(); i++) GrowIn(s, 0.6f + 0.03f * static_cast<float>(i), tabs[i]);
     if (AvatarView* p = preview.Get()) s.Insert(0.65f, p->TweenRing(ring, D));
     animationSequence = Ref<Tween>(&s);
     UpdatePanelFreePremium(false, 0.5f);
@@ -223,8 +229,9 @@ void CosmeticsController::OnWatchFreeCoinFromShop() {
 // ---- The bubble ------------------------------------------------------------------
 
 void CosmeticsController::UpdateUITypes() {
-    for (size_t i = 0; i < buttonTypes.size(); i++)
-        if (Image* tab = buttonTypes[i].Get())
+    const auto tabs = Tabs();
+    for (size_t i = 0; i < tabs.size(); i++)
+        if (Image* tab = tabs[i])
             tab->color = static_cast<int>(i) == typeIndex ? activeButtonColor : inactiveButtonColor;
 }
 
@@ -247,32 +254,29 @@ void CosmeticsController::UpdateCosmetic(const std::string& id) {
     if (!item) return;
     std::string equipped = SecurePrefs::GetString(looks::KeysOf(kind).equipped);
     if (icon) icon->color = Color{1, 1, 1, icon->color.a};
-    std::pair<RectTransform*, CanvasGroup*> buttons[] = {{buttonBuy.Get(), canvasGroupButtonBuy.Get()},
-                                                         {buttonSelect.Get(), canvasGroupButtonSelect.Get()},
-                                                         {buttonEquip.Get(), canvasGroupButtonEquip.Get()},
-                                                         {buttonWatchAd.Get(), canvasGroupButtonWatchAd.Get()}};
-    for (auto [r, g] : buttons) Hidden(r, g);
-    Hidden(panelBubble.Get(), canvasGroupBubble.Get());
+    const Staged buy = Of(buttonBuy, canvasGroupButtonBuy), select = Of(buttonSelect, canvasGroupButtonSelect),
+                 worn = Of(buttonEquip, canvasGroupButtonEquip), watchAd = Of(buttonWatchAd, canvasGroupButtonWatchAd),
+                 bubble = Of(panelBubble, canvasGroupBubble);
+    for (Staged b : {buy, select, worn, watchAd, bubble}) Hidden(b);
 
     bool owned = item->isUnlocked();
     offer = looks::OfferFor(owned, item->id == equipped, item->unlockType, !owned && item->isMission());
     if (!owned) {
-        PopIn(panelBubble.Get(), canvasGroupBubble.Get());
+        PopIn(bubble);
         if (panelBubbleMission) panelBubbleMission->SetActive(false);
         if (panelBubbleBuy) panelBubbleBuy->SetActive(false);
     }
-    auto show = [](std::pair<RectTransform*, CanvasGroup*> b) { PopIn(b.first, b.second); };
     switch (offer) {
     case Offer::Select:
-        show(buttons[1]);
+        PopIn(select);
         break;
     case Offer::Equipped:
-        show(buttons[2]);
+        PopIn(worn);
         break;
     case Offer::Buy:
         if (panelBubbleBuy) panelBubbleBuy->SetActive(true);
         if (textPrice) textPrice->text = Extensions::Format(static_cast<double>(item->price));
-        show(buttons[0]);
+        PopIn(buy);
         break;
     case Offer::Mission:
     case Offer::WatchAd: {
@@ -287,7 +291,7 @@ void CosmeticsController::UpdateCosmetic(const std::string& id) {
             WidgetTweens::Value(*sl, target > 0 ? value / target : 0, D);
         }
         if (icon) icon->color = Color{0, 0, 0, icon->color.a};
-        if (offer == Offer::WatchAd) show(buttons[3]);
+        if (offer == Offer::WatchAd) PopIn(watchAd);
         break;
     }
     case Offer::Empty:
@@ -337,7 +341,7 @@ void CosmeticsController::UpdatePanelFreePremium(bool force, float delay) {
 // ---- Controls --------------------------------------------------------------------
 
 void CosmeticsController::ChangeCosmeticType(int index) {
-    typeIndex = std::clamp(index, 0, std::max(0, static_cast<int>(buttonTypes.size()) - 1));
+    typeIndex = std::clamp(index, 0, static_cast<int>(Tabs().size()) - 1);
     UpdateUITypes();
     ResetAllCosmetics();
     UpdateCosmetic(SecurePrefs::GetString(looks::KeysOf(looks::KindOfTab(index)).equipped));

@@ -14,6 +14,7 @@
 #include "meta/catalogues/Cosmetics.h"
 #include "meta/looks/LooksRules.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -30,7 +31,8 @@ public:
         int index = 0;
     };
 
-    std::vector<Ref<Image>> buttonTypes; // kind tabs: costumes, circle colours, faces
+    // The kind tabs, whose buttons ChangeCosmeticType with 0, 1 and 2.
+    Ref<Image> tabCostumes, tabCircles, tabFaces;
     Color activeButtonColor{0.3f, 0.8f, 0.35f, 1}, inactiveButtonColor{0.2f, 0.55f, 0.95f, 1};
     Ref<AvatarView> preview;
     Ref<CanvasGroup> overlay;
@@ -90,6 +92,8 @@ private:
     void OnWatchFreeCoinFromShop();
     const std::vector<std::shared_ptr<CosmeticsItem>>& SelectedList() const;
     const CosmeticsBase* CurrentOf(looks::Kind kind) const;
+    /// The kind tabs by the index their buttons pass.
+    std::array<Image*, 3> Tabs() const { return {tabCostumes.Get(), tabCircles.Get(), tabFaces.Get()}; }
 
     std::vector<std::shared_ptr<CosmeticsItem>> allCosmetics, allCosmeticsFree, allCosmeticsPremium;
     std::vector<std::shared_ptr<FaceItems>> allFaces;

@@ -1,6 +1,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Format.h"
 #include "engine/core/Handle.h"
+#include "support/Misuse.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,20 @@ TEST(Handles, RefReadsAbsentOnceTheTargetIsGone) {
     auto* t2 = new Thing; // reuses the slot with a new generation
     EXPECT_FALSE(r);
     delete t2;
+}
+
+// Only a target's own destructor releases its slot, and every id was handed
+// out by the table: anything else is a mistake of the code holding the id.
+TEST(HandlesDeathTest, ReleasingTwiceOrReachingPastTheTableStops) {
+    EXPECT_MISUSE(
+        {
+            auto* t = new Thing;
+            handles::Id id = t->HandleId();
+            delete t;
+            handles::Release(id);
+        },
+        "released twice");
+    EXPECT_MISUSE((void)handles::Resolve({1u << 24, 1}), "past the end of the handle table");
 }
 
 TEST(Format, NumbersIgnoreTheLocale) {

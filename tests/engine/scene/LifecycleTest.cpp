@@ -1,3 +1,4 @@
+#include "support/Misuse.h"
 #include "support/SceneFixture.h"
 
 #include "engine/scene/Object.h"
@@ -39,7 +40,17 @@ protected:
         calls.clear();
     }
 };
+class LifecycleDeathTest : public Lifecycle {};
 } // namespace
+
+TEST_F(LifecycleDeathTest, SwitchingAComponentThatIsOnNoObjectStops) {
+    EXPECT_MISUSE(
+        {
+            Probe loose;
+            loose.SetEnabled(false);
+        },
+        "before it was added to an object");
+}
 
 TEST_F(Lifecycle, StepsRunInOrderAndDestroyWaitsForFrameEnd) {
     Object& o = Object::Create("a");

@@ -1,3 +1,4 @@
+#include "support/Misuse.h"
 #include "support/SceneFixture.h"
 
 #include "engine/scene/Object.h"
@@ -36,7 +37,28 @@ struct Host : Component {
     }
 };
 class Routines_ : public test::SceneFixture {};
+class RoutinesDeathTest : public test::SceneFixture {};
+[[maybe_unused]] Routine Idle() { co_await Wait::NextFrame(); }
 } // namespace
+
+// A routine's host is read as a live component on every pass: a host id that
+// names nothing, or names an object, is the caller's mistake.
+TEST_F(RoutinesDeathTest, AHostThatIsNoLiveComponentStops) {
+    EXPECT_MISUSE(
+        {
+            Object& o = Object::Create("host");
+            handles::Id id = o.Add<Host>()->HandleId();
+            Object::DestroyImmediate(o);
+            Routines::Start(Idle(), id.index, id.generation);
+        },
+        "dead handle");
+    EXPECT_MISUSE(
+        {
+            Object& o = Object::Create("host");
+            Routines::Start(Idle(), o.HandleId().index, o.HandleId().generation);
+        },
+        "not a component");
+}
 
 TEST_F(Routines_, RunToFirstWaitAtOnceThenByFramesAndTime) {
     auto* h = Object::Create("h").Add<Host>();

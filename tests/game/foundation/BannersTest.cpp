@@ -87,14 +87,16 @@ TEST_F(BannersTest, WithEveryWatchAdsMissionDoneNoBannerIsQueuedAndLaterOnesStil
 
 TEST_F(BannersTest, MissionRewardsAreOwnedUnderTheKeysTheirCataloguesRead) {
     MetaHooks::Get().lookKind = [](const std::string& id) {
-        return id.rfind("face_", 0) == 0 ? 3 : id.rfind("circle_", 0) == 0 ? 2 : 1;
+        return id.rfind("face_", 0) == 0     ? LookKind::Face
+               : id.rfind("circle_", 0) == 0 ? LookKind::CircleColour
+                                             : LookKind::Costume;
     };
-    app->OnCompletedMission({"face_9", 0, {}});
-    app->OnCompletedMission({"circle_12", 0, {}});
-    app->OnCompletedMission({"face_9", 0, {}}); // owned already: nothing
-    app->OnCompletedMission({"map_2", 1, {}});
-    app->OnCompletedMission({"map_2", 1, {}}); // maps are granted again
-    app->OnCompletedMission({"", 2, {}});
+    app->OnCompletedMission({"face_9", MissionReward::Costume, {}});
+    app->OnCompletedMission({"circle_12", MissionReward::Costume, {}});
+    app->OnCompletedMission({"face_9", MissionReward::Costume, {}}); // owned already: nothing
+    app->OnCompletedMission({"map_2", MissionReward::Map, {}});
+    app->OnCompletedMission({"map_2", MissionReward::Map, {}}); // maps are granted again
+    app->OnCompletedMission({"", MissionReward::Giftbox, {}});
     EXPECT_TRUE(SecurePrefs::GetBool("user_face_face_9"));
     EXPECT_TRUE(SecurePrefs::GetBool("user_circle_circle_12"));
     EXPECT_TRUE(SecurePrefs::GetBool("user_cosmetic_face_9"));

@@ -15,9 +15,9 @@ struct FakeMissions {
         std::string id;
         float value = 0, target = 1;
         bool completed = false;
-        int rewardType = 0;
+        MissionReward rewardType = MissionReward::Costume;
     };
-    std::map<int, Mission> missions;
+    std::map<int, Mission> missions;               // by the objective's number
     std::vector<std::pair<int, int>> levelReports; // (reported level, stored level then)
     int saves = 0;
 
@@ -27,17 +27,25 @@ struct FakeMissions {
             h.playerLevelUp = [this](int level) {
                 levelReports.emplace_back(level, SecurePrefs::GetInt("user_level"));
             };
-        h.isCompleted = [this](int o) { return missions.count(o) && missions[o].completed; };
-        h.missionId = [this](int o) -> std::optional<std::string> {
+        h.isCompleted = [this](Objective code) {
+            int o = static_cast<int>(code);
+            return missions.count(o) && missions[o].completed;
+        };
+        h.missionId = [this](Objective code) -> std::optional<std::string> {
+            int o = static_cast<int>(code);
             if (!missions.count(o)) return std::nullopt;
             return missions[o].id;
         };
-        h.missionData = [this](int o) -> std::optional<MissionProgress> {
+        h.missionData = [this](Objective code) -> std::optional<MissionProgress> {
+            int o = static_cast<int>(code);
             if (!missions.count(o)) return std::nullopt;
-            return MissionProgress{o, missions[o].value, missions[o].target};
+            return MissionProgress{code, missions[o].value, missions[o].target};
         };
-        h.increment = [this](int o, float v) { Change(o, missions.count(o) ? missions[o].value + v : 0); };
-        h.setValue = [this](int o, float v) { Change(o, v); };
+        h.increment = [this](Objective code, float v) {
+            int o = static_cast<int>(code);
+            Change(o, missions.count(o) ? missions[o].value + v : 0);
+        };
+        h.setValue = [this](Objective code, float v) { Change(static_cast<int>(code), v); };
         h.saveMissions = [this] { saves++; };
     }
 
@@ -48,7 +56,8 @@ struct FakeMissions {
         m.value = std::min(v, m.target);
         if (m.value >= m.target) {
             m.completed = true;
-            MetaHooks::Get().missionCompleted.Raise(CompletedMission{m.id, m.rewardType, {o, m.value, m.target}});
+            MetaHooks::Get().missionCompleted.Raise(
+                CompletedMission{m.id, m.rewardType, {static_cast<Objective>(o), m.value, m.target}});
         }
     }
 };

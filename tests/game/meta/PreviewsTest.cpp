@@ -252,7 +252,7 @@ TEST_F(Previews, LookBannersShowTheLookOnTheLivePreview) {
         SCOPED_TRACE(c.id + (c.mission ? " won" : " to earn"));
         if (c.mission) {
             SecurePrefs::SetBool("user_cosmetic_" + c.id, false);
-            app->OnCompletedMission({c.id, 0});
+            app->OnCompletedMission({c.id, MissionReward::Costume});
         } else {
             app->QueueCustomPopup(c.id, c.white, "MYSTERY SKIN");
         }
