@@ -16,22 +16,6 @@ namespace {
 
 using draw::FlatVertex;
 
-// The same corners as the flat program's; the fragment stage smooths.
-const char* SmoothVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProj;
-uniform float uFlipV;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    gl_Position = uViewProj * vec4(aPos, 1.0);
-    vUv = vec2(aUv.x, uFlipV > 0.5 ? 1.0 - aUv.y : aUv.y);
-    vColor = aColor;
-}
-)";
-
 // Edge smoothing after the fact: where the picture's brightness changes, blend
 // along the edge's direction. Cheap enough for the software driver, which
 // multisampling is not.
@@ -97,7 +81,7 @@ std::string FrameRenderer::Init(int msaaSamples) {
     if (!error.empty()) return error;
     for (auto& pass : passes)
         if (error = pass->Init(context); !error.empty()) return error;
-    if (error = smooth.Link(SmoothVertex, SmoothFragment); !error.empty()) return error;
+    if (error = smooth.Link(draw::FlatVertexSource, SmoothFragment); !error.empty()) return error;
     if (msaaSamples < 0) {
         // Multisampling doubles the software driver's cost; a GPU does it for little.
         const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));

@@ -6,9 +6,8 @@
 #include <cmath>
 
 namespace bm::draw {
-namespace {
 
-const char* FlatVertexSource = R"(#version 300 es
+const char* const FlatVertexSource = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
@@ -22,6 +21,8 @@ void main() {
     vColor = aColor;
 }
 )";
+
+namespace {
 
 const char* FlatFragmentSource = R"(#version 300 es
 precision mediump float;

@@ -17,6 +17,10 @@ class EngineObject;
 
 namespace bm::draw {
 
+/// The flat program's vertex stage: position, texture corner (flipped on
+/// request) and colour. The edge smoothing draws its quad with it too.
+extern const char* const FlatVertexSource;
+
 /// A corner of an unlit, blended shape.
 struct FlatVertex {
     Vec3 position;
