@@ -49,6 +49,11 @@ protected:
         FrameworkFixture::SetUp();
         RegisterServicesTypes();
     }
+    /// The login settings the title-data tests log in with.
+    void WritePlayfabConfig() {
+        WriteAsset("Configs/Playfab.yaml",
+                   "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\nuseAdvertisementdIdForAuth: false\n");
+    }
     FakeGateway gateway;
 };
 
@@ -217,15 +222,26 @@ public:
     }
 };
 
-TEST_F(RewardsServices, TitleDataOverwritesNamedFieldsAndARejectedLoginStillSettles) {
-    TypeRegistry::Get().Add<Tuning>("Tests.Tuning");
-    WriteAsset("Configs/Playfab.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\n"
-                                       "useAdvertisementdIdForAuth: false\n");
+// The title-data settings module over a fake back end, not yet logged in
+// (the fixture writes its login settings first).
+struct SettingsRig {
     FakePlayfab api;
     PlayfabAuthManager auth;
-    auth.SetConfig(ModuleConfigLink("Configs/Playfab"));
     PlayfabConfigManager configs;
-    configs.SetAuthentication(&auth);
+};
+
+std::unique_ptr<SettingsRig> NewSettingsRig() {
+    TypeRegistry::Get().Add<Tuning>("Tests.Tuning");
+    auto rig = std::make_unique<SettingsRig>();
+    rig->auth.SetConfig(ModuleConfigLink("Configs/Playfab"));
+    rig->configs.SetAuthentication(&rig->auth);
+    return rig;
+}
+
+TEST_F(RewardsServices, TitleDataOverwritesNamedFieldsAndARejectedLoginStillSettles) {
+    WritePlayfabConfig();
+    auto rig = NewSettingsRig();
+    auto& [api, auth, configs] = *rig;
     Tuning tuning;
 
     auto offline = configs.LoadConfig(tuning); // not connected: logs in first
@@ -250,14 +266,9 @@ TEST_F(RewardsServices, TitleDataOverwritesNamedFieldsAndARejectedLoginStillSett
 }
 
 TEST_F(RewardsServices, ANewSettingsRecordComesFromTitleDataOrIsNone) {
-    TypeRegistry::Get().Add<Tuning>("Tests.Tuning");
-    WriteAsset("Configs/Playfab.yaml", "asset: Brindle.Services.PlayfabConfig\ntitleId: BM1\n"
-                                       "useAdvertisementdIdForAuth: false\n");
-    FakePlayfab api;
-    PlayfabAuthManager auth;
-    auth.SetConfig(ModuleConfigLink("Configs/Playfab"));
-    PlayfabConfigManager configs;
-    configs.SetAuthentication(&auth);
+    WritePlayfabConfig();
+    auto rig = NewSettingsRig();
+    auto& [api, auth, configs] = *rig;
     auth.LoginWithDeviceId();
     api.Answer(FakePlayfab::LoginData());
     Frames(1);

@@ -32,6 +32,12 @@ protected:
         std::filesystem::remove_all(dir);
     }
     /// Writes assets/<path> and rebuilds the index.
+    /// The game's own assets copied in, for a test that changes a few of them.
+    void CopyGameAssets() {
+        std::filesystem::copy(Resources::FindRoot(nullptr), dir,
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
+    }
     void WriteAsset(const std::string& path, const std::string& text) {
         auto file = dir / path;
         std::filesystem::create_directories(file.parent_path());

@@ -35,9 +35,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         test::RegisterMatchTypes();
-        std::filesystem::path game = Resources::FindRoot(nullptr);
-        std::filesystem::copy(
-            game, dir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        CopyGameAssets();
         // The human alone, with as many followers as the crowd test gathers.
         WriteAsset("GameModes/classic.yaml",
                    "template:\n  name: classic\n  components:\n    - {type: ProbeFlow, total: 1, followers: 57}\n");

@@ -41,9 +41,7 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         test::RegisterMatchTypes();
-        std::filesystem::path game = Resources::FindRoot(nullptr);
-        std::filesystem::copy(
-            game, dir, std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+        CopyGameAssets();
         WriteAsset("GameModes/classic.yaml",
                    "template:\n  name: classic\n  components:\n    - {type: ProbeFlow, followers: 1000}\n");
         WriteAsset("Scenes/Game.yaml", "scene: Game\nobjects:\n  - name: GameController\n    components:\n"
