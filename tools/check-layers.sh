@@ -1,27 +1,96 @@
 #!/usr/bin/env bash
-# Each layer includes only the layers above it. Prints offending lines and fails.
+# Keeps includes to the layering that the libraries link. Prints each offending
+# line and fails.
+#   1. Each layer includes only the layers above it.
+#   2. Inside the game, the order of its four folders: not checked yet.
+#   3. Inside the engine, a module includes only the modules its library links
+#      in src/CMakeLists.txt, directly or through what those publicly link.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-order=(engine/core engine/scene engine/tween engine/physics engine/navigation engine/render engine/widgets engine/audio engine/device platform framework ui services rewards game app)
+
+bad=0
+
+# Each brindle_layer(NAME DIR PUBLIC ... PRIVATE ...) call of an engine module,
+# comments dropped and folded onto one line.
+declare -A target_of public_links all_links
+while read -r name dir rest; do
+  target_of[$dir]=$name
+  scope=PUBLIC
+  for word in $rest; do
+    case "$word" in
+      PUBLIC|PRIVATE) scope=$word ;;
+      engine_*)
+        all_links[$name]+=" $word"
+        [ "$scope" = PUBLIC ] && public_links[$name]+=" $word"
+        ;;
+    esac
+  done
+done < <(sed 's/#.*//' src/CMakeLists.txt | tr '\n' ' ' | grep -oE 'brindle_layer\(engine_[a-z]+ [^)]*\)' |
+  sed -E 's/^brindle_layer\(//; s/\)$//')
+
+# What a module may include: itself, what it links, and what those publicly
+# link in turn, as CMake hands their headers on.
+declare -A reach
+for name in "${target_of[@]}"; do
+  seen=" $name "
+  read -ra todo <<<"${all_links[$name]:-}"
+  while [ ${#todo[@]} -gt 0 ]; do
+    next=${todo[0]}
+    todo=("${todo[@]:1}")
+    [[ "$seen" == *" $next "* ]] && continue
+    seen+="$next "
+    read -ra more <<<"${public_links[$next]:-}"
+    todo+=("${more[@]}")
+  done
+  reach[$name]=$seen
+done
+
+order=(engine platform framework ui services rewards game app)
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
-layer_of() {
+layer_of() { # sets $layer for a path under src/
   case "$1" in
-    foundation/*|arena/*|match/*|meta/*) echo game ;;
-    engine/*) echo "$1" | cut -d/ -f1-2 ;;
-    *) echo "$1" | cut -d/ -f1 ;;
+    foundation/*|arena/*|match/*|meta/*) layer=game ;;
+    *) layer=${1%%/*} ;;
   esac
 }
-bad=0
+
 while IFS= read -r line; do
-  file=${line%%:*}
-  rest=${line#*:}
-  inc=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$rest")
-  from=$(layer_of "${file#src/}")
-  to=$(layer_of "$inc")
-  [ "$from" = "standin" ] && { case "$to" in engine/core|standin) continue ;; *) echo "$line"; bad=1; continue ;; esac; }
-  [ -z "${rank[$from]+x}" ] || [ -z "${rank[$to]+x}" ] && continue
-  if [ "${rank[$to]}" -gt "${rank[$from]}" ]; then echo "layer breach: $line"; bad=1; fi
+  [[ "$line" =~ ^src/([^:]+):[0-9]+:.*\#include\ \"([^\"]+)\" ]] || continue
+  file=${BASH_REMATCH[1]} inc=${BASH_REMATCH[2]}
+
+  # 1. Layers. The local back end stands apart from the client: it shares the
+  # engine's core alone.
+  layer_of "$file"
+  from=$layer
+  layer_of "$inc"
+  to=$layer
+  if [ "$from" = standin ]; then
+    case "$inc" in engine/core/*|standin/*) ;; *) echo "layer breach: $line"; bad=1 ;; esac
+  elif [ -n "${rank[$from]+x}" ] && [ -n "${rank[$to]+x}" ] && [ "${rank[$to]}" -gt "${rank[$from]}" ]; then
+    echo "layer breach: $line"
+    bad=1
+  fi
+
+  # 2. The game's folders among themselves. foundation, arena, match and meta
+  # build one library, so no link orders them; their order is not checked yet.
+
+  # 3. Engine modules against their links.
+  [[ "$file" == engine/* && "$inc" == engine/* ]] || continue
+  rest=${file#engine/}
+  from_dir=engine/${rest%%/*}
+  rest=${inc#engine/}
+  to_dir=engine/${rest%%/*}
+  from=${target_of[$from_dir]:-}
+  to=${target_of[$to_dir]:-}
+  if [ -z "$from" ] || [ -z "$to" ]; then
+    [ -z "$from" ] && missing=$from_dir || missing=$to_dir
+    echo "link breach: $line (no library in src/CMakeLists.txt builds $missing)"
+    bad=1
+  elif [[ "${reach[$from]}" != *" $to "* ]]; then
+    echo "link breach: $line ($from does not link $to)"
+    bad=1
+  fi
 done < <(grep -rn --include='*.h' --include='*.cpp' '#include "' src || true)
-# engine/widgets may use tween; device may use everything in the engine.
+
 exit $bad

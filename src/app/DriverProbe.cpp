@@ -234,12 +234,12 @@ std::optional<Node> DriverProbe::MatchState() const {
         Player* p = ref.Get();
         if (!p) continue;
         Node one = Node::MakeMap();
-        one.Set("name", p->playerName);
-        one.Set("bot", p->isBot);
+        one.Set("name", p->PlayerName());
+        one.Set("bot", p->IsBot());
         one.Set("alive", p->GetObject().ActiveSelf());
         one.Set("followers", p->FollowersCount());
-        one.Set("level", p->currentLevelUpDataIndex);
-        one.Set("kills", p->killCount);
+        one.Set("level", p->CurrentLevel());
+        one.Set("kills", p->KillCount());
         Vec3 at = p->GetTransform().Position();
         one.Set("x", std::round(static_cast<double>(at.x) * 100) / 100.0);
         one.Set("z", std::round(static_cast<double>(at.z) * 100) / 100.0);

@@ -153,7 +153,7 @@ Routine GameController::SetUp() {
         Vec3 at = points[std::min(nextPoint++, points.size() - 1)];
         Vec3 here = p.GetTransform().Position();
         p.GetTransform().SetPosition(Ground(at, here.y));
-        if (Rigidbody* body = p.rb.Get()) body->Teleport(p.GetTransform().Position());
+        if (Rigidbody* body = p.Body()) body->Teleport(p.GetTransform().Position());
     };
 
     // A stored look that the catalogue lacks is worn as the default one.

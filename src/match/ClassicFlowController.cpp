@@ -93,20 +93,9 @@ void ClassicFlowController::LateUpdate() {
             return;
         }
     }
-    if (gameStarted && human && human->textName) {
-        Vec3 nameScale = human->textName->GetTransform().LocalScale();
-        float ownScale = human->GetTransform().LocalScale().x;
-        for (auto& ref : all) {
-            Player* p = ref.Get();
-            if (!p || p == human || !p->textName) continue;
-            float ratio = p->GetTransform().LocalScale().x > 0 ? ownScale / p->GetTransform().LocalScale().x : 1;
-            p->textName->GetTransform().SetLocalScale(Vec3(nameScale.x * ratio));
-            if (p->backgroundName && human->backgroundName) {
-                float bx = human->backgroundName->GetTransform().LocalScale().x;
-                p->backgroundName->GetTransform().SetLocalScale(Vec3(bx * ratio));
-            }
-        }
-    }
+    if (gameStarted && human)
+        for (auto& ref : all)
+            if (Player* p = ref.Get(); p && p != human) p->SizeNameLike(*human);
 }
 
 void ClassicFlowController::AnnounceKill(int count, const std::string& killedPlayerName) {

@@ -274,7 +274,7 @@ void LiveRanking::Begin(const std::vector<Ref<Player>>& all, bool slide) {
         if (slide) row->Initialize();
         row->GetObject().SetActive(true);
         if (Player* p = all[i].Get())
-            row->Set(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, p->isBot, p->rankColor);
+            row->Set(static_cast<int>(i) + 1, p->FollowersCount(), p->PlayerName(), p->IsBot(), p->RankColor());
         if (slide) row->SetShowing(true);
     }
     // The own row keeps its authored place in both modes; only a sliding
@@ -310,7 +310,7 @@ void LiveRanking::Update(const std::vector<Ref<Player>>& all, const Player* huma
                 row->Hide(false, true);
             }
         }
-        row->Set(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, p->isBot, p->rankColor);
+        row->Set(static_cast<int>(i) + 1, p->FollowersCount(), p->PlayerName(), p->IsBot(), p->RankColor());
         if (p == human) humanInRows = true;
     }
     RankUI* mine = own.Get();
@@ -320,8 +320,8 @@ void LiveRanking::Update(const std::vector<Ref<Player>>& all, const Player* huma
         return;
     }
     auto pos = HumanPosition();
-    mine->Set(static_cast<int>(pos.value_or(0)) + 1, human->FollowersCount(), human->playerName, false,
-              human->rankColor);
+    mine->Set(static_cast<int>(pos.value_or(0)) + 1, human->FollowersCount(), human->PlayerName(), false,
+              human->RankColor());
     bool showIt = slide ? Alive(human) : true;
     if (showIt && !mine->IsShowing()) mine->Show(false);
     if (!showIt && mine->IsShowing()) mine->Hide(false, false);
@@ -332,9 +332,9 @@ void LiveRanking::UpdateMarks(const Player* human) {
     for (size_t i = 0; i < sorted.size(); i++) {
         Player* p = sorted[i].Get();
         if (!p) continue;
-        if (i == 0 && p->currentLevelUpDataIndex >= 1) {
+        if (i == 0 && p->CurrentLevel() >= 1) {
             p->ShowTrophy();
-        } else if (p->currentLevelUpDataIndex > human->currentLevelUpDataIndex) {
+        } else if (p->CurrentLevel() > human->CurrentLevel()) {
             p->ShowSkull();
         } else {
             p->HideSkull();
@@ -345,7 +345,7 @@ void LiveRanking::UpdateMarks(const Player* human) {
 
 std::optional<size_t> LiveRanking::HumanPosition() const {
     for (size_t i = 0; i < sorted.size(); i++)
-        if (Player* p = sorted[i].Get(); p && !p->isBot) return i;
+        if (Player* p = sorted[i].Get(); p && !p->IsBot()) return i;
     return std::nullopt;
 }
 
@@ -355,7 +355,7 @@ void OffscreenMarkers::Create(const std::vector<Ref<Player>>& all, const std::st
                               const std::function<void(Object&)>& created) {
     for (auto& ref : all) {
         Player* p = ref.Get();
-        if (!p || !p->isBot) continue;
+        if (!p || !p->IsBot()) continue;
         Object* made = Resources::Instantiate(markerTemplate, parent);
         if (!made) {
             markers.emplace_back();
@@ -363,7 +363,7 @@ void OffscreenMarkers::Create(const std::vector<Ref<Player>>& all, const std::st
         }
         made->GetTransform().SetLocalScale(Vec3(1));
         auto* nav = made->GetInChildren<NavigationUI>(true);
-        if (nav) nav->Init(p->playerName, p->radiusColor);
+        if (nav) nav->Init(p->PlayerName(), p->RadiusColor());
         markers.emplace_back(nav);
         made->SetActive(false);
         created(*made);
@@ -431,7 +431,7 @@ void OffscreenMarkers::Update(const std::vector<Ref<Player>>& all) {
 }
 
 void OffscreenMarkers::Remove(const std::vector<Ref<Player>>& all, const Player& eliminated) {
-    if (all.empty() || !eliminated.isBot) return;
+    if (all.empty() || !eliminated.IsBot()) return;
     for (size_t i = 1; i < all.size(); i++)
         if (all[i].Get() == &eliminated && i - 1 < markers.size())
             if (NavigationUI* m = markers[i - 1].Get()) m->GetObject().SetActive(false);

@@ -78,7 +78,8 @@ void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player& huma
     HolidayEventController* daily = Daily();
     if (!daily) return;
     daily->MissionWin(secondsLeft);
-    if (FireBase* analytics = FireBase::Instance()) analytics->WinClassicLevel(human.FollowersCount(), human.killCount);
+    if (FireBase* analytics = FireBase::Instance())
+        analytics->WinClassicLevel(human.FollowersCount(), human.KillCount());
 }
 
 void MatchStats::ReportLoseToDailyChallenge(const Player& human) {
@@ -86,7 +87,7 @@ void MatchStats::ReportLoseToDailyChallenge(const Player& human) {
     if (!daily) return;
     daily->MissionLose();
     if (FireBase* analytics = FireBase::Instance())
-        analytics->LoseClassicLevel(human.FollowersCount(), human.killCount);
+        analytics->LoseClassicLevel(human.FollowersCount(), human.KillCount());
 }
 
 void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAndShow(std::move(done)); }

@@ -84,7 +84,7 @@ void ModeFlow::WatchAvatars(OffscreenMarkers& markers, const std::string& marker
     for (auto& ref : all) {
         Player* p = ref.Get();
         if (!p) continue;
-        if (!p->isBot) sizeIcons.Bind(*p, this);
+        if (!p->IsBot()) sizeIcons.Bind(*p, this);
         p->OnKilled.Subscribe(this, [this, &markers](Player* victim) {
             if (allPlayers && victim) markers.Remove(*allPlayers, *victim);
         });
@@ -99,7 +99,7 @@ void ModeFlow::UpdateRivals(LiveRanking& ranking, OffscreenMarkers& markers, Tex
         ranking.UpdateMarks(human);
         markers.Update(all);
     }
-    if (human && killCount) killCount->text = "ELIMINATIONS : " + Grouped(human->killCount);
+    if (human && killCount) killCount->text = "ELIMINATIONS : " + Grouped(human->KillCount());
 }
 
 int ModeFlow::EliminatedCount() const {
@@ -113,7 +113,7 @@ int ModeFlow::EliminatedCount() const {
 void ModeFlow::ReportPlayToDailyChallenge(const Player& human) const {
     const GameController* game = GameController::Instance();
     static const std::string none;
-    MatchStats::ReportPlayToDailyChallenge(human.highestFollowerCount, game ? game->CurrentPlayerSkinId : none,
+    MatchStats::ReportPlayToDailyChallenge(human.HighestFollowerCount(), game ? game->CurrentPlayerSkinId : none,
                                            game ? game->CurrentPlayerColorId : none);
 }
 
@@ -131,7 +131,7 @@ void ModeFlow::LogEnd(int coins, int place, const Player& human, std::optional<b
     Tracker* tracker = Tracker::Existing();
     if (!tracker) return;
     tracker->Log("player.endGame",
-                 {Tracker::PayloadBasic(), AppController::PayloadEndGame(coins, place, human.killCount)});
+                 {Tracker::PayloadBasic(), AppController::PayloadEndGame(coins, place, human.KillCount())});
     if (win)
         tracker->Log(*win ? "player.battleWin" : "player.battleLose",
                      {Tracker::PayloadBasic(), AppController::PayloadBattle(*win),
@@ -180,7 +180,7 @@ std::vector<Ref<Player>> RankedFlow::FinalRanking() const {
 
 std::optional<size_t> RankedFlow::HumanPlace(const std::vector<Ref<Player>>& list) {
     for (size_t i = 0; i < list.size(); i++)
-        if (Player* a = list[i].Get(); a && !a->isBot) return i;
+        if (Player* a = list[i].Get(); a && !a->IsBot()) return i;
     return std::nullopt;
 }
 

@@ -90,15 +90,15 @@ void RankResultUIController::Initialize(const std::vector<Ref<Player>>& ranking)
         Player* p = ranking[i].Get();
         if (!p || rankResultUIPrefab.empty()) continue;
         bool dead = !p->GetObject().ActiveSelf();
-        Color back = p->isBot ? colorBackgroundOther : colorBackgroundPlayer;
-        Color text = p->isBot ? (dead ? colorTextOtherDead : p->radiusColor) : colorTextPlayer;
+        Color back = p->IsBot() ? colorBackgroundOther : colorBackgroundPlayer;
+        Color text = p->IsBot() ? (dead ? colorTextOtherDead : p->RadiusColor()) : colorTextPlayer;
         Object* made = Resources::Instantiate(rankResultUIPrefab, parent);
         if (!made) continue;
         RankResultUI* row = made->Get<RankResultUI>();
         if (!row) row = &RankResultUI::BindByNames(*made);
         if (RectTransform* rt = made->Get<RectTransform>())
             rt->SetAnchoredPosition({0, -static_cast<float>(i) * RowStep(rt->sizeDelta.y, ranking.size(), area)});
-        row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->playerName, dead, back, text);
+        row->Initialize(static_cast<int>(i) + 1, p->FollowersCount(), p->PlayerName(), dead, back, text);
         rankResultUIs[i] = Ref<RankResultUI>(row);
     }
 }
@@ -175,14 +175,14 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
     Player* human = nullptr;
     rank = 0;
     for (size_t i = 0; i < finalRanking.size(); i++)
-        if (Player* p = finalRanking[i].Get(); p && !p->isBot) {
+        if (Player* p = finalRanking[i].Get(); p && !p->IsBot()) {
             human = p;
             rank = static_cast<int>(i) + 1;
             break;
         }
     isWinning = rank == 1;
-    killCount = human ? human->killCount : 0;
-    killedBy = human ? human->killedBy : std::string();
+    killCount = human ? human->KillCount() : 0;
+    killedBy = human ? human->KilledBy() : std::string();
     std::string coinText = "+" + Grouped(coinGain), experienceText = "+" + Grouped(experienceGain);
     if (type == 1) {
         Activate(statusWin, isWinning);

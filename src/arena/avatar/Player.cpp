@@ -214,6 +214,15 @@ void Player::SetBot(bool bot) {
         if (SpriteRenderer* arrow = arrowSpriteRenderer.Get()) arrow->GetObject().SetActive(false);
 }
 
+void Player::Eliminate(Player& victim) {
+    // The victim's name for its killer is set before it leaves play, so that
+    // whoever hears it go can say who did it.
+    victim.killedBy = playerName;
+    KillPlayer(victim);
+    victim.KillPlayer();
+    killCount++;
+}
+
 void Player::KillPlayer(Player& victim) {
     if (victim.isBot && isBot) return;
     float s = levelUpData.empty()
@@ -409,7 +418,6 @@ void Player::SetPlayerMesh(Object& body, Object* clothes, Object* hair) {
         part->GetTransform().SetLocalScale(Vec3(1));
     }
     clotheInstance = Ref<Object>(clothes);
-    clotheRenderer = Ref<MeshRenderer>(clothes ? clothes->GetInChildren<MeshRenderer>() : nullptr);
     hairInstance = Ref<Object>(hair);
 }
 
@@ -480,6 +488,19 @@ void Player::SetSpriteRadius(Color color, Color opacity, int sortOrder) {
         arrow->color = color;
         arrow->sortOrder = sortOrder;
     }
+}
+
+void Player::SizeNameLike(const Player& other) {
+    Object* label = textName.Get();
+    Object* theirs = other.textName.Get();
+    if (!label || !theirs) return;
+    float mine = GetTransform().LocalScale().x;
+    float ratio = mine > 0 ? other.GetTransform().LocalScale().x / mine : 1;
+    label->GetTransform().SetLocalScale(Vec3(theirs->GetTransform().LocalScale().x * ratio));
+    SpriteRenderer* plate = backgroundName.Get();
+    SpriteRenderer* theirPlate = other.backgroundName.Get();
+    if (plate && theirPlate)
+        plate->GetTransform().SetLocalScale(Vec3(theirPlate->GetTransform().LocalScale().x * ratio));
 }
 
 } // namespace bm

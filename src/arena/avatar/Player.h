@@ -39,6 +39,89 @@ public:
     /// Where the level table comes from when levelUpData is not authored inline.
     Ref<LevelTable> levelTable;
 
+    // Read access.
+    int FollowersCount() const { return static_cast<int>(followersList.size()); }
+    float CurrentRadius() const;
+    int CurrentLevel() const { return currentLevelUpDataIndex; }
+    int NextLevelUpAmount() const;
+    int HighestFollowerCount() const { return highestFollowerCount; }
+    const std::string& PlayerName() const { return playerName; }
+    bool IsBot() const { return isBot; }
+    bool IsOnScreen() const { return isOnScreen; }
+    Color RankColor() const { return rankColor; }
+    Vec3 CurrentDirection() const { return currentDir; }
+    const std::vector<Ref<FollowerComponent>>& FollowersList() const { return followersList; }
+    bool HasFollower(const FollowerComponent& f) const;
+    int KillCount() const { return killCount; }
+    /// The name of the avatar that took this one's last follower; empty while it plays.
+    const std::string& KilledBy() const { return killedBy; }
+    /// The colour of its ring, arrow and name.
+    Color RadiusColor() const { return radiusColor; }
+    bool IsMoving() const { return isMoving; }
+    /// False while the match holds it still: before the start, after the end, once out.
+    bool IsFunctionalityEnabled() const { return isFunctionalityEnabled; }
+    Rigidbody* Body() const { return rb.Get(); }
+    DetectionComponent* Detector() const { return detectionData.Get(); }
+    /// The dressed model, which turns to face the way the avatar heads.
+    Object* Model() const { return meshInstance.Get(); }
+
+    void AddFollower(FollowerComponent& follower, bool withSound);
+    void RemoveFollower(FollowerComponent& follower, bool withSound);
+    void Move(Vec3 dir);
+    void StopMove();
+    void RotateMesh(Vec3 dir, bool withoutCheck);
+    void RotateMesh(Quat rotation, bool withoutCheck);
+    void ForceUpdateArrowDirection();
+    void DisableAllFunctionality();
+    void EnableAllFunctionality();
+    void SetPlayerName(const std::string& name);
+    void SetBot(bool bot);
+    void SetRankColor(Color c) { rankColor = c; }
+    /// On the avatar that took the victim's last follower: the victim learns
+    /// who took it out and leaves play, and the kill counts for this one.
+    void Eliminate(Player& victim);
+    /// On the victim: out of play, unless it never had a follower.
+    void KillPlayer();
+    void Revive(Vec3 position);
+    void ShowTrophy();
+    void ShowSkull();
+    void HideSkull();
+    void HideTrophy();
+
+    // Looks.
+    void SetBodyPartsID(const std::string& body, const std::string& hair, const std::string& clothe);
+    void SetPlayerMesh(Object& body, Object* clothes, Object* hair);
+    void UpdateFollowerMesh(FollowerComponent& follower);
+    void SetSpriteRadius(Color color, Color opacity, int sortOrder);
+    /// Scales the name label and its plate against this avatar's own size, so
+    /// that they stand as large in the world as the other avatar's.
+    void SizeNameLike(const Player& other);
+
+    void Awake() override;
+    void Update() override;
+    void OnBecameVisible() override { isOnScreen = true; }
+    void OnBecameInvisible() override { isOnScreen = false; }
+    void OnDestroy() override;
+
+    static void Describe(Fields<Player>& f) {
+        f.Inherit<Component>();
+        f("radiusSpriteRenderer", &Player::radiusSpriteRenderer)("arrowSpriteRenderer", &Player::arrowSpriteRenderer);
+        f("meshSkull", &Player::meshSkull)("meshTrophy", &Player::meshTrophy)("textName", &Player::textName);
+        f("backgroundName", &Player::backgroundName)("followerSFX", &Player::followerSFX);
+        f("levelUpData", &Player::levelUpData)("levelTable", &Player::levelTable);
+    }
+
+private:
+    /// On the eliminator: the death effects, when the human is one of the two.
+    void KillPlayer(Player& victim);
+    void FollowLevel();
+    void RefreshRingScale();
+    void DrawOutline();
+    void KeepInsideBorder();
+    void UpdateArrow();
+    void FollowerSound(bool withSound);
+    bool IsHuman() const { return !isBot; }
+
     int currentLevelUpDataIndex = 0;
     std::string playerName;
     bool isBot = false;
@@ -59,75 +142,7 @@ public:
     Ref<LineRenderer> lineRenderer;
     Ref<DetectionComponent> detectionData;
     Ref<Object> meshContainer, meshInstance, clotheInstance, hairInstance;
-    Ref<MeshRenderer> clotheRenderer; // its material is what the crowd's clothes wear
-    /// The hair colour as a palette cell of the hair's material; -1 for the model's own.
-    int hairAtlasCell = -1;
     Ref<Tween> sequenceOnLevelChanged;
-
-    // Read access.
-    int FollowersCount() const { return static_cast<int>(followersList.size()); }
-    float CurrentRadius() const;
-    int CurrentLevel() const { return currentLevelUpDataIndex; }
-    int NextLevelUpAmount() const;
-    int HighestFollowerCount() const { return highestFollowerCount; }
-    const std::string& PlayerName() const { return playerName; }
-    bool IsBot() const { return isBot; }
-    bool IsOnScreen() const { return isOnScreen; }
-    Color RankColor() const { return rankColor; }
-    Vec3 CurrentDirection() const { return currentDir; }
-    const std::vector<Ref<FollowerComponent>>& FollowersList() const { return followersList; }
-    bool HasFollower(const FollowerComponent& f) const;
-
-    void AddFollower(FollowerComponent& follower, bool withSound);
-    void RemoveFollower(FollowerComponent& follower, bool withSound);
-    void Move(Vec3 dir);
-    void StopMove();
-    void RotateMesh(Vec3 dir, bool withoutCheck);
-    void RotateMesh(Quat rotation, bool withoutCheck);
-    void ForceUpdateArrowDirection();
-    void DisableAllFunctionality();
-    void EnableAllFunctionality();
-    void SetPlayerName(const std::string& name);
-    void SetBot(bool bot);
-    void SetRankColor(Color c) { rankColor = c; }
-    /// On the eliminator: the death effects, when the human is one of the two.
-    void KillPlayer(Player& victim);
-    /// On the victim: out of play, unless it never had a follower.
-    void KillPlayer();
-    void Revive(Vec3 position);
-    void ShowTrophy();
-    void ShowSkull();
-    void HideSkull();
-    void HideTrophy();
-
-    // Looks.
-    void SetBodyPartsID(const std::string& body, const std::string& hair, const std::string& clothe);
-    void SetPlayerMesh(Object& body, Object* clothes, Object* hair);
-    void UpdateFollowerMesh(FollowerComponent& follower);
-    void SetSpriteRadius(Color color, Color opacity, int sortOrder);
-
-    void Awake() override;
-    void Update() override;
-    void OnBecameVisible() override { isOnScreen = true; }
-    void OnBecameInvisible() override { isOnScreen = false; }
-    void OnDestroy() override;
-
-    static void Describe(Fields<Player>& f) {
-        f.Inherit<Component>();
-        f("radiusSpriteRenderer", &Player::radiusSpriteRenderer)("arrowSpriteRenderer", &Player::arrowSpriteRenderer);
-        f("meshSkull", &Player::meshSkull)("meshTrophy", &Player::meshTrophy)("textName", &Player::textName);
-        f("backgroundName", &Player::backgroundName)("followerSFX", &Player::followerSFX);
-        f("levelUpData", &Player::levelUpData)("levelTable", &Player::levelTable);
-    }
-
-private:
-    void FollowLevel();
-    void RefreshRingScale();
-    void DrawOutline();
-    void KeepInsideBorder();
-    void UpdateArrow();
-    void FollowerSound(bool withSound);
-    bool IsHuman() const { return !isBot; }
     std::unordered_set<uint64_t> followersDict; // handle of each member
     std::vector<Ref<FollowerComponent>> followersList;
 };

@@ -79,7 +79,7 @@ Situation NPC::Observe() {
 std::optional<Difficulty> NPC::TargetLeaderBotDifficulty() {
     FollowerComponent* target = NearbyMagnet();
     Player* leader = target ? target->currentLeader.Get() : nullptr;
-    if (!leader || !leader->isBot) return std::nullopt;
+    if (!leader || !leader->IsBot()) return std::nullopt;
     NPC* other = leader->GetObject().Get<NPC>();
     return other ? std::optional<Difficulty>(other->difficulty) : std::nullopt;
 }
@@ -161,8 +161,8 @@ void NPC::SteerTo(Vec3 p) {
     if (!self) return;
     Vec3 n = SafeNormalize(p - Position());
     float yaw = std::atan2(n.x, n.z) * Rad2Deg;
-    Object* mesh = self->meshInstance.Get();
-    Vec3 f = mesh ? SafeNormalize(mesh->GetTransform().Forward()) : self->currentDir;
+    Object* mesh = self->Model();
+    Vec3 f = mesh ? SafeNormalize(mesh->GetTransform().Forward()) : self->CurrentDirection();
     if (mesh) {
         float t = Clamp01(Time::Delta() * turningRateModifier * turningRateScale);
         Quat from = mesh->GetTransform().Rotation();
@@ -211,7 +211,7 @@ void NPC::Collide() {
     const float dt = Time::Delta();
     // Pinned: asked to move, yet not a tenth of the way its speed would take it.
     Player* self = playerInstance.Get();
-    const float asked = self && self->isMoving && self->rb ? glm::length(self->rb->Velocity()) * dt : 0;
+    const float asked = self && self->IsMoving() && self->Body() ? glm::length(self->Body()->Velocity()) * dt : 0;
     const Vec3 step = here - lastFramePosition;
     lastFramePosition = here;
     pinnedTime = asked > 0 && glm::dot(step, step) < 0.01f * asked * asked ? pinnedTime + dt : 0;

@@ -45,7 +45,7 @@ struct MatchCrowd {
     Player* LeaderOf(FollowerComponent* f) const { return f->currentLeader.Get(); }
     int Level(Player* l) const { return l->CurrentLevel(); }
     int Count(Player* l) const { return l->FollowersCount(); }
-    bool IsHuman(Player* l) const { return !l->isBot; }
+    bool IsHuman(Player* l) const { return !l->IsBot(); }
     bool IsActive(Player* l) const { return l->GetObject().ActiveInHierarchy(); }
     void Effect(FollowerComponent* f, CaptureEffect e) {
         if (e == CaptureEffect::None) return;
@@ -58,12 +58,7 @@ struct MatchCrowd {
     }
     void Add(Player* l, FollowerComponent* f) { l->AddFollower(*f, true); }
     void Remove(Player* l, FollowerComponent* f) { l->RemoveFollower(*f, true); }
-    void Eliminate(Player* taker, Player* victim) {
-        victim->killedBy = taker->playerName;
-        taker->KillPlayer(*victim);
-        victim->KillPlayer();
-        taker->killCount++;
-    }
+    void Eliminate(Player* taker, Player* victim) { taker->Eliminate(*victim); }
     static MissionManager* Missions() { return MissionManager::Instance(); }
     void ReportTheft() {
         if (auto* m = Missions()) m->PlayerGetFollowerFromOtherPlayer();
@@ -71,9 +66,10 @@ struct MatchCrowd {
     void ReportKill(Player* taker, Player* victim) {
         if (auto* m = Missions()) m->PlayerKill();
         if (HolidayEventController* daily = HolidayEventController::Existing(); daily && daily->isActive)
-            daily->MissionKill(taker->killCount);
+            daily->MissionKill(taker->KillCount());
         if (GameController* game = GameController::Instance())
-            if (GameFlowController* flow = game->GetFlow()) flow->AnnounceKill(taker->killCount, victim->playerName);
+            if (GameFlowController* flow = game->GetFlow())
+                flow->AnnounceKill(taker->KillCount(), victim->PlayerName());
     }
     void ReportGain() {
         if (auto* m = Missions()) m->PlayerGetFollower();
@@ -148,7 +144,7 @@ void CrowdSystems::Form() {
         // In Stay a crowd stays where it was captured: the pull is worked out
         // and nothing is moved by it.
         const bool move = !stay;
-        const Vec3 heading = leader->currentDir;
+        const Vec3 heading = leader->CurrentDirection();
         const float yaw = ToEulerDegrees(LookRotation(heading)).y;
         // A body turned about the vertical alone (almost always) reads back as
         // (0, y, 0), so it takes the leader's yaw as is, without the round trip

@@ -59,7 +59,7 @@ void MapCorner::OnTriggerEnter(Component& other) {
     if (!enabledItem || hitByPlayer) return;
     Player* p = other.GetObject().Get<Player>();
     if (!p) return;
-    hitByPlayer = !p->isBot;
+    hitByPlayer = !p->IsBot();
     if (!hitByPlayer) return;
     enabledItem = false;
     player = Ref<Player>(p);

@@ -49,11 +49,11 @@ TEST_F(ArenaAssets, AvatarAndFollowerTemplatesAreWiredToThemselves) {
     Player* p = avatar->Get<Player>();
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(LevelTable::Check(p->levelUpData), "");
-    EXPECT_EQ(p->detectionData->currentLeader.Get(), p);
-    EXPECT_TRUE(p->rb);
+    EXPECT_EQ(p->Detector()->currentLeader.Get(), p);
+    EXPECT_TRUE(p->Body());
     EXPECT_TRUE(p->radiusSpriteRenderer);
     EXPECT_EQ(avatar->Child(0).name, "mesh");
-    EXPECT_FLOAT_EQ(p->detectionData->detectionRadius, p->levelUpData[0].radiusPerLevel);
+    EXPECT_FLOAT_EQ(p->Detector()->detectionRadius, p->levelUpData[0].radiusPerLevel);
     for (const char* path :
          {"PlayersMesh/player_1", "FollowersMesh/follower_1", "Hairs/Follower/hair_1", "Clothes/Follower/clothes_1"})
         EXPECT_NE(Resources::Instantiate(path), nullptr) << path;

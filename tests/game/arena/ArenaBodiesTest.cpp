@@ -87,7 +87,7 @@ protected:
     static void PlaceBefore(Player& human, Vec3 at, Vec3 dir, float back) {
         Vec3 from = at - dir * back;
         from.y = human.GetTransform().Position().y;
-        human.rb->Teleport(from);
+        human.Body()->Teleport(from);
         human.GetTransform().SetPosition(from);
     }
 
@@ -239,7 +239,7 @@ TEST_F(ArenaBodies, ACrowdOf57StandsOnItsThreeRingsAtRest) {
     Player& human = Start("Level1");
     GameController* game = GameController::Instance();
     const Vec3 centre(0, human.GetTransform().Position().y, 0);
-    human.rb->Teleport(centre);
+    human.Body()->Teleport(centre);
     human.GetTransform().SetPosition(centre);
     Random scatter(11);
     for (auto& ref : game->AllFollowers()) {

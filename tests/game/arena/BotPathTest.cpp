@@ -32,7 +32,7 @@ protected:
     NPC& Bot(Vec3 at) {
         Object& o = Object::Create("Bot");
         o.GetTransform().SetPosition(at);
-        o.Add<Player>()->isBot = true;
+        o.Add<Player>()->SetBot(true);
         return *o.Add<NPC>();
     }
 };

@@ -49,7 +49,7 @@ protected:
         o.Add<FollowingPlayerComponent>()->player = Ref<Player>(p);
         p->Awake();
         p->SetBot(bot);
-        p->playerName = name;
+        p->SetPlayerName(name);
         return *p;
     }
     FollowerComponent& Follower(Vec3 at) {
@@ -97,7 +97,7 @@ TEST_F(Crowd, LevelFollowsTheCrowdAndRaisesEachChangeOnce) {
     p.RemoveFollower(*fs[1], false);
     EXPECT_EQ(p.CurrentLevel(), 1);
     EXPECT_EQ(downs, 1);
-    EXPECT_FLOAT_EQ(p.detectionData->detectionRadius, 3);
+    EXPECT_FLOAT_EQ(p.Detector()->detectionRadius, 3);
     EXPECT_EQ(p.NextLevelUpAmount(), 30);
     EXPECT_EQ(p.HighestFollowerCount(), 31);
 }
@@ -111,21 +111,23 @@ TEST_F(Crowd, EliminationNeedsAFollowerOnceAndReviveRefillsFromFreeFollowers) {
     EXPECT_TRUE(empty.GetObject().ActiveSelf());
 
     Player& bot = Avatar("Bot", {10, 0, 0});
-    FollowerComponent& f = Follower({10, 0, 1});
-    Join(bot, f);
-    bot.RemoveFollower(f, false);
-    f.currentLeader.Reset();
+    std::vector<FollowerComponent*> lost;
+    for (int i = 0; i < 5; i++) lost.push_back(&Follower({10, 0, 1}));
+    for (auto* f : lost) Join(bot, *f); // a best count of five
+    for (auto* f : lost) {
+        bot.RemoveFollower(*f, false);
+        f->currentLeader.Reset();
+    }
     bot.KillPlayer();
     EXPECT_FALSE(bot.GetObject().ActiveSelf());
 
     Object& host = Object::Create("Game");
     GameController* game = host.Add<GameController>();
     for (int i = 0; i < 3; i++) game->allFollowers.emplace_back(&Follower({30, 0, static_cast<float>(i)}));
-    bot.highestFollowerCount = 5;
     bot.Revive({20, 0, 20});
     EXPECT_TRUE(bot.GetObject().ActiveSelf());
     EXPECT_EQ(bot.FollowersCount(), 3); // every free follower, fewer than the best count
-    EXPECT_TRUE(bot.isFunctionalityEnabled);
+    EXPECT_TRUE(bot.IsFunctionalityEnabled());
     EXPECT_EQ(bot.GetTransform().Position().x, 20);
 }
 
@@ -149,7 +151,7 @@ TEST_F(Crowd, ABigCrowdStillGathersWhatItCrosses) {
     std::set<FollowerComponent*> passed;
     for (int frame = 0; frame < 60 * 15; frame++) {
         Vec3 at = leader.GetTransform().Position() + Vec3(4.3f / 60, 0, 0);
-        leader.rb->Teleport(at);
+        leader.Body()->Teleport(at);
         leader.GetTransform().SetPosition(at);
         Frames(1);
         for (auto* s : strangers) {

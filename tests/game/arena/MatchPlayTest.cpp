@@ -79,7 +79,7 @@ protected:
         flow->Begin();
         if (!botsPlay)
             for (auto& p : *flow->players)
-                if (p->isBot) p->DisableAllFunctionality();
+                if (p->IsBot()) p->DisableAllFunctionality();
 
         Figures out;
         Player* human = game->CurrentPlayer().Get();
@@ -104,11 +104,11 @@ protected:
                 if (std::abs(at.x) > 50.5f || std::abs(at.z) > 50.5f) {
                     if (getenv("PLAYDEBUG") && out.outside < 3)
                         printf("outside seed %d t %.1f bot %d at %.2f %.2f followers %d scale %.2f kin %d\n", (int)seed,
-                               t, p->isBot, at.x, at.z, p->FollowersCount(), p->GetTransform().LocalScale().x,
-                               p->rb ? (int)p->rb->isKinematic : -1);
+                               t, p->IsBot(), at.x, at.z, p->FollowersCount(), p->GetTransform().LocalScale().x,
+                               p->Body() ? (int)p->Body()->isKinematic : -1);
                     out.outside++;
                 }
-                if (!p->isBot) continue;
+                if (!p->IsBot()) continue;
                 out.bestBot = std::max(out.bestBot, p->FollowersCount());
                 auto& [where, since] = still[p];
                 if (glm::length(at - where) < 0.05f) {
@@ -178,9 +178,9 @@ TEST_F(MatchPlay, AnAvatarPushedPastTheBorderIsPutBackInside) {
     const Vec3 outside[] = {{56, 0, 3}, {-53, 0, -10}, {4, 0, 51.2f}, {60, 0, -60}};
     size_t k = 0;
     for (auto& ref : game->AllPlayers()) {
-        if (!ref->isBot || k == std::size(outside)) continue;
+        if (!ref->IsBot() || k == std::size(outside)) continue;
         ref->GetTransform().SetPosition(outside[k]);
-        if (ref->rb) ref->rb->Teleport(outside[k]);
+        if (ref->Body()) ref->Body()->Teleport(outside[k]);
         k++;
     }
     Frames(2);

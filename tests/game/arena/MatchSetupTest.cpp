@@ -83,15 +83,15 @@ TEST_F(MatchSetup, BuildsTheMatchFromTheTemplatesAndStartsTheBots) {
     ASSERT_EQ(game->AllPlayers().size(), 8u);
     Player* human = game->CurrentPlayer().Get();
     ASSERT_NE(human, nullptr);
-    EXPECT_FALSE(human->isBot);
+    EXPECT_FALSE(human->IsBot());
     EXPECT_EQ(human->PlayerName(), "Player");
     std::set<std::string> names;
     int bots = 0;
     for (auto& p : game->AllPlayers()) {
         names.insert(p->PlayerName());
         EXPECT_EQ(p->FollowersCount(), 1); // every avatar starts with one
-        EXPECT_FALSE(p->isFunctionalityEnabled);
-        if (p->isBot) {
+        EXPECT_FALSE(p->IsFunctionalityEnabled());
+        if (p->IsBot()) {
             bots++;
             EXPECT_NE(p->GetObject().Get<NPC>(), nullptr);
         }
@@ -119,7 +119,7 @@ TEST_F(MatchSetup, BuildsTheMatchFromTheTemplatesAndStartsTheBots) {
     Object* box = game->allChests[2].Get();
     ASSERT_NE(box, nullptr);
     Vec3 at = box->GetTransform().Position();
-    human->rb->Teleport({at.x, human->GetTransform().Position().y, at.z});
+    human->Body()->Teleport({at.x, human->GetTransform().Position().y, at.z});
     human->GetTransform().SetPosition({at.x, human->GetTransform().Position().y, at.z});
     Frames(1);
     EXPECT_TRUE(game->ShouldShowChest());

@@ -18,7 +18,7 @@ protected:
     }
     Player& Avatar(const char* name, bool bot) {
         Player* p = Object::Create(name).Add<Player>();
-        p->isBot = bot;
+        p->SetBot(bot);
         return *p;
     }
     MapCorner& Corner(const char* name) {

@@ -20,8 +20,8 @@ protected:
     }
     Ref<Player> Avatar(const std::string& name, bool bot) {
         Player* p = Object::Create(name).Add<Player>();
-        p->isBot = bot;
-        p->playerName = name;
+        p->SetBot(bot);
+        p->SetPlayerName(name);
         return Ref<Player>(p);
     }
     // A row as the head-up display authors it: right-anchored, 30 units in.

@@ -26,9 +26,9 @@ protected:
     Ref<Player> Avatar(const std::string& name, bool bot, bool alive = true) {
         Object& o = Object::Create(name);
         Player* p = o.Add<Player>();
-        p->isBot = bot;
-        p->playerName = name;
-        p->radiusColor = Color(1, 0.5f, 0, 1);
+        p->SetBot(bot);
+        p->SetPlayerName(name);
+        p->SetSpriteRadius(Color(1, 0.5f, 0, 1), Color::White(), 0);
         o.SetActive(alive);
         return Ref<Player>(p);
     }
@@ -68,7 +68,7 @@ TEST_F(ResultClassic, RankingRowsShowPlaceColourAndMarks) {
         ASSERT_TRUE(row);
         EXPECT_EQ(row->numberValue->text, want[i].number);
         EXPECT_EQ(row->scoreValue->text, "0");
-        EXPECT_EQ(row->nameValue->text, ranking[i]->playerName);
+        EXPECT_EQ(row->nameValue->text, ranking[i]->PlayerName());
         EXPECT_EQ(row->statusWin->ActiveSelf(), want[i].win);
         EXPECT_EQ(row->statusDead->ActiveSelf(), want[i].dead);
         EXPECT_EQ(row->nameValue->color, want[i].text);

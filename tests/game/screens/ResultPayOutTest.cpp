@@ -20,10 +20,10 @@ protected:
     int64_t ShowAndWait(bool alreadyPaid) {
         Object& humanObject = Object::Create("Human");
         Player* human = humanObject.Add<Player>();
-        human->isBot = false;
+        human->SetBot(false);
         Object& botObject = Object::Create("Bot");
         Player* bot = botObject.Add<Player>();
-        bot->isBot = true;
+        bot->SetBot(true);
         Object& screen = Object::Create("Result");
         ResultClassicController* result = screen.Add<ResultClassicController>();
         for (const char* name : {"Coins", "Experience"}) {
