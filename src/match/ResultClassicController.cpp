@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "arena/GameController.h"
+#include "arena/catalogues/Map.h"
 #include "engine/scene/Resources.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
@@ -13,7 +14,6 @@
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/catalogues/Map.h"
 #include "meta/menu/MenuController.h"
 #include "rewards/Quillory.h"
 

@@ -1,6 +1,7 @@
 #include "match/ResultSoloController.h"
 
 #include "arena/GameController.h"
+#include "arena/catalogues/Map.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
 #include "foundation/app/AppController.h"
@@ -11,7 +12,6 @@
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/catalogues/Map.h"
 #include "meta/menu/MenuController.h"
 #include "rewards/Quillory.h"
 

@@ -1,11 +1,11 @@
 #include "meta/MetaTypes.h"
 
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "engine/core/Types.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/store/RemoteVars.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
-#include "meta/catalogues/Map.h"
 #include "meta/catalogues/Shop.h"
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"

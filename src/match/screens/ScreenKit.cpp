@@ -1,6 +1,7 @@
 #include "match/screens/ScreenKit.h"
 
 #include "arena/GameController.h"
+#include "arena/catalogues/Map.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
@@ -13,7 +14,6 @@
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Map.h"
 #include "ui/windows/WindowsManager.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "meta/daily/DailyChallengeController.h"
 
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
@@ -14,7 +15,6 @@
 #include "foundation/store/SecurePrefs.h"
 #include "match/FlowHud.h"
 #include "match/screens/ScreenKit.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"

@@ -1,12 +1,12 @@
 #include "meta/event/EventRewardController.h"
 
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "match/screens/ScreenKit.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
