@@ -2,9 +2,9 @@
 
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
 #include "meta/menu/MenuController.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/Time.h"
 #include "engine/widgets/WidgetTweens.h"
-#include "match/screens/ScreenKit.h"
+#include "foundation/kit/ScreenKit.h"
 #include "meta/menu/MenuController.h"
 
 namespace bm {

@@ -5,10 +5,9 @@
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
-#include "match/screens/ScreenRules.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 

@@ -7,14 +7,14 @@
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
 #include "match/MatchRules.h"
-#include "match/screens/ScreenKit.h"
-#include "match/screens/ScreenRules.h"
 #include "meta/event/EventRewardController.h"
+#include "meta/menu/MenuRules.h"
 #include "meta/preview/AvatarView.h"
 #include "meta/settings/GDPRController.h"
 
@@ -45,7 +45,7 @@ void MenuController::Describe(Fields<MenuController>& f) {
 }
 
 void MenuController::OnEnable() {
-    playerName = screen::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
+    playerName = menu::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
     SecurePrefs::SetString("player_name", playerName);
     Save();
 }
@@ -150,7 +150,7 @@ void MenuController::ShowUserInterface() {
 }
 
 void MenuController::SetMapMenu() {
-    int n = screen::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
+    int n = menu::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
     if (n == 0 || static_cast<int>(maps.size()) < n) {
         if (!maps.empty() && maps[0]) maps[0]->SetActive(true);
         return;

@@ -3,8 +3,8 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/AppController.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
-#include "match/screens/ScreenKit.h"
 #include "meta/menu/MenuController.h"
 #include "platform/DialogQueue.h"
 
