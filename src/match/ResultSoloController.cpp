@@ -5,6 +5,7 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
@@ -13,7 +14,6 @@
 #include "match/FlowHud.h"
 #include "match/screens/LeaveMatch.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/menu/MenuController.h"
 #include "rewards/Quillory.h"
 
 namespace bm {
@@ -217,7 +217,7 @@ void ResultSoloController::FreeSpin() {
                 return;
             }
             if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
-            MenuController::loadGacha = true;
+            Navigation::OpenGachaOnReturn();
             SecurePrefs::SetBool("user_first_gacha", false);
             if (MobileController* s = MobileController::Shell()) s->SaveProgress();
             self->LoadMenu();

@@ -90,6 +90,7 @@ void RegisterMetaTypes() {
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
         .Add<EventBase>("Meta.EventBase")
+        .Add<MenuController>("MenuController")
         .Add<SettingsController>("SettingsController")
         .Add<GDPRController>("GDPRController")
         .Add<ToggleSetting>("ToggleSetting")

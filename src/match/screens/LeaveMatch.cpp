@@ -3,6 +3,7 @@
 #include "arena/GameController.h"
 #include "arena/catalogues/Map.h"
 #include "engine/scene/Scene.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/store/SecurePrefs.h"
 
@@ -21,8 +22,8 @@ void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& result
             if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
         if (playAgain)
             SceneManager::Load("Game", LoadMode::Additive);
-        else if (SceneManager::CanLoad("Menu"))
-            SceneManager::Load("Menu", LoadMode::Additive);
+        else
+            Navigation::ToMenu();
     });
 }
 

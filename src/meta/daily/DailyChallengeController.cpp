@@ -6,6 +6,7 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/Extensions.h"
 #include "foundation/kit/CurrencyEffectController.h"
@@ -16,7 +17,6 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
@@ -391,12 +391,10 @@ void DailyChallengeController::Back() {
     Tweens::To<float>([] { return 0.f; }, [](const float&) {}, 1.f, d).OnComplete([play] {
         screen::UnblockInput();
         if (SceneManager::IsLoaded("DailyChallenge")) SceneManager::Unload("DailyChallenge");
-        if (MenuController* menu = MenuController::Instance()) {
-            if (play)
-                menu->LoadLoadingScene();
-            else
-                menu->ShowUserInterface();
-        }
+        if (play)
+            Navigation::ToLoading();
+        else
+            Navigation::ShowMenu();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/kit/ScreenKit.h"
@@ -42,6 +43,25 @@ void MenuController::Describe(Fields<MenuController>& f) {
     f.Op("Settings", &C::Settings).Op("GameModeSelector", &C::GameModeSelector);
     f.Op("CosmeticSelector", &C::CosmeticSelector).Op("MapsSelector", &C::MapsSelector).Op("Shop", &C::Shop);
     f.Op("ShowGDPR", &C::ShowGDPR);
+}
+
+void MenuController::Awake() {
+    SceneSingleton<MenuController>::Awake();
+    // Only the scene's one menu answers the road, from the moment it wakes.
+    if (Instance() != this) return;
+    Ref<MenuController> self(this);
+    Navigation::Menu does;
+    does.showInterface = [self] { self->ShowUserInterface(); };
+    does.showChosenMap = [self] { self->SetMapMenu(); };
+    does.toLoading = [self] { self->LoadLoadingScene(); };
+    does.toGame = [self] { self->LoadGameScene(); };
+    does.consentClosed = [self] { self->UpdateGDPRUIWait(); };
+    Navigation::RegisterMenu(*this, std::move(does));
+}
+
+void MenuController::OnDestroy() {
+    Navigation::UnregisterMenu(*this);
+    SceneSingleton<MenuController>::OnDestroy();
 }
 
 void MenuController::OnEnable() {
@@ -89,8 +109,7 @@ void MenuController::Start() {
                 self->actions->Enqueue(a);
             }
         }
-        if (loadGacha) {
-            loadGacha = false;
+        if (Navigation::TakeGachaOnReturn()) {
             if (SceneManager::CanLoad("Gacha")) {
                 auto a = std::make_shared<ActionQueue::Action>();
                 a->start = [] { SceneManager::Load("Gacha", LoadMode::Additive); };
