@@ -5,6 +5,8 @@
 #include "arena/avatar/Looks.h"
 #include "arena/avatar/Player.h"
 #include "arena/bots/NPC.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "arena/crowd/LevelTable.h"
 #include "arena/input/CameraController.h"
 #include "arena/input/Steering.h"
@@ -19,8 +21,6 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/catalogues/Map.h"
 #include "meta/missions/MissionSet.h"
 
 namespace bm {

@@ -7,6 +7,7 @@
 #include "foundation/app/AppController.h"
 #include "foundation/app/GameBridge.h"
 #include "foundation/app/MetaHooks.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Spawner.h"
@@ -89,6 +90,7 @@ void ResetFoundationState() {
     MobileController::ResetState();
     UserData::Reset();
     MetaHooks::Reset();
+    Navigation::Reset();
     Quillory::ResetState();
     EzLauncher::OnProgress().Clear();
     DisconnectMetaGame();

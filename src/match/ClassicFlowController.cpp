@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "engine/tween/Tween.h"
 #include "foundation/app/UserData.h"
+#include "foundation/kit/PopIn.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"

@@ -9,23 +9,13 @@
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
+#include "foundation/kit/ScreenRules.h"
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace bm {
-
-namespace hud {
-/// Scale 0 and alpha 0: out of sight until popped in.
-void Stage(Object* panel, CanvasGroup* group);
-/// Scale to 1 in 0.3 s (back-out) while the group fades to 1 in 0.1 s, after a delay.
-void PopIn(Object* panel, CanvasGroup* group, float delay = 0);
-/// Scale to 0 in 0.3 s (back-in) and fade to 0 in 0.1 s, after a delay.
-void PopOut(Object* panel, CanvasGroup* group, float delay = 0, bool deactivate = false);
-/// The countdown texts' beat: squash, stretch, back to 1, 0.05 s each.
-void Pulse(Object* text);
-} // namespace hud
 
 /// The warm-up countdown before the match starts.
 struct WarmUpCountdown {
@@ -151,8 +141,5 @@ public:
     /// Hides the marker of an avatar that was just eliminated.
     void Remove(const std::vector<Ref<Player>>& all, const Player& eliminated);
 };
-
-/// "1,234" for a count; the flows' only number form.
-std::string Grouped(int64_t value);
 
 } // namespace bm

@@ -1,9 +1,7 @@
 #include "match/MatchStats.h"
 
-#include "arena/GameController.h"
 #include "arena/flow/ChestController.h"
 #include "engine/core/Clock.h"
-#include "engine/scene/Scene.h"
 #include "foundation/analytics/FireBase.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
@@ -94,16 +92,6 @@ void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAn
 
 void MatchStats::DimMusic() {
     if (MainController* main = MainController::Instance()) main->DimBackgroundMusic(false);
-}
-
-void MatchStats::LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene) {
-    for (auto& o : instantiated)
-        if (o) Object::Destroy(*o);
-    instantiated.clear();
-    if (!GameController::gameMap.empty()) SceneManager::Unload(GameController::gameMap);
-    SceneManager::Unload("Game");
-    SceneManager::Unload(resultScene);
-    if (SceneManager::CanLoad("Menu")) SceneManager::Load("Menu", LoadMode::Additive);
 }
 
 } // namespace bm

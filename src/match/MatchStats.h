@@ -33,9 +33,6 @@ public:
     static void ShowChest(std::function<void()> done);
     /// The music's low-pass moves to its dimmed value.
     static void DimMusic();
-    /// Back to the menu from a result screen: destroys what the match made and
-    /// unloads the map, "Game" and the result scene.
-    static void LeaveMatch(std::vector<Ref<Object>>& instantiated, const std::string& resultScene);
 };
 
 } // namespace bm

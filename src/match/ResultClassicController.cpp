@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "arena/GameController.h"
+#include "arena/catalogues/Map.h"
 #include "engine/scene/Resources.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
+#include "match/screens/LeaveMatch.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/catalogues/Map.h"
-#include "meta/menu/MenuController.h"
 #include "rewards/Quillory.h"
 
 namespace bm {
@@ -419,7 +420,7 @@ void ResultClassicController::FreeSpin() {
         [self](bool earned) {
             if (!self || !earned) return;
             if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
-            MenuController::loadGacha = true;
+            Navigation::OpenGachaOnReturn();
             SecurePrefs::SetBool(FirstGacha, false);
             Save();
             self->LoadMenu();
@@ -429,7 +430,7 @@ void ResultClassicController::FreeSpin() {
 
 void ResultClassicController::TutorialFreeSpin() {
     if (leaving) return;
-    MenuController::loadGacha = true;
+    Navigation::OpenGachaOnReturn();
     SecurePrefs::SetBool(FirstGacha, false);
     Save();
     LoadMenu();

@@ -1,18 +1,19 @@
 #include "match/ResultSoloController.h"
 
 #include "arena/GameController.h"
+#include "arena/catalogues/Map.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/ads/AdController.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
+#include "match/screens/LeaveMatch.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/catalogues/Map.h"
-#include "meta/menu/MenuController.h"
 #include "rewards/Quillory.h"
 
 namespace bm {
@@ -216,7 +217,7 @@ void ResultSoloController::FreeSpin() {
                 return;
             }
             if (AppController* app = AppController::Existing()) app->IncrementWatchAdsMission();
-            MenuController::loadGacha = true;
+            Navigation::OpenGachaOnReturn();
             SecurePrefs::SetBool("user_first_gacha", false);
             if (MobileController* s = MobileController::Shell()) s->SaveProgress();
             self->LoadMenu();

@@ -1,11 +1,11 @@
 #include "meta/MetaTypes.h"
 
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "engine/core/Types.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/store/RemoteVars.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
-#include "meta/catalogues/Map.h"
 #include "meta/catalogues/Shop.h"
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
@@ -90,6 +90,7 @@ void RegisterMetaTypes() {
         .Add<MissionSet>("Meta.MissionSet")
         .Add<MissionManager>("Meta.MissionManager")
         .Add<EventBase>("Meta.EventBase")
+        .Add<MenuController>("MenuController")
         .Add<SettingsController>("SettingsController")
         .Add<GDPRController>("GDPRController")
         .Add<ToggleSetting>("ToggleSetting")

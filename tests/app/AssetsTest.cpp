@@ -1,12 +1,12 @@
 #include "app/GameHost.h"
 #include "arena/Global.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "foundation/app/CountedProgress.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "rewards/ProgressTracker.h"
 #include "standin/BackendContent.h"
 

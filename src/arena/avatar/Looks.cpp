@@ -2,10 +2,10 @@
 
 #include "arena/Global.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
-#include "meta/catalogues/Cosmetics.h"
 
 namespace bm {
 

@@ -1,10 +1,10 @@
 #include "arena/props/Wanderers.h"
 
 #include "arena/avatar/Looks.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
-#include "meta/catalogues/Cosmetics.h"
 
 namespace bm {
 

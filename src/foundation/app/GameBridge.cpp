@@ -1,13 +1,13 @@
 #include "foundation/app/GameBridge.h"
 
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/MetaStore.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
-#include "meta/catalogues/Map.h"
 #include "meta/missions/MissionManager.h"
 #include "meta/missions/MissionSet.h"
 

@@ -1,6 +1,7 @@
 #include "foundation/media/MainController.h"
 
 #include "engine/tween/Tween.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/shell/MobileController.h"
@@ -16,11 +17,7 @@ void MainController::Start() {
     PlayBackgroundMusic();
     FadeController::Show([] {
         if (SceneManager::IsLoaded("Game")) return;
-        if (!SceneManager::CanLoad("Menu")) {
-            Log::Warning("There is no menu scene to load.");
-            return;
-        }
-        SceneManager::Load("Menu", LoadMode::Additive);
+        if (!Navigation::ToMenu()) Log::Warning("There is no menu scene to load.");
     });
 }
 

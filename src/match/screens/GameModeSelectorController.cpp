@@ -1,12 +1,12 @@
 #include "match/screens/GameModeSelectorController.h"
 
 #include "engine/widgets/WidgetTweens.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/screens/ScreenKit.h"
 #include "match/screens/ScreenRules.h"
-#include "meta/menu/MenuController.h"
 
 #include <algorithm>
 
@@ -136,7 +136,7 @@ void GameModeSelectorController::Back() {
 
 Routine GameModeSelectorController::BackThen() {
     co_await Wait::For(2 * animationDuration);
-    if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
+    Navigation::ShowMenu();
     // By name, not the top of the stack: a screen opened over this one while
     // it closed (the shop from the coin counter) must not be closed instead.
     AdditiveSceneManager::Instance().DestroyScene("GameModeSelector");

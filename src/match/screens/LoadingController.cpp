@@ -2,8 +2,8 @@
 
 #include "engine/scene/Time.h"
 #include "engine/widgets/WidgetTweens.h"
-#include "match/screens/ScreenKit.h"
-#include "meta/menu/MenuController.h"
+#include "foundation/app/Navigation.h"
+#include "foundation/kit/ScreenKit.h"
 
 namespace bm {
 
@@ -18,7 +18,7 @@ void LoadingController::Start() {
 
 void LoadingController::Update() {
     if (!counter.Step(Time::Delta())) return;
-    if (MenuController* menu = MenuController::Instance()) menu->LoadGameScene();
+    Navigation::ToGame();
 }
 
 } // namespace bm

@@ -2,14 +2,13 @@
 
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
-#include "match/screens/ScreenRules.h"
-#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 
 #include <cctype>
@@ -229,7 +228,7 @@ void MapSelectorController::EquipMap() {
     Map::EquipMap(map.id);
     UpdateMapUI(false);
     UpdateButtonAndBubbleUI(true);
-    if (MenuController* menu = MenuController::Instance()) menu->SetMapMenu();
+    Navigation::ShowChosenMap();
 }
 
 void MapSelectorController::Back() {
@@ -256,7 +255,7 @@ void MapSelectorController::Back() {
         // By name, not the top of the stack: a screen opened over this one while
         // it closed (the shop from the coin counter) must not be closed instead.
         AdditiveSceneManager::Instance().DestroyScene("MapSelector");
-        if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
+        Navigation::ShowMenu();
     });
 }
 

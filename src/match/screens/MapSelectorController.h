@@ -4,13 +4,13 @@
 // when it is a coin map, or shows the progress of the mission that unlocks it.
 // Input is blocked while it comes in and while it goes. The back key leaves
 // as its Back button does.
+#include "arena/catalogues/Map.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Text.h"
-#include "meta/catalogues/Map.h"
 
 #include <memory>
 #include <vector>

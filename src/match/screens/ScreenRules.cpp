@@ -67,25 +67,7 @@ std::vector<float> MarkerPositions(const std::vector<int>& thresholds, float wid
     return xs;
 }
 
-int BackdropNumber(const std::string& sceneName) {
-    if (sceneName == "Level1" || sceneName == "Level1_new") return 1;
-    if (sceneName == "Level2") return 2;
-    if (sceneName == "Level3") return 3;
-    return 0;
-}
-
-std::string DefaultPlayerName(const std::string& stored, int randomNumber) {
-    if (!stored.empty()) return stored;
-    return "Player" + std::to_string(randomNumber);
-}
-
 int CardForMode(int storedMode, int cardCount) { return storedMode >= 0 && storedMode < cardCount ? storedMode : 0; }
-
-int StepIndex(int index, int delta, int count) {
-    if (count <= 0) return 0;
-    int i = (index + delta) % count;
-    return i < 0 ? i + count : i;
-}
 
 bool LoadingCounter::Step(float dt) {
     if (done) return false;

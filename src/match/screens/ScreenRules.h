@@ -1,7 +1,7 @@
 #pragma once
 // The plain rules of the screens around a match: timeline times, texts built
-// from numbers, which button leads out, marker positions, the menu backdrop,
-// the default name and the loading hand-over. Free functions, no scene needed.
+// from numbers, which button leads out, marker positions, the mode card and
+// the loading hand-over. Free functions, no scene needed.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,17 +42,8 @@ ExitButtons ExitChoice(int sceneType, bool connected, bool adFailed);
 /// The threshold markers' x positions on a bar of `width`: (v / last - 0.5) * width.
 std::vector<float> MarkerPositions(const std::vector<int>& thresholds, float width);
 
-/// The menu backdrop of a stored map scene: 1 to 3, or 0 for any other name.
-int BackdropNumber(const std::string& sceneName);
-
-/// The name of a player who has none: "Player" and a number 0 to 9999.
-std::string DefaultPlayerName(const std::string& stored, int randomNumber);
-
 /// A stored mode that has no card selects card 0.
 int CardForMode(int storedMode, int cardCount);
-
-/// Steps through `count` entries with wrap-around.
-int StepIndex(int index, int delta, int count);
 
 /// The loading screen's counter: hands over once, on the first frame on which
 /// at least `delay` seconds have been counted.

@@ -5,13 +5,11 @@
 #include "match/screens/GameModeSelectorController.h"
 #include "match/screens/LoadingController.h"
 #include "match/screens/MapSelectorController.h"
-#include "meta/menu/MenuController.h"
 
 namespace bm {
 
 void RegisterScreenTypes() {
     TypeRegistry::Get()
-        .Add<MenuController>("MenuController")
         .Add<LoadingController>("LoadingController")
         .Add<GameModeUI>("GameModeUI")
         .Add<GameModeUIController>("GameModeUIController")

@@ -1,22 +1,22 @@
 #include "meta/daily/DailyChallengeController.h"
 
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/Extensions.h"
 #include "foundation/kit/CurrencyEffectController.h"
 #include "foundation/kit/Panels.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
@@ -391,12 +391,10 @@ void DailyChallengeController::Back() {
     Tweens::To<float>([] { return 0.f; }, [](const float&) {}, 1.f, d).OnComplete([play] {
         screen::UnblockInput();
         if (SceneManager::IsLoaded("DailyChallenge")) SceneManager::Unload("DailyChallenge");
-        if (MenuController* menu = MenuController::Instance()) {
-            if (play)
-                menu->LoadLoadingScene();
-            else
-                menu->ShowUserInterface();
-        }
+        if (play)
+            Navigation::ToLoading();
+        else
+            Navigation::ShowMenu();
     });
 }
 

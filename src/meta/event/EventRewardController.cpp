@@ -1,13 +1,13 @@
 #include "meta/event/EventRewardController.h"
 
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/widgets/WidgetTweens.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/screens/ScreenKit.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
@@ -180,12 +180,10 @@ Routine EventRewardController::Closing() {
     // By name, not the top of the stack: a screen opened over this one while
     // it closed (the shop from the coin counter) must not be closed instead.
     AdditiveSceneManager::Instance().DestroyScene("EventReward");
-    if (MenuController* menu = MenuController::Instance()) {
-        if (play)
-            menu->LoadLoadingScene();
-        else
-            menu->ShowUserInterface();
-    }
+    if (play)
+        Navigation::ToLoading();
+    else
+        Navigation::ShowMenu();
 }
 
 void EventRewardController::OnDestroy() {

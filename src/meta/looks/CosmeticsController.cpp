@@ -3,18 +3,17 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
-#include "match/screens/ScreenRules.h"
 #include "meta/looks/LooksAds.h"
 #include "meta/looks/LooksScreen.h"
 #include "meta/looks/ShopController.h"
-#include "meta/menu/MenuController.h"
 #include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
@@ -481,7 +480,7 @@ void CosmeticsController::Back() {
     Tweens::To<float>([length] { return length; }, [](const float&) {}, 0.f, length).SetTarget(this).OnComplete([self] {
         screen::UnblockInput();
         if (CosmeticsController* c = self.Get()) looks::PopScreen(*c);
-        if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
+        Navigation::ShowMenu();
     });
 }
 

@@ -5,13 +5,13 @@
 // button say how the item is had: wear it, buy it, the mission that unlocks
 // it, or an ad towards that mission. Every opening starts afresh on the
 // costumes at the equipped looks.
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Slider.h"
 #include "engine/widgets/Text.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/looks/LooksRules.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 // The rules of the looks screens that need no scene: which items a screen
 // lists, what the info bubble offers for an item, and the store keys of each
 // kind of look.
-#include "meta/catalogues/Cosmetics.h"
+#include "arena/catalogues/Cosmetics.h"
 
 #include <functional>
 #include <memory>

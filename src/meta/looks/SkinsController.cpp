@@ -5,9 +5,9 @@
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/core/Extensions.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
 #include "meta/looks/LooksScreen.h"
 
 #include <algorithm>

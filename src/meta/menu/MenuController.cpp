@@ -5,16 +5,17 @@
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
 #include "match/MatchRules.h"
-#include "match/screens/ScreenKit.h"
-#include "match/screens/ScreenRules.h"
 #include "meta/event/EventRewardController.h"
+#include "meta/menu/MenuRules.h"
 #include "meta/preview/AvatarView.h"
 #include "meta/settings/GDPRController.h"
 
@@ -44,8 +45,27 @@ void MenuController::Describe(Fields<MenuController>& f) {
     f.Op("ShowGDPR", &C::ShowGDPR);
 }
 
+void MenuController::Awake() {
+    SceneSingleton<MenuController>::Awake();
+    // Only the scene's one menu answers the road, from the moment it wakes.
+    if (Instance() != this) return;
+    Ref<MenuController> self(this);
+    Navigation::Menu does;
+    does.showInterface = [self] { self->ShowUserInterface(); };
+    does.showChosenMap = [self] { self->SetMapMenu(); };
+    does.toLoading = [self] { self->LoadLoadingScene(); };
+    does.toGame = [self] { self->LoadGameScene(); };
+    does.consentClosed = [self] { self->UpdateGDPRUIWait(); };
+    Navigation::RegisterMenu(*this, std::move(does));
+}
+
+void MenuController::OnDestroy() {
+    Navigation::UnregisterMenu(*this);
+    SceneSingleton<MenuController>::OnDestroy();
+}
+
 void MenuController::OnEnable() {
-    playerName = screen::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
+    playerName = menu::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
     SecurePrefs::SetString("player_name", playerName);
     Save();
 }
@@ -89,8 +109,7 @@ void MenuController::Start() {
                 self->actions->Enqueue(a);
             }
         }
-        if (loadGacha) {
-            loadGacha = false;
+        if (Navigation::TakeGachaOnReturn()) {
             if (SceneManager::CanLoad("Gacha")) {
                 auto a = std::make_shared<ActionQueue::Action>();
                 a->start = [] { SceneManager::Load("Gacha", LoadMode::Additive); };
@@ -150,7 +169,7 @@ void MenuController::ShowUserInterface() {
 }
 
 void MenuController::SetMapMenu() {
-    int n = screen::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
+    int n = menu::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
     if (n == 0 || static_cast<int>(maps.size()) < n) {
         if (!maps.empty() && maps[0]) maps[0]->SetActive(true);
         return;

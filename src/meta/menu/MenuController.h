@@ -1,8 +1,9 @@
 #pragma once
 // The main menu, scene "Menu": the name tag, the chosen mode's best score, the
 // experience, the chosen map's backdrop, and the way into a match through the
-// loading screen. Screens opened from here call ShowUserInterface when they
-// close; the loading screen calls LoadGameScene when its bar is full.
+// loading screen. It answers the road's requests (`Navigation`): screens opened
+// from here ask for the menu back when they close, and the loading screen asks
+// for the match when its bar is full.
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "engine/widgets/InputField.h"
@@ -22,8 +23,6 @@ class AvatarView;
 
 class MenuController : public SceneSingleton<MenuController> {
 public:
-    /// Open the coin wheel at the next menu start (set by the result screens).
-    static inline bool loadGacha = false;
     static inline bool isFirstLaunch = true;
     static inline bool isFirstBuff = true;
 
@@ -43,8 +42,10 @@ public:
     std::vector<Ref<Object>> maps;
     std::string playerName;
 
+    void Awake() override;
     void OnEnable() override;
     void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
     void ShowUserInterface();

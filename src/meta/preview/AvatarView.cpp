@@ -2,6 +2,7 @@
 
 #include "arena/avatar/Looks.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "arena/crowd/Follower.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -11,7 +12,6 @@
 #include "engine/widgets/Canvas.h"
 #include "engine/widgets/Graphic.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Cosmetics.h"
 
 #include <algorithm>
 #include <cmath>

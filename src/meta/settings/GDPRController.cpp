@@ -2,8 +2,8 @@
 
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/shell/MobileController.h"
-#include "meta/menu/MenuController.h"
 
 namespace bm {
 
@@ -63,7 +63,7 @@ void GDPRController::Understand() {
 void GDPRController::Back() {
     if (leaving) return;
     leaving = true;
-    if (MenuController* menu = MenuController::Instance()) menu->UpdateGDPRUIWait();
+    Navigation::ConsentClosed();
     SceneManager::Unload("GDPR");
 }
 

@@ -2,10 +2,10 @@
 
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/AppController.h"
+#include "foundation/app/Navigation.h"
 #include "foundation/core/AdditiveSceneManager.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
-#include "match/screens/ScreenKit.h"
-#include "meta/menu/MenuController.h"
 #include "platform/DialogQueue.h"
 
 namespace bm {
@@ -164,7 +164,7 @@ void SettingsController::Back() {
 
 Routine SettingsController::BackRoutine() {
     co_await Wait::For(userInterface.Hide());
-    if (MenuController* menu = MenuController::Instance()) menu->ShowUserInterface();
+    Navigation::ShowMenu();
     // By name, not the top of the stack: a screen opened over this one while
     // it closed (the shop from the coin counter) must not be closed instead.
     AdditiveSceneManager::Instance().DestroyScene("Settings");

@@ -3,9 +3,9 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
+#include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/screens/ScreenKit.h"
 
 namespace bm {
 

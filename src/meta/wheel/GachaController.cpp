@@ -4,11 +4,11 @@
 #include "engine/scene/Scene.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
+#include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "match/FlowHud.h"
-#include "match/screens/ScreenKit.h"
 
 #include <cmath>
 

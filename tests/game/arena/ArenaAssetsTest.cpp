@@ -1,13 +1,13 @@
 // The arena's authored data loads, and the templates make what the set-up needs.
 #include "app/GameHost.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/GameAssets.h"
-#include "meta/catalogues/Cosmetics.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,8 @@
 
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "arena/crowd/Follower.h"
 #include "arena/crowd/Formation.h"
 #include "arena/map/LevelController.h"
@@ -17,8 +19,6 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/Time.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/catalogues/Map.h"
 #include "meta/missions/MissionSet.h"
 
 #include <algorithm>

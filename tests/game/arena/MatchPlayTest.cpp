@@ -7,6 +7,8 @@
 #include "app/GameHost.h"
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/navigation/NavigationTypes.h"
@@ -14,8 +16,6 @@
 #include "engine/scene/Time.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/catalogues/Map.h"
 
 #include <cmath>
 #include <filesystem>

@@ -8,6 +8,8 @@
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
 #include "arena/bots/NPC.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "arena/map/LevelController.h"
 #include "arena/props/Snowman.h"
 #include "engine/audio/AudioTypes.h"
@@ -16,8 +18,6 @@
 #include "engine/scene/Time.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/catalogues/Map.h"
 #include "meta/missions/MissionSet.h"
 
 #include <filesystem>

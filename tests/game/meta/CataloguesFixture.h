@@ -3,9 +3,9 @@
 // loaded: a real store, the costumes, faces, circles and the mission set.
 #include "../foundation/FoundationFixture.h"
 #include "app/GameHost.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/tween/Tween.h"
 #include "game/GameAssets.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/missions/MissionSet.h"
 
 #include <gtest/gtest.h>

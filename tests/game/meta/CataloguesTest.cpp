@@ -1,11 +1,11 @@
 // The look, map and event catalogues.
 #include "arena/avatar/Looks.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "engine/render/Texture.h"
 #include "game/GameAssets.h"
 #include "meta/MetaStore.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/EventController.h"
-#include "meta/catalogues/Map.h"
 
 #include <gtest/gtest.h>
 #include <set>

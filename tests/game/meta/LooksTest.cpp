@@ -1,12 +1,12 @@
 // The looks screens, the shop and the skins screen, on their real scenes.
 #include "CataloguesFixture.h"
 #include "app/GameHost.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/tween/Tween.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "game/GameAssets.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/catalogues/Shop.h"
 #include "meta/looks/CosmeticsController.h"
 #include "meta/looks/LooksAds.h"

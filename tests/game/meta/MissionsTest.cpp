@@ -1,9 +1,9 @@
 // Missions: progress, completion events, stored progress, objective texts, and
 // the authored set held against the catalogues.
+#include "arena/catalogues/Cosmetics.h"
+#include "arena/catalogues/Map.h"
 #include "game/GameAssets.h"
 #include "meta/MetaStore.h"
-#include "meta/catalogues/Cosmetics.h"
-#include "meta/catalogues/Map.h"
 #include "meta/daily/DailyRules.h"
 #include "meta/missions/MissionSet.h"
 

@@ -1,10 +1,10 @@
 // The menu's badges, the coin wheel's sectors, the event snowmen's places,
 // the event screen's opening reward and the daily gift's costume draw.
 #include "../foundation/FoundationFixture.h"
+#include "arena/catalogues/Cosmetics.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/RectTransform.h"
 #include "foundation/store/RemoteVars.h"
-#include "meta/catalogues/Cosmetics.h"
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/event/EventRewardController.h"

@@ -1,8 +1,11 @@
+#include "foundation/kit/ScreenRules.h"
 #include "match/screens/ScreenRules.h"
+#include "meta/menu/MenuRules.h"
 
 #include <gtest/gtest.h>
 
 using namespace bm::screen;
+using namespace bm::menu;
 
 TEST(ScreenRules, RankTitleSuffixes) {
     struct {

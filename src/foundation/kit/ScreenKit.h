@@ -1,5 +1,5 @@
 #pragma once
-// Staging and showing for the screens around a match: elements are moved out
+// Staging and showing for every screen of the game: elements are moved out
 // of sight once with their shown state kept, then brought back on one tween
 // timeline. The cover and the input blocker are reached through here too, so
 // that the screens depend on one small seam.
@@ -59,14 +59,10 @@ void CoverHide(std::function<void()> whenClear = {});
 void DimMusic();
 void RestoreMusic();
 
-/// The player's wallet and level moved by a reward, with its fly-in.
-/// Leaves a match from its result screen under the cover: destroys what the
-/// match made, unloads the map, "Game" and the result scene, then loads the
-/// menu, or with playAgain a new match.
-void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain);
-/// Destroys every object of the match's clean-up list that still lives.
+/// Destroys every object of a clean-up list that still lives.
 void DestroyAllObject(const std::vector<Ref<Object>>& instantiated);
 
+/// The player's wallet and level moved by a reward, with its fly-in.
 void PayCoins(int coins, Vec2 from);
 /// Where a reward's fly-in starts from a panel that shows the amount: just
 /// above it, so that its floating "+N" does not cover the panel's own number.

@@ -1,4 +1,4 @@
-#include "meta/catalogues/Cosmetics.h"
+#include "arena/catalogues/Cosmetics.h"
 
 #include "arena/Global.h"
 #include "engine/render/Texture.h"

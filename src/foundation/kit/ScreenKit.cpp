@@ -1,8 +1,6 @@
-#include "match/screens/ScreenKit.h"
+#include "foundation/kit/ScreenKit.h"
 
-#include "arena/GameController.h"
 #include "engine/scene/Input.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/widgets/EventSystem.h"
 #include "engine/widgets/Selectable.h"
@@ -12,8 +10,6 @@
 #include "foundation/media/FadeController.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
-#include "foundation/store/SecurePrefs.h"
-#include "meta/catalogues/Map.h"
 #include "ui/windows/WindowsManager.h"
 
 #include <algorithm>
@@ -109,24 +105,6 @@ void RestoreMusic() {
 void DestroyAllObject(const std::vector<Ref<Object>>& instantiated) {
     for (const auto& o : instantiated)
         if (o) Object::Destroy(*o);
-}
-
-void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& resultScene, bool playAgain) {
-    BlockInput();
-    CoverShow([instantiated = std::move(instantiated), resultScene, playAgain] {
-        if (!playAgain) RestoreMusic();
-        UnblockInput();
-        DestroyAllObject(instantiated);
-        std::string map = GameController::gameMap.empty()
-                              ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
-                              : GameController::gameMap;
-        for (const std::string& name : {map, std::string("Game"), resultScene})
-            if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);
-        if (playAgain)
-            SceneManager::Load("Game", LoadMode::Additive);
-        else if (SceneManager::CanLoad("Menu"))
-            SceneManager::Load("Menu", LoadMode::Additive);
-    });
 }
 
 void PayCoins(int coins, Vec2 from) {

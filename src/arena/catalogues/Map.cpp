@@ -1,4 +1,4 @@
-#include "meta/catalogues/Map.h"
+#include "arena/catalogues/Map.h"
 
 #include "arena/Global.h"
 #include "engine/render/Texture.h"
