@@ -2,6 +2,7 @@
 
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Types.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/store/RemoteVars.h"
@@ -15,7 +16,6 @@
 #include "meta/menu/MenuBadges.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/settings/GDPRController.h"
 #include "meta/settings/SettingsController.h"
 #include "meta/wheel/BuffController.h"

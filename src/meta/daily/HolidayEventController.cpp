@@ -1,11 +1,11 @@
 #include "meta/daily/HolidayEventController.h"
 
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Clock.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/daily/DailyRules.h"
-#include "meta/missions/MissionSet.h"
 
 namespace bm {
 

@@ -4,9 +4,9 @@
 // day that holds the next day back until it is opened. It lives for the
 // process; the whole feature sleeps unless "holiday2018" / "is_active" is 1,
 // and the game reports to it only while `isActive` is set.
+#include "arena/missions/Mission.h"
 #include "engine/core/Event.h"
 #include "foundation/core/Singleton.h"
-#include "meta/missions/Mission.h"
 
 #include <cstdint>
 #include <functional>

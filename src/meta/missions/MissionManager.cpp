@@ -1,9 +1,9 @@
 #include "meta/missions/MissionManager.h"
 
 #include "arena/GameController.h"
+#include "arena/missions/MissionSet.h"
 #include "foundation/app/CountedProgress.h"
 #include "foundation/app/UserData.h"
-#include "meta/missions/MissionSet.h"
 #include "rewards/Quillory.h"
 
 namespace bm {

@@ -2,12 +2,12 @@
 // reports of each rotation day, the gift that holds the day, and the switch
 // that keeps it all asleep by default.
 #include "../foundation/FoundationFixture.h"
+#include "arena/missions/MissionSet.h"
+#include "foundation/store/MetaStore.h"
 #include "foundation/store/RemoteVars.h"
 #include "match/MatchStats.h"
-#include "meta/MetaStore.h"
 #include "meta/daily/DailyRules.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/missions/MissionSet.h"
 
 using namespace bm;
 using O = Mission::Objective;
