@@ -6,6 +6,7 @@
 #include "engine/core/Types.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/store/RemoteVars.h"
+#include "meta/GameBridge.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Shop.h"
 #include "meta/daily/DailyChallengeController.h"
@@ -108,6 +109,7 @@ void RegisterMetaTypes() {
         .Add<GachaController>("GachaController");
     RegisterLooksTypes();
     InstallHooks();
+    MetaHooks::SetConnection(ConnectMetaGame);
 }
 
 } // namespace bm

@@ -1,4 +1,4 @@
-#include "foundation/app/GameBridge.h"
+#include "meta/GameBridge.h"
 
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
@@ -85,8 +85,4 @@ void ConnectMetaGame() {
         };
 }
 
-} // namespace bm
-
-namespace bm {
-void DisconnectMetaGame() { MetaStore::Use(MetaStore{}); }
 } // namespace bm
