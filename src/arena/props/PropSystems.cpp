@@ -109,7 +109,7 @@ void SpawnedParticle::Update() {
 namespace {
 struct WallSystemState {
     Ref<GameController> gameController;
-    bool settled = false;
+    bool counted = false; // something counts a toppled wall
     std::vector<Ref<Object>> destroyedObjects;
 };
 WallSystemState& WallState() {
@@ -133,15 +133,13 @@ void PropSystems::Walls() {
     WallSystemState& state = WallState();
     if (!state.gameController) {
         state.gameController = Ref<GameController>(GameController::Instance());
-        state.settled = false;
+        state.counted = false;
         // A new match: the walls of the last one went with its scene.
         std::erase_if(state.destroyedObjects, [](const Ref<Object>& o) { return !o; });
         return;
     }
-    // The walls start a frame after the match is found, once what counts
-    // their toppling (the match scene's missions) is there.
-    if (!state.settled) {
-        state.settled = ArenaEvents::WallToppled().Count() > 0;
+    if (!state.counted) {
+        state.counted = ArenaEvents::WallToppled().Count() > 0;
         return;
     }
     const float dt = Time::Delta();
