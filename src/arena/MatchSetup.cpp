@@ -11,6 +11,7 @@
 #include "arena/input/CameraController.h"
 #include "arena/input/Steering.h"
 #include "arena/map/LevelController.h"
+#include "arena/missions/MissionSet.h"
 #include "arena/props/ChestComponent.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Resources.h"
@@ -21,7 +22,6 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 
 namespace bm {
 

@@ -5,7 +5,6 @@
 #include "foundation/analytics/FireBase.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
-#include "foundation/app/GameBridge.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/app/Navigation.h"
 #include "foundation/app/UserData.h"
@@ -24,6 +23,7 @@
 #include "foundation/shell/ButtonEx.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/shell/MobileGameSettings.h"
+#include "foundation/store/MetaStore.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
@@ -93,7 +93,7 @@ void ResetFoundationState() {
     Navigation::Reset();
     Quillory::ResetState();
     EzLauncher::OnProgress().Clear();
-    DisconnectMetaGame();
+    MetaStore::Use({});
     PanelCoin::ResetState();
     PanelExperience::ResetState();
     SafeArea::globalSafeAreaPadding = {};

@@ -12,10 +12,10 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
 #include "match/ResultClassicController.h"
-#include "meta/missions/MissionManager.h"
 #include "platform/DialogQueue.h"
 
 namespace bm {
@@ -205,20 +205,12 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     }
 
     Player& human = *player;
-    MissionManager* missions = MissionManager::Instance();
-    if (missions) missions->PlayGame();
-    ReportPlayToDailyChallenge(human);
+    ReportPlay(human);
 
     std::vector<Ref<Player>> finalRanking = FinalRanking();
-    if (missions) missions->PlayerCompletedLevel();
     std::optional<size_t> p = HumanPlace(finalRanking);
     int place = p ? static_cast<int>(*p) + 1 : 0;
-    if (p && *p == 0) {
-        if (missions) missions->PlayerRankFirst();
-        MatchStats::ReportWinToDailyChallenge(gameTimer, human);
-    } else if (p) {
-        MatchStats::ReportLoseToDailyChallenge(human);
-    }
+    MatchEvents::Finished().Raise({GameMode::Classic, p, gameTimer, human});
 
     match::Reward reward = match::PlaceReward(p);
     MatchStats::ApplyBuff(reward);

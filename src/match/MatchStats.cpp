@@ -2,11 +2,9 @@
 
 #include "arena/flow/ChestController.h"
 #include "engine/core/Clock.h"
-#include "foundation/analytics/FireBase.h"
 #include "foundation/media/MainController.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/daily/HolidayEventController.h"
 
 namespace bm {
 
@@ -52,40 +50,6 @@ void MatchStats::RecordSoloResult(int bestScore, float progress) {
     int plays = SecurePrefs::AddInt("solo_play", 1);
     float acc = SecurePrefs::AddFloat("acc_solo", progress);
     SecurePrefs::SetFloat("wr_solo_play", plays > 0 ? acc / static_cast<float>(plays) : 0.f);
-}
-
-namespace {
-HolidayEventController* Daily() {
-    HolidayEventController* daily = HolidayEventController::Existing();
-    return daily && daily->isActive ? daily : nullptr;
-}
-} // namespace
-
-void MatchStats::ReportPlayToDailyChallenge(int highestFollowers, const std::string& skinId,
-                                            const std::string& colorId) {
-    HolidayEventController* daily = Daily();
-    if (!daily) return;
-    daily->MissionPlayGame(highestFollowers);
-    daily->MissionPlayGameDifferentSkin(skinId);
-    daily->MissionPlayGameDifferentCircle(colorId);
-}
-
-// A Classic end tells the analytics service of its outcome only while the
-// daily challenge runs, with the human's crowd and eliminations.
-void MatchStats::ReportWinToDailyChallenge(float secondsLeft, const Player& human) {
-    HolidayEventController* daily = Daily();
-    if (!daily) return;
-    daily->MissionWin(secondsLeft);
-    if (FireBase* analytics = FireBase::Instance())
-        analytics->WinClassicLevel(human.FollowersCount(), human.KillCount());
-}
-
-void MatchStats::ReportLoseToDailyChallenge(const Player& human) {
-    HolidayEventController* daily = Daily();
-    if (!daily) return;
-    daily->MissionLose();
-    if (FireBase* analytics = FireBase::Instance())
-        analytics->LoseClassicLevel(human.FollowersCount(), human.KillCount());
 }
 
 void MatchStats::ShowChest(std::function<void()> done) { ChestController::LoadAndShow(std::move(done)); }

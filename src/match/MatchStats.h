@@ -1,7 +1,7 @@
 #pragma once
-// What every mode's end writes and reports: the statistics in the store, the
-// reward buff, the daily challenge's reports, the gift-box hand-over and the
-// music dim. The flows call these; none of them saves unless it says so.
+// What every mode's end writes: the statistics in the store, the reward buff,
+// the gift-box hand-over and the music dim. The flows call these; none of them
+// saves unless it says so.
 #include "arena/avatar/Player.h"
 #include "match/MatchRules.h"
 
@@ -22,12 +22,6 @@ public:
     static void RecordClassicResult(bool win, int followers, bool countTotalWin);
     /// Solo: best score, plays, accumulated progress and its rate.
     static void RecordSoloResult(int bestScore, float progress);
-
-    // The daily challenge's reports; nothing while it is not active. A play
-    // also reports the costume and circle colour the match dressed the human in.
-    static void ReportPlayToDailyChallenge(int highestFollowers, const std::string& skinId, const std::string& colorId);
-    static void ReportWinToDailyChallenge(float secondsLeft, const Player& human);
-    static void ReportLoseToDailyChallenge(const Player& human);
 
     /// Loads the gift-box screen and calls `done` when the player leaves it.
     static void ShowChest(std::function<void()> done);

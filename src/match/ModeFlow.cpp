@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
 
@@ -110,11 +111,11 @@ int ModeFlow::EliminatedCount() const {
     return out;
 }
 
-void ModeFlow::ReportPlayToDailyChallenge(const Player& human) const {
+void ModeFlow::ReportPlay(const Player& human) const {
     const GameController* game = GameController::Instance();
-    static const std::string none;
-    MatchStats::ReportPlayToDailyChallenge(human.HighestFollowerCount(), game ? game->CurrentPlayerSkinId : none,
-                                           game ? game->CurrentPlayerColorId : none);
+    MatchEvents::Play play{human.HighestFollowerCount(), game ? game->CurrentPlayerSkinId : std::string(),
+                           game ? game->CurrentPlayerColorId : std::string()};
+    MatchEvents::Played().Raise(play);
 }
 
 Routine ModeFlow::AfterEnd(float wait) {

@@ -42,9 +42,9 @@ public:
     static void Describe(Fields<ModeFlow>& f);
 
 protected:
-    /// Tells the daily challenge of a played match: the human's best crowd and
-    /// the costume and circle colour the match dressed it in.
-    void ReportPlayToDailyChallenge(const Player& human) const;
+    /// Raises a played match: the human's best crowd and the costume and
+    /// circle colour the match dressed it in.
+    void ReportPlay(const Player& human) const;
     /// The warm-up panel, warning, hint and clock text as a match begins.
     void StageHud();
     /// Pops in the warm-up and the hint, counts down, then starts the match

@@ -8,11 +8,11 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "match/ClassicFlowController.h"
+#include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
 #include "match/ResultClassicController.h"
 #include "match/ResultSoloController.h"
-#include "meta/missions/MissionManager.h"
 
 namespace bm {
 
@@ -81,8 +81,7 @@ void SoloFlowController::Update() {
 void SoloFlowController::EndGame() {
     Player* human = player.Get();
     if (gameEnded || !human) return;
-    if (MissionManager* missions = MissionManager::Instance()) missions->PlayGame();
-    ReportPlayToDailyChallenge(*human);
+    ReportPlay(*human);
     float progress = GetProgress();
     int reward = MatchStats::ApplyBuff(match::SoloReward(human->FollowersCount(), expCoin));
     MatchStats::RecordSoloResult(bestScore, progress);
@@ -134,10 +133,8 @@ void StayFlowController::EndGame() {
     Player* human = player.Get();
     if (gameEnded || !human || !allPlayers || allPlayers->empty()) return;
     std::vector<Ref<Player>> finalRanking = FinalRanking();
-    MissionManager* missions = MissionManager::Instance();
-    if (missions) missions->PlayerCompletedLevel();
     std::optional<size_t> p = HumanPlace(finalRanking);
-    if (p && *p == 0 && missions) missions->PlayerRankFirst();
+    MatchEvents::Finished().Raise({GameMode::Stay, p, gameTimer, *human});
     int place = p ? static_cast<int>(*p) + 1 : 0;
     match::Reward reward = match::PlaceReward(p); // Stay pays without the buff
     UserData::AddExperience(reward.experience);

@@ -2,9 +2,11 @@
 
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Types.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/store/RemoteVars.h"
+#include "meta/GameBridge.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/catalogues/Shop.h"
 #include "meta/daily/DailyChallengeController.h"
@@ -15,7 +17,6 @@
 #include "meta/menu/MenuBadges.h"
 #include "meta/menu/MenuController.h"
 #include "meta/missions/MissionManager.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/settings/GDPRController.h"
 #include "meta/settings/SettingsController.h"
 #include "meta/wheel/BuffController.h"
@@ -108,6 +109,7 @@ void RegisterMetaTypes() {
         .Add<GachaController>("GachaController");
     RegisterLooksTypes();
     InstallHooks();
+    MetaHooks::SetConnection(ConnectMetaGame);
 }
 
 } // namespace bm

@@ -1,10 +1,10 @@
 #include "arena/catalogues/Cosmetics.h"
 
 #include "arena/Global.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
-#include "meta/MetaStore.h"
-#include "meta/missions/MissionSet.h"
+#include "foundation/store/MetaStore.h"
 
 #include <cmath>
 

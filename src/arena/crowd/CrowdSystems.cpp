@@ -1,5 +1,6 @@
 #include "arena/crowd/CrowdSystems.h"
 
+#include "arena/ArenaEvents.h"
 #include "arena/DecorDice.h"
 #include "arena/GameController.h"
 #include "arena/Global.h"
@@ -11,8 +12,6 @@
 #include "engine/scene/World.h"
 #include "foundation/core/Spawner.h"
 #include "foundation/shell/MobileController.h"
-#include "meta/daily/HolidayEventController.h"
-#include "meta/missions/MissionManager.h"
 
 namespace bm {
 
@@ -59,21 +58,14 @@ struct MatchCrowd {
     void Add(Player* l, FollowerComponent* f) { l->AddFollower(*f, true); }
     void Remove(Player* l, FollowerComponent* f) { l->RemoveFollower(*f, true); }
     void Eliminate(Player* taker, Player* victim) { taker->Eliminate(*victim); }
-    static MissionManager* Missions() { return MissionManager::Instance(); }
-    void ReportTheft() {
-        if (auto* m = Missions()) m->PlayerGetFollowerFromOtherPlayer();
-    }
+    void ReportTheft() { ArenaEvents::FollowerStolen().Raise(); }
     void ReportKill(Player* taker, Player* victim) {
-        if (auto* m = Missions()) m->PlayerKill();
-        if (HolidayEventController* daily = HolidayEventController::Existing(); daily && daily->isActive)
-            daily->MissionKill(taker->KillCount());
+        ArenaEvents::AvatarEliminated().Raise(*taker, *victim);
         if (GameController* game = GameController::Instance())
             if (GameFlowController* flow = game->GetFlow())
                 flow->AnnounceKill(taker->KillCount(), victim->PlayerName());
     }
-    void ReportGain() {
-        if (auto* m = Missions()) m->PlayerGetFollower();
-    }
+    void ReportGain() { ArenaEvents::FollowerGained().Raise(); }
     void Tap() {
         if (MobileController* shell = MobileController::Shell()) shell->TriggerTaptic(2.0f);
     }

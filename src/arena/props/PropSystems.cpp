@@ -1,5 +1,6 @@
 #include "arena/props/PropSystems.h"
 
+#include "arena/ArenaEvents.h"
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
 #include "arena/props/WallRules.h"
@@ -8,7 +9,6 @@
 #include "engine/scene/World.h"
 #include "foundation/app/AppController.h"
 #include "foundation/core/Spawner.h"
-#include "meta/missions/MissionManager.h"
 
 namespace bm {
 
@@ -70,9 +70,10 @@ void MapCornerManager::Update() {
     if (!enabledManager) return;
     for (const Ref<MapCorner>& c : mapCorners)
         if (!c || !c->hitByPlayer) return;
-    MissionManager* missions = MissionManager::Instance();
-    if (!missions) return;
-    missions->PlayerReachAllMapCorners();
+    // The report waits until something counts it: a match scene's missions.
+    Event<>& reached = ArenaEvents::CornersReached();
+    if (reached.Count() == 0) return;
+    reached.Raise();
     enabledManager = false;
 }
 
@@ -108,7 +109,7 @@ void SpawnedParticle::Update() {
 namespace {
 struct WallSystemState {
     Ref<GameController> gameController;
-    Ref<MissionManager> missionManager;
+    bool counted = false; // something counts a toppled wall
     std::vector<Ref<Object>> destroyedObjects;
 };
 WallSystemState& WallState() {
@@ -132,12 +133,13 @@ void PropSystems::Walls() {
     WallSystemState& state = WallState();
     if (!state.gameController) {
         state.gameController = Ref<GameController>(GameController::Instance());
+        state.counted = false;
         // A new match: the walls of the last one went with its scene.
         std::erase_if(state.destroyedObjects, [](const Ref<Object>& o) { return !o; });
         return;
     }
-    if (!state.missionManager) {
-        state.missionManager = Ref<MissionManager>(MissionManager::Instance());
+    if (!state.counted) {
+        state.counted = ArenaEvents::WallToppled().Count() > 0;
         return;
     }
     const float dt = Time::Delta();
@@ -153,7 +155,7 @@ void PropSystems::Walls() {
         w.enabledItem = enabled;
         if (step.annihilate) {
             if (w.GetObject().ActiveInHierarchy() && w.hitByPlayer) {
-                if (MissionManager* m = state.missionManager.Get()) m->PlayerDestroyWall();
+                ArenaEvents::WallToppled().Raise();
                 w.enabledItem = false;
             }
             state.destroyedObjects.push_back(Ref<Object>(&w.GetObject()));

@@ -139,7 +139,6 @@ struct EnumNames<Wall::Direction> {
 };
 
 class GameController;
-class MissionManager;
 
 struct PropSystems {
     /// Degrees a wall may lean from where it stood before it counts as toppled.
@@ -149,9 +148,9 @@ struct PropSystems {
 
     static void Install();
     /// The wall system's run. Its first run takes the match's controller and
-    /// its second the missions; walls are looked at from the third, and only
-    /// while both are there, so a wall never topples into a match that is
-    /// not yet set up.
+    /// its second waits for what counts a toppled wall (the match scene's
+    /// missions); walls are looked at from the third, and only while both are
+    /// there, so a wall never topples into a match that is not yet set up.
     static void Walls();
     static void Chests();
     /// Walls cleared away so far; kept for the match, never emptied.

@@ -2,11 +2,11 @@
 
 #include "arena/GameController.h"
 #include "arena/avatar/Player.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/World.h"
 #include "foundation/app/AppController.h"
 #include "foundation/core/Spawner.h"
-#include "meta/missions/MissionSet.h"
 
 #include <fmt/format.h>
 

@@ -4,7 +4,6 @@
 #include "engine/device/DeviceInfo.h"
 #include "engine/tween/Tween.h"
 #include "foundation/analytics/Tracker.h"
-#include "foundation/app/GameBridge.h"
 #include "foundation/app/UserData.h"
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/shell/MobileController.h"
@@ -74,7 +73,7 @@ void AppController::OnSecurePrefsInitialized() {
     Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
 
     UserData::Initialize();
-    ConnectMetaGame();
+    MetaHooks::Connect();
     if (auto& init = MetaHooks::Get().initCatalogues) init();
     // The meta-game forwards every completion of the mission set here, once.
     MetaHooks::Get().missionCompleted.Subscribe(this, [this](const CompletedMission& m) { OnCompletedMission(m); });

@@ -66,7 +66,14 @@ struct MetaHooks {
     std::function<bool()> showConsentIntro;
 
     static MetaHooks& Get();
+    /// Empties every hook; the connection below stays.
     static void Reset();
+    /// What binds the hooks and the meta-game's store to the game's own once
+    /// the app controller has opened the store. The meta-game sets it when it
+    /// registers, which happens once, so a fresh start keeps it.
+    static void SetConnection(std::function<void()> connect);
+    /// Runs the connection; nothing when no meta-game has registered.
+    static void Connect();
 };
 
 } // namespace bm

@@ -146,4 +146,16 @@ MetaHooks& MetaHooks::Get() {
 }
 void MetaHooks::Reset() { Get() = MetaHooks{}; }
 
+namespace {
+std::function<void()>& Connection() {
+    static std::function<void()> connect;
+    return connect;
+}
+} // namespace
+
+void MetaHooks::SetConnection(std::function<void()> connect) { Connection() = std::move(connect); }
+void MetaHooks::Connect() {
+    if (Connection()) Connection()();
+}
+
 } // namespace bm

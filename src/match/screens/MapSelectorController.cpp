@@ -1,5 +1,6 @@
 #include "match/screens/MapSelectorController.h"
 
+#include "arena/missions/MissionSet.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/Navigation.h"
@@ -9,7 +10,6 @@
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/kit/ScreenRules.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 
 #include <cctype>
 

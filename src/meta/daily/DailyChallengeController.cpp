@@ -1,6 +1,7 @@
 #include "meta/daily/DailyChallengeController.h"
 
 #include "arena/catalogues/Cosmetics.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Clock.h"
 #include "engine/scene/Scene.h"
 #include "engine/widgets/WidgetTweens.h"
@@ -17,7 +18,6 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
 namespace bm {

@@ -2,7 +2,7 @@
 // The daily challenge's plain arithmetic: which objective a day counter
 // stands for, when the next day begins, how the time left reads, and the
 // per-day lists of looks and maps already counted.
-#include "meta/missions/Mission.h"
+#include "arena/missions/Mission.h"
 
 #include <array>
 #include <cstdint>

@@ -1,11 +1,15 @@
 #include "meta/daily/HolidayEventController.h"
 
+#include "arena/ArenaEvents.h"
+#include "arena/avatar/Player.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Clock.h"
+#include "foundation/analytics/FireBase.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "match/MatchEvents.h"
 #include "meta/daily/DailyRules.h"
-#include "meta/missions/MissionSet.h"
 
 namespace bm {
 
@@ -36,6 +40,7 @@ void HolidayEventController::Start() {
         SecurePrefs::SetInt(KeyMissionStatus, Completed);
         Save();
     });
+    Listen();
     missionObjectives.assign(daily::Rotation.begin(), daily::Rotation.end());
     if (!isActive) return;
     dayCount = SecurePrefs::GetInt(KeyDayCount);
@@ -47,7 +52,43 @@ void HolidayEventController::Update() {
     if (isActive && nextResetTicks < WallClock::LocalTicks()) NewNextReset();
 }
 
-void HolidayEventController::OnDestroy() { MissionSet::OnMissionCompleted().Unsubscribe(completion); }
+void HolidayEventController::OnDestroy() {
+    MissionSet::OnMissionCompleted().Unsubscribe(completion);
+    Unlisten();
+}
+
+void HolidayEventController::Listen() {
+    Unlisten();
+    eliminated = ArenaEvents::AvatarEliminated().Subscribe(this, [this](const Player& taker, const Player&) {
+        if (isActive) MissionKill(taker.KillCount());
+    });
+    played = MatchEvents::Played().Subscribe(this, [this](const MatchEvents::Play& play) {
+        if (!isActive) return;
+        MissionPlayGame(play.highestFollowers);
+        MissionPlayGameDifferentSkin(play.costumeId);
+        MissionPlayGameDifferentCircle(play.circleId);
+    });
+    // A Classic end also tells the analytics service of its outcome while the
+    // challenge runs, with the human's crowd and eliminations.
+    finished = MatchEvents::Finished().Subscribe(this, [this](const MatchEvents::Finish& end) {
+        if (!isActive || end.mode != GameMode::Classic || !end.place) return;
+        FireBase* analytics = FireBase::Instance();
+        if (*end.place == 0) {
+            MissionWin(end.gameTimer);
+            if (analytics) analytics->WinClassicLevel(end.human.FollowersCount(), end.human.KillCount());
+        } else {
+            MissionLose();
+            if (analytics) analytics->LoseClassicLevel(end.human.FollowersCount(), end.human.KillCount());
+        }
+    });
+}
+
+void HolidayEventController::Unlisten() {
+    ArenaEvents::AvatarEliminated().Unsubscribe(eliminated);
+    MatchEvents::Played().Unsubscribe(played);
+    MatchEvents::Finished().Unsubscribe(finished);
+    eliminated = played = finished = {};
+}
 
 int HolidayEventController::MissionStatus() { return SecurePrefs::GetInt(KeyMissionStatus); }
 

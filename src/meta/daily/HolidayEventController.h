@@ -3,10 +3,11 @@
 // day turning at ten in the morning local time, and a gift box for a finished
 // day that holds the next day back until it is opened. It lives for the
 // process; the whole feature sleeps unless "holiday2018" / "is_active" is 1,
-// and the game reports to it only while `isActive` is set.
+// and it counts the kills and ends the match raises only while `isActive` is
+// set.
+#include "arena/missions/Mission.h"
 #include "engine/core/Event.h"
 #include "foundation/core/Singleton.h"
-#include "meta/missions/Mission.h"
 
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,9 @@ public:
     void Start() override;
     void Update() override;
     void OnDestroy() override;
+    /// Subscribes to the match's kills and ends afresh, behind whatever
+    /// subscribed before; once for each event however often it is called.
+    void Listen();
 
     /// 0 running, 1 done with the gift waiting, 2 gift opened.
     static int MissionStatus();
@@ -45,7 +49,7 @@ public:
     Mission::Data* GetCurrentMission() const;
     std::string NextResetDurationString() const;
 
-    // Reports of the game while the challenge is active.
+    // What the challenge counts while it is active.
     void MissionPlayGame(int followerCount);
     void MissionWin(float gameTimer);
     void MissionLose();
@@ -70,7 +74,10 @@ private:
     /// Counts +1 when `id` is new to the stored list of the day.
     void CountNew(Mission::Objective objective, const char* key, const std::string& id);
 
+    void Unlisten();
+
     EventToken completion;
+    EventToken eliminated, played, finished;
 };
 
 } // namespace bm

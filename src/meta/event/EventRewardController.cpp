@@ -1,6 +1,7 @@
 #include "meta/event/EventRewardController.h"
 
 #include "arena/catalogues/Cosmetics.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/app/Navigation.h"
 #include "foundation/core/AdditiveSceneManager.h"
@@ -8,7 +9,6 @@
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
 namespace bm {

@@ -1,5 +1,6 @@
 #include "meta/looks/CosmeticsController.h"
 
+#include "arena/missions/MissionSet.h"
 #include "engine/widgets/WidgetTweens.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
@@ -14,7 +15,6 @@
 #include "meta/looks/LooksAds.h"
 #include "meta/looks/LooksScreen.h"
 #include "meta/looks/ShopController.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
 namespace bm {

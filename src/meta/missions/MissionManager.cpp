@@ -1,9 +1,12 @@
 #include "meta/missions/MissionManager.h"
 
+#include "arena/ArenaEvents.h"
 #include "arena/GameController.h"
+#include "arena/missions/MissionSet.h"
 #include "foundation/app/CountedProgress.h"
 #include "foundation/app/UserData.h"
-#include "meta/missions/MissionSet.h"
+#include "match/MatchEvents.h"
+#include "meta/daily/HolidayEventController.h"
 #include "rewards/Quillory.h"
 
 namespace bm {
@@ -20,6 +23,42 @@ void Count(Mission::Objective objective) {
 }
 
 } // namespace
+
+void MissionManager::Awake() {
+    SceneSingleton::Awake();
+    if (Instance() != this) return;
+    Unsubscribe();
+    gained = ArenaEvents::FollowerGained().Subscribe(this, [this] { PlayerGetFollower(); });
+    stolen = ArenaEvents::FollowerStolen().Subscribe(this, [this] { PlayerGetFollowerFromOtherPlayer(); });
+    eliminated =
+        ArenaEvents::AvatarEliminated().Subscribe(this, [this](const Player&, const Player&) { PlayerKill(); });
+    toppled = ArenaEvents::WallToppled().Subscribe(this, [this] { PlayerDestroyWall(); });
+    corners = ArenaEvents::CornersReached().Subscribe(this, [this] { PlayerReachAllMapCorners(); });
+    played = MatchEvents::Played().Subscribe(this, [this](const MatchEvents::Play&) { PlayGame(); });
+    finished = MatchEvents::Finished().Subscribe(this, [this](const MatchEvents::Finish& end) {
+        PlayerCompletedLevel();
+        if (end.place == 0u) PlayerRankFirst();
+    });
+    // The day's challenge counts the same kills and ends after the missions,
+    // as it always has: it takes its place behind them.
+    if (HolidayEventController* daily = HolidayEventController::Existing()) daily->Listen();
+}
+
+void MissionManager::OnDestroy() {
+    Unsubscribe();
+    SceneSingleton::OnDestroy();
+}
+
+void MissionManager::Unsubscribe() {
+    ArenaEvents::FollowerGained().Unsubscribe(gained);
+    ArenaEvents::FollowerStolen().Unsubscribe(stolen);
+    ArenaEvents::AvatarEliminated().Unsubscribe(eliminated);
+    ArenaEvents::WallToppled().Unsubscribe(toppled);
+    ArenaEvents::CornersReached().Unsubscribe(corners);
+    MatchEvents::Played().Unsubscribe(played);
+    MatchEvents::Finished().Unsubscribe(finished);
+    gained = stolen = eliminated = toppled = corners = played = finished = {};
+}
 
 void MissionManager::PlayGame() {
     if (IsClassic()) Count(Mission::Objective::Play3TimesInClassicMode);

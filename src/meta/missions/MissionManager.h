@@ -1,13 +1,19 @@
 #pragma once
-// The mission hooks of a match scene: the arena, the mode flows and the player
-// data call them when something countable happens. A match counts as Classic
-// only when its flow is the Classic flow. The hooks never save.
+// The missions' counting in a match scene: it listens to what the arena and
+// the mode flows raise while its scene is loaded, and to nothing after. A
+// match counts as Classic only when its flow is the Classic flow. The hooks
+// never save.
+#include "engine/core/Event.h"
 #include "foundation/core/Singleton.h"
 
 namespace bm {
 
 class MissionManager : public SceneSingleton<MissionManager> {
 public:
+    /// Subscribes the registered instance; a second one logs and stays deaf.
+    void Awake() override;
+    void OnDestroy() override;
+
     /// A match has ended (Classic and Solo).
     void PlayGame();
     /// The human finished first (Classic and Stay).
@@ -29,6 +35,11 @@ public:
     void PlayerReachAllMapCorners() {}
 
     static void Describe(Fields<MissionManager>& f) { f.Inherit<Component>(); }
+
+private:
+    void Unsubscribe();
+
+    EventToken gained, stolen, eliminated, toppled, corners, played, finished;
 };
 
 } // namespace bm

@@ -12,6 +12,7 @@
 #include "arena/crowd/Follower.h"
 #include "arena/crowd/Formation.h"
 #include "arena/map/LevelController.h"
+#include "arena/missions/MissionSet.h"
 #include "arena/props/PropSystems.h"
 #include "arena/props/Snowman.h"
 #include "arena/props/WallRules.h"
@@ -19,7 +20,6 @@
 #include "engine/core/Clock.h"
 #include "engine/scene/Time.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 
 #include <algorithm>
 #include <filesystem>

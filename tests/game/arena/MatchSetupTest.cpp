@@ -11,6 +11,7 @@
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
 #include "arena/map/LevelController.h"
+#include "arena/missions/MissionSet.h"
 #include "arena/props/Snowman.h"
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/NavigationTypes.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Time.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/missions/MissionSet.h"
 
 #include <filesystem>
 

@@ -4,9 +4,9 @@
 #include "../foundation/FoundationFixture.h"
 #include "app/GameHost.h"
 #include "arena/catalogues/Cosmetics.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/tween/Tween.h"
 #include "game/GameAssets.h"
-#include "meta/missions/MissionSet.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
 #include "engine/render/Texture.h"
+#include "foundation/store/MetaStore.h"
 #include "game/GameAssets.h"
-#include "meta/MetaStore.h"
 #include "meta/catalogues/EventController.h"
 
 #include <gtest/gtest.h>

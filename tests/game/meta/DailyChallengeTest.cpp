@@ -2,12 +2,13 @@
 // reports of each rotation day, the gift that holds the day, and the switch
 // that keeps it all asleep by default.
 #include "../foundation/FoundationFixture.h"
+#include "arena/missions/MissionSet.h"
+#include "foundation/store/MetaStore.h"
 #include "foundation/store/RemoteVars.h"
-#include "match/MatchStats.h"
-#include "meta/MetaStore.h"
+#include "match/MatchEvents.h"
 #include "meta/daily/DailyRules.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/missions/MissionSet.h"
+#include "meta/missions/MissionManager.h"
 
 using namespace bm;
 using O = Mission::Objective;
@@ -52,6 +53,10 @@ protected:
         FoundationFixture::SetUp();
         InitStore();
         MetaStore::Use({});
+        LoadMissions();
+    }
+    /// The rotation's fourteen missions, then `more`.
+    static void LoadMissions(std::vector<Mission> more = {}) {
         MissionSet::Reset();
         MissionSet asset;
         const auto& rotation = daily::Rotation;
@@ -64,6 +69,7 @@ protected:
             m.rewardType = Mission::RewardType::Giftbox;
             asset.missions.push_back(m);
         }
+        for (Mission& m : more) asset.missions.push_back(std::move(m));
         MissionSet::LoadFrom(asset);
     }
     void TearDown() override {
@@ -94,10 +100,43 @@ protected:
 
 } // namespace
 
+// A match's missions come after the day's challenge has started, and the day
+// goes back behind them: a played match completes the missions' objective
+// first, counts once for each, and counts nothing once both are gone.
+TEST_F(DailyChallenge, APlayedMatchCountsForTheMissionsThenTheDayOnceEachAndNotOnceTheyAreGone) {
+    Mission plays;
+    plays.id = "plays";
+    plays.data = {O::Play20Times, 0, 1};
+    plays.continuous = true;
+    LoadMissions({plays});
+    H& h = OnDay(0);
+    h.Listen(); // a second call changes nothing
+    MissionSet::Current()->Increment(O::HolidayEventPlay3Games, 2);
+    std::vector<std::string> completed;
+    EventToken token = MissionSet::OnMissionCompleted().Subscribe([&](Mission& m) { completed.push_back(m.id); });
+    Object& game = Object::Create("Game");
+    game.Add<MissionManager>();
+
+    MatchEvents::Played().Raise({900, "cosmetic_3", "circle_2"});
+    EXPECT_EQ(completed, (std::vector<std::string>{"plays", "daily_1"}));
+    EXPECT_FLOAT_EQ(Value(O::HolidayEventPlay3Games), 3);
+    EXPECT_FLOAT_EQ(Value(O::Play20Times), 1);
+
+    MissionSet::Current()->ResetMission(O::HolidayEventPlay3Games);
+    MissionSet::Current()->ResetMission(O::Play20Times);
+    Object::Destroy(game);
+    Object::Destroy(h.GetObject());
+    Frames(1);
+    MatchEvents::Played().Raise({900, "cosmetic_3", "circle_2"});
+    EXPECT_FLOAT_EQ(Value(O::HolidayEventPlay3Games), 0);
+    EXPECT_FLOAT_EQ(Value(O::Play20Times), 0);
+    MissionSet::OnMissionCompleted().Unsubscribe(token);
+}
+
 TEST_F(DailyChallenge, AsleepByDefault) {
     H& h = Begin(false);
     EXPECT_FALSE(h.isActive);
-    MatchStats::ReportPlayToDailyChallenge(900, "cosmetic_3", "circle_2");
+    MatchEvents::Played().Raise({900, "cosmetic_3", "circle_2"});
     now += 2 * Day;
     Frames(2);
     EXPECT_EQ(Keys("holiday_event_"), 0);

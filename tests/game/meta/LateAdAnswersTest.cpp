@@ -1,6 +1,7 @@
 // A rewarded ad's answer that comes after its screen has closed changes
 // nothing: no buff, no finished day, no fresh wheel.
 #include "../AdScreenFixture.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/core/Clock.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/shell/MobileController.h"
@@ -8,7 +9,6 @@
 #include "foundation/store/SecurePrefs.h"
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/wheel/BuffController.h"
 #include "meta/wheel/GachaController.h"
 

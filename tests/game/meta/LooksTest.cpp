@@ -2,6 +2,7 @@
 #include "CataloguesFixture.h"
 #include "app/GameHost.h"
 #include "arena/catalogues/Cosmetics.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/tween/Tween.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
@@ -13,7 +14,6 @@
 #include "meta/looks/LooksRules.h"
 #include "meta/looks/ShopController.h"
 #include "meta/looks/SkinsController.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
 #include <gtest/gtest.h>

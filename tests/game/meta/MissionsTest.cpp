@@ -2,10 +2,10 @@
 // the authored set held against the catalogues.
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
+#include "arena/missions/MissionSet.h"
+#include "foundation/store/MetaStore.h"
 #include "game/GameAssets.h"
-#include "meta/MetaStore.h"
 #include "meta/daily/DailyRules.h"
-#include "meta/missions/MissionSet.h"
 
 #include <gtest/gtest.h>
 #include <set>

@@ -7,6 +7,7 @@
 #include "arena/avatar/Player.h"
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/crowd/Follower.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
@@ -19,7 +20,6 @@
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/event/EventRewardController.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/preview/AvatarView.h"
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // the event screen's opening reward and the daily gift's costume draw.
 #include "../foundation/FoundationFixture.h"
 #include "arena/catalogues/Cosmetics.h"
+#include "arena/missions/MissionSet.h"
 #include "engine/render/Texture.h"
 #include "engine/widgets/RectTransform.h"
 #include "foundation/store/RemoteVars.h"
@@ -10,7 +11,6 @@
 #include "meta/event/EventRewardController.h"
 #include "meta/event/EventSnowmanController.h"
 #include "meta/menu/MenuBadges.h"
-#include "meta/missions/MissionSet.h"
 #include "meta/wheel/GachaController.h"
 
 #include <set>

@@ -1,4 +1,4 @@
-#include "meta/missions/Mission.h"
+#include "arena/missions/Mission.h"
 
 #include <cmath>
 #include <fmt/format.h>

@@ -1,4 +1,4 @@
-#include "meta/MetaStore.h"
+#include "foundation/store/MetaStore.h"
 
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"

@@ -1,8 +1,8 @@
-#include "meta/missions/MissionSet.h"
+#include "arena/missions/MissionSet.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/Resources.h"
-#include "meta/MetaStore.h"
+#include "foundation/store/MetaStore.h"
 
 namespace bm {
 

@@ -1,15 +1,15 @@
-#include "foundation/app/GameBridge.h"
+#include "meta/GameBridge.h"
 
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/catalogues/Map.h"
+#include "arena/missions/MissionSet.h"
 #include "foundation/app/MetaHooks.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/store/MetaStore.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
-#include "meta/MetaStore.h"
 #include "meta/catalogues/EventController.h"
 #include "meta/missions/MissionManager.h"
-#include "meta/missions/MissionSet.h"
 
 namespace bm {
 
@@ -85,8 +85,4 @@ void ConnectMetaGame() {
         };
 }
 
-} // namespace bm
-
-namespace bm {
-void DisconnectMetaGame() { MetaStore::Use(MetaStore{}); }
 } // namespace bm

@@ -3,9 +3,9 @@
 // player's progress laid over it from the store ("mission_data"). Lookups by
 // objective see the first mission of that objective in list order; progress
 // moves every mission of it, and each one that completes raises the event once.
+#include "arena/missions/Mission.h"
 #include "engine/core/Event.h"
 #include "engine/core/Types.h"
-#include "meta/missions/Mission.h"
 
 #include <map>
 #include <memory>
