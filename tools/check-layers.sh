@@ -2,7 +2,8 @@
 # Keeps includes to the layering that the libraries link. Prints each offending
 # line and fails.
 #   1. Each layer includes only the layers above it.
-#   2. Inside the game, the order of its four folders: not checked yet.
+#   2. Inside the game, each of its four folders includes only itself and the
+#      folders before it: foundation, arena, match, meta.
 #   3. Inside the engine, a module includes only the modules its library links
 #      in src/CMakeLists.txt, directly or through what those publicly link.
 set -euo pipefail
@@ -48,6 +49,9 @@ done
 order=(engine platform framework ui services rewards game app)
 declare -A rank
 for i in "${!order[@]}"; do rank[${order[$i]}]=$i; done
+game_order=(foundation arena match meta)
+declare -A game_rank
+for i in "${!game_order[@]}"; do game_rank[${game_order[$i]}]=$i; done
 layer_of() { # sets $layer for a path under src/
   case "$1" in
     foundation/*|arena/*|match/*|meta/*) layer=game ;;
@@ -72,8 +76,15 @@ while IFS= read -r line; do
     bad=1
   fi
 
-  # 2. The game's folders among themselves. foundation, arena, match and meta
-  # build one library, so no link orders them; their order is not checked yet.
+  # 2. The game's folders among themselves. They build one library, so no
+  # link orders them: this check is all that does.
+  if [ "$from" = game ] && [ "$to" = game ]; then
+    from_folder=${file%%/*} to_folder=${inc%%/*}
+    if [ "${game_rank[$to_folder]}" -gt "${game_rank[$from_folder]}" ]; then
+      echo "game folder breach: $line ($from_folder comes before $to_folder)"
+      bad=1
+    fi
+  fi
 
   # 3. Engine modules against their links.
   [[ "$file" == engine/* && "$inc" == engine/* ]] || continue
