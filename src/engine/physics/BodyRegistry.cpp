@@ -65,13 +65,15 @@ void BodyRegistry::MarkShapeDirty(BodyState& b) {
 }
 
 void BodyRegistry::Unassign(std::unordered_map<Collider*, ColliderEntry>::iterator it) {
+    // A grid body's collider is no obstacle: a follower's switched on and off
+    // by the formation every few frames leaves the list as it is.
+    if (!OnGrid(it->second)) obstacleStamp++;
     if (it->second.body) {
         std::erase(it->second.body->colliders, it->first);
         MarkShapeDirty(*it->second.body);
     }
     builder.DropStatic(it->second);
     entries.erase(it);
-    obstacleStamp++;
 }
 
 void BodyRegistry::Flush() {
@@ -107,15 +109,16 @@ void BodyRegistry::Flush() {
 }
 
 void BodyRegistry::Assign(Collider& c) {
-    obstacleStamp++;
     ColliderEntry& e = entries[&c];
     Rigidbody* rb = c.AttachedBody();
     if (rb && rb->state) {
         e.body = rb->state;
+        if (!OnGrid(e)) obstacleStamp++;
         e.body->colliders.push_back(&c);
         MarkShapeDirty(*e.body);
         return;
     }
+    obstacleStamp++;
     builder.MakeStatic(c, e);
 }
 
@@ -146,7 +149,7 @@ void BodyRegistry::RefreshObstacles() {
     obstacles.clear();
     statics.clear();
     for (auto& [c, e] : entries)
-        if (!(e.body && e.body->grid)) obstacles.push_back(c);
+        if (!OnGrid(e)) obstacles.push_back(c);
     std::sort(obstacles.begin(), obstacles.end(), ByAge);
     for (Collider* c : obstacles)
         if (ColliderEntry& e = entries[c]; e.fixed) statics.push_back(&e);

@@ -61,6 +61,7 @@ private:
     void Assign(Collider& c);
     void Unassign(std::unordered_map<Collider*, ColliderEntry>::iterator it);
     void RefreshObstacles();
+    static bool OnGrid(const ColliderEntry& e) { return e.body && e.body->grid; }
 
     Builder& builder;
     std::unordered_set<Collider*> enabledColliders;
