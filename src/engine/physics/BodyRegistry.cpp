@@ -26,6 +26,7 @@ void BodyRegistry::BodySwitched(Rigidbody& rb, bool on) {
     if (on && !rb.state) {
         auto b = std::make_unique<BodyState>();
         b->rb = &rb;
+        b->registry = this;
         b->object = &rb.GetObject();
         b->serial = ++bodiesMade;
         dirtyBodies.push_back(b.get()); // made dirty: its shape is yet to be built

@@ -26,6 +26,8 @@ public:
         virtual void Rebuild(BodyState& b) = 0;
         /// The body is going: forget every part of it.
         virtual void DropBody(BodyState& b) = 0;
+        /// Code put the body somewhere at once.
+        virtual void Placed(BodyState& b) = 0;
     };
     explicit BodyRegistry(Builder& builder) : builder(builder) {}
     BodyRegistry(const BodyRegistry&) = delete;
@@ -37,6 +39,8 @@ public:
     void BodySwitched(Rigidbody& rb, bool on);
     void BodyGone(Rigidbody& rb);
 
+    /// A body of this registry was teleported.
+    void Placed(BodyState& b) { builder.Placed(b); }
     /// Hands colliders to their bodies and builds every shape that changed.
     void Flush();
     /// Builds everything afresh on the next flush.

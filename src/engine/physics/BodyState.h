@@ -16,6 +16,7 @@ class Rigidbody;
 
 namespace physics {
 
+class BodyRegistry;
 struct SolverBody;   // the general solver's part of a body
 struct SolverStatic; // the general solver's object for a collider without a body
 
@@ -43,7 +44,8 @@ struct BodyState {
     Quat writtenRot{1, 0, 0, 0};
     uint64_t serial = 0; // the order bodies were made in, which rebuilds follow
 
-    SolverBody* solver = nullptr; // owned by the general solver; null on the grid or without a shape
+    SolverBody* solver = nullptr;     // owned by the general solver; null on the grid or without a shape
+    BodyRegistry* registry = nullptr; // the one that holds this record, whichever world is current now
 
     /// True when code moved the transform since the world last wrote it.
     bool MovedByCode() const;

@@ -22,17 +22,22 @@ void ColliderSwitched(Collider& c) {
     if (PhysicsWorld* w = PhysicsWorld::Current()) w->Registry().ColliderSwitched(c);
 }
 
+// A body's record knows the registry that holds it, which need not be the
+// current world's; a collider's entry may be in any world alive.
 void ColliderGone(Collider& c) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->ColliderGone(c);
+    for (PhysicsWorld* w : PhysicsWorld::Alive()) w->ColliderGone(c);
 }
 
 void BodySwitched(Rigidbody& rb, bool on) {
     Physics::Install();
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Registry().BodySwitched(rb, on);
+    if (rb.state)
+        rb.state->registry->BodySwitched(rb, on);
+    else if (PhysicsWorld* w = PhysicsWorld::Current())
+        w->Registry().BodySwitched(rb, on);
 }
 
 void BodyGone(Rigidbody& rb) {
-    if (PhysicsWorld* w = PhysicsWorld::Current()) w->Registry().BodyGone(rb);
+    if (rb.state) rb.state->registry->BodyGone(rb);
 }
 } // namespace physics
 
@@ -65,8 +70,7 @@ void Rigidbody::Teleport(Vec3 p, Quat q) {
     state->writtenPos = t.Position();
     state->writtenRot = t.Rotation();
     state->writtenVersion = t.Version();
-    // A body has a record only while a world holds it.
-    PhysicsWorld::Current()->Placed(*state);
+    state->registry->Placed(*state);
 }
 
 void Rigidbody::Sleep() {
@@ -84,7 +88,7 @@ bool Rigidbody::IsSleeping() const { return state ? state->sleeping : sleepReque
 
 bool Rigidbody::OnGrid() const {
     if (!state) return false;
-    PhysicsWorld::Current()->Registry().Flush();
+    state->registry->Flush();
     return state->grid;
 }
 

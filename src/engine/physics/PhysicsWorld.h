@@ -26,6 +26,8 @@ public:
 
     /// The newest world alive, or null.
     static PhysicsWorld* Current() { return alive.empty() ? nullptr : alive.back(); }
+    /// Every world alive, the oldest first.
+    static const std::vector<PhysicsWorld*>& Alive() { return alive; }
 
     /// One step of `seconds`: both solvers, then the enter notices.
     void Step(float seconds);
@@ -41,8 +43,6 @@ public:
     physics::BodyRegistry& Registry() { return registry; }
     physics::BulletAdapter& General() { return general; }
     physics::CrowdSolver& Crowd() { return crowd; }
-    /// A body was placed by code at once (a teleport).
-    void Placed(physics::BodyState& b);
     /// Drops every body and contact and builds them again from the components.
     void Reset();
     /// A collider is gone: its contacts and its entry go with it.
@@ -53,6 +53,7 @@ private:
     void DropStatic(physics::ColliderEntry& e) override { general.DropStatic(e); }
     void Rebuild(physics::BodyState& b) override;
     void DropBody(physics::BodyState& b) override;
+    void Placed(physics::BodyState& b) override;
     void BeforeStep();
     void AfterStep(float dt);
 

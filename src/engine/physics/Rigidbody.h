@@ -89,6 +89,8 @@ private:
     friend class physics::BodyRegistry;
     friend class physics::BulletAdapter;
     friend class physics::CrowdSolver;
+    friend void physics::BodySwitched(Rigidbody&, bool);
+    friend void physics::BodyGone(Rigidbody&);
     Vec3 velocity{0};
     Vec3 angularVelocity{0};
     bool velocityChanged = false;

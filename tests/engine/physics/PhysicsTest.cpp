@@ -319,8 +319,13 @@ TEST_F(PhysicsTest, AGridBodyShovesALightBoxAndTipsATallHeavyOne) {
 }
 
 TEST_F(PhysicsTest, AWorldOfItsOwnMovesItsBodiesAndForgetsThemWhenDropped) {
+    Object& earlier = Box("earlier", {9, 3, 0}, Vec3(1), true); // the fixture's
+    Frames(1);
     auto own = std::make_unique<PhysicsWorld>();
     ASSERT_EQ(PhysicsWorld::Current(), own.get());
+    // A body of the world before is still that world's to move and to drop.
+    earlier.Get<Rigidbody>()->Teleport({9, 5, 0});
+    Object::Destroy(earlier);
     Object& box = Box("box", {0, 3, 0}, Vec3(1), true);
     Rigidbody& walker = Walker("walker", {5, 0, 0});
     walker.SetVelocity({1, 0, 0});
