@@ -11,6 +11,7 @@
 #include "engine/device/InstanceLock.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Pictures.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
@@ -105,6 +106,7 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     });
 
     RegisterTypes();
+    physics = std::make_unique<PhysicsWorld>();
     if (options.seed) Random::Shared().Seed(*options.seed);
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     DeviceInfo::SetScreen(options.width, options.height, 160);
@@ -152,6 +154,7 @@ void GameHost::ConnectBackend() {
 void GameHost::Stop() {
     if (started) Engine::Shutdown();
     started = false;
+    physics.reset();
     Pictures::Clear();
     BackendClient::Main().Close();
     BackendSites::Set("", "", "");

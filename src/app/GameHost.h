@@ -11,6 +11,7 @@
 namespace bm {
 
 class InstanceLock;
+class PhysicsWorld;
 
 struct GameOptions {
     std::filesystem::path dataDir; // empty: the XDG data folder
@@ -52,6 +53,7 @@ private:
     bool started = false;
     bool ownsBackend = false;
     std::unique_ptr<InstanceLock> lock;
+    std::unique_ptr<PhysicsWorld> physics; // this run's, made at start and dropped after everything is unloaded
 };
 
 } // namespace bm

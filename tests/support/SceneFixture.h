@@ -1,6 +1,7 @@
 #pragma once
-// A fresh engine for each test: empty scenes, clean clocks, an assets folder
-// made of the texts the test gives.
+// A fresh engine for each test: empty scenes, clean clocks, a physics world
+// of its own, an assets folder made of the texts the test gives.
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -47,6 +48,7 @@ protected:
     void Frames(int n, double step = 1.0 / 60) {
         for (int i = 0; i < n; i++) Engine::Frame(step);
     }
+    PhysicsWorld physics; // made before the test's scenes, dropped after them
     std::filesystem::path dir;
 };
 

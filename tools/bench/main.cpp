@@ -17,7 +17,6 @@
 #include "arena/avatar/Player.h"
 #include "arena/crowd/Follower.h"
 #include "engine/core/Node.h"
-#include "engine/device/HeapPages.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -156,7 +155,6 @@ int FreeFollowers(const GameController& game) {
 } // namespace
 
 int main(int argc, char** argv) {
-    bm::HeapPages::RestartWithLargePages("/proc/self/exe", argv);
     CLI::App cli{
         "Plays one seeded Classic match on autoplay and reports its frame, drawing, set-up and memory figures."};
     int followers = 1000;

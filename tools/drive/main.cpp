@@ -4,7 +4,6 @@
 
 #include "app/DriveScript.h"
 #include "engine/core/Log.h"
-#include "engine/device/HeapPages.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <sstream>
 
 int main(int argc, char** argv) {
-    bm::HeapPages::RestartWithLargePages("/proc/self/exe", argv);
     CLI::App cli{"Runs the real game without a window, driven by a script ('-' reads standard input)."};
     bm::DriveOptions opts;
     std::string script, size = "540x960", clock, seed;

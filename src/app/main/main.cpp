@@ -1,13 +1,11 @@
 // brindlemoor: the game.
 #include "app/GameHost.h"
 #include "engine/device/DeviceWindow.h"
-#include "engine/device/HeapPages.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    bm::HeapPages::RestartWithLargePages("/proc/self/exe", argv);
     CLI::App cli{"Brindlemoor: steer a leader, gather a crowd, steal from weaker crowds."};
     bm::GameOptions options;
     std::string size = "540x960";

@@ -24,9 +24,9 @@ void NPC::Awake() {
     maskBoundary = Layers::Mask({"Border"});
     playerInstance = Ref<Player>(GetObject().Get<Player>());
     if (magnetColliders.Capacity() != static_cast<size_t>(std::max(colliderDetectionAmount, 0)))
-        magnetColliders = OverlapBuffer(static_cast<size_t>(std::max(colliderDetectionAmount, 0)), true);
+        magnetColliders = FairOverlap(static_cast<size_t>(std::max(colliderDetectionAmount, 0)));
     if (boundaryColliders.Capacity() != static_cast<size_t>(std::max(boundaryDetectionAmount, 0)))
-        boundaryColliders = OverlapBuffer(static_cast<size_t>(std::max(boundaryDetectionAmount, 0)), true);
+        boundaryColliders = FairOverlap(static_cast<size_t>(std::max(boundaryDetectionAmount, 0)));
     detectionTimerCounter = detectionTimer;
     fsm = MachineFor(GameController::CurrentGameMode());
     turningRateScale = RemoteVars::GetFloat("ai_turn_rate", "scale");
@@ -254,9 +254,9 @@ void NPC::Detect() {
     if (detectionTimerCounter < detectionTimer) return;
     detectionTimerCounter -= detectionTimer; // one period a frame works off a backlog
     HideOwnCrowd(true);
-    size_t c = Physics::OverlapSphere(Position(), detectionRadius, magnetColliders, mask);
+    size_t c = magnetColliders.Query(Position(), detectionRadius, mask);
     HideOwnCrowd(false);
-    boundaryAmount = static_cast<int>(Physics::OverlapSphere(Position(), 5, boundaryColliders, maskBoundary));
+    boundaryAmount = static_cast<int>(boundaryColliders.Query(Position(), 5, maskBoundary));
     if (c < 1) return;
     Player* self = playerInstance.Get();
     std::vector<BotHit> hits(c);

@@ -5,6 +5,7 @@
 // the border) and steers its avatar toward the next corner.
 #include "arena/bots/BotRules.h"
 #include "arena/bots/BotStates.h"
+#include "arena/crowd/FairOverlap.h"
 #include "engine/navigation/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "foundation/core/Singleton.h"
@@ -28,8 +29,8 @@ public:
     int pathIndex = 0;
     int colliderDetectionAmount = 50;
     int boundaryDetectionAmount = 1;
-    OverlapBuffer magnetColliders{50, true};
-    OverlapBuffer boundaryColliders{1, true};
+    FairOverlap magnetColliders{50};
+    FairOverlap boundaryColliders{1};
     float timerSinceGameStarted = 0;
     float randomPathRadius = 50;
     float detectionRadius = 10;

@@ -100,7 +100,7 @@ void CrowdSystems::Detect() {
     World::Each<DetectionComponent>([](DetectionComponent& d) {
         if (!d.isDetectionEnabled) return;
         d.collidersHitAmount =
-            static_cast<int>(Physics::OverlapSphere(d.GetTransform().Position(), d.detectionRadius, d.colliders, mask));
+            static_cast<int>(d.colliders.Query(d.GetTransform().Position(), d.detectionRadius, mask));
     });
 }
 

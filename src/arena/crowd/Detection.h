@@ -1,8 +1,8 @@
 #pragma once
 // An avatar's follower detector: the last results of a sphere query of its
-// gathering radius. The buffer is fair, so that a leader's own crowd, which
-// lies inside its radius too, cannot keep strangers out of the ten slots.
-#include "engine/physics/Physics.h"
+// gathering radius. The query takes turns, so that a leader's own crowd,
+// which lies inside its radius too, cannot keep strangers out of the ten slots.
+#include "arena/crowd/FairOverlap.h"
 #include "engine/scene/Component.h"
 
 namespace bm {
@@ -13,7 +13,7 @@ class DetectionComponent : public Component {
 public:
     static constexpr size_t Slots = 10;
     Ref<Player> currentLeader;
-    OverlapBuffer colliders{Slots, true};
+    FairOverlap colliders{Slots};
     int collidersHitAmount = 0;
     float detectionRadius = 1;
     bool isDetectionEnabled = false;

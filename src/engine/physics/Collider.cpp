@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/BodyNotices.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/scene/Object.h"
 

@@ -27,57 +27,11 @@ struct RaycastHit {
     float distance = 0;
 };
 
-/// A fixed-size result buffer for sphere overlaps. A fair buffer remembers
-/// what it has handed out: when more colliders overlap than it holds, those it
-/// has gone without for longest come first, so that over a few calls every
-/// overlapping collider turns up. A plain buffer gives the nearest ones.
-/// The call each collider was last handed out in, by collider key: open
-/// addressing over one array, since a crowd's detector looks up hundreds of
-/// them a frame and a node per entry would scatter them over the heap.
-class GivenTable {
-public:
-    /// The call the key was last given in; 0 when it never was.
-    uint64_t Find(uint64_t key) const;
-    void Set(uint64_t key, uint64_t call);
-    size_t Size() const { return used; }
-    void Clear();
-    /// Forgets the keys last given before `call`.
-    void DropGivenBefore(uint64_t call);
-
-private:
-    struct Slot {
-        uint64_t key = Empty;
-        uint64_t call = 0;
-    };
-    static constexpr uint64_t Empty = ~0ull;
-    size_t Home(uint64_t key) const;
-    /// Lays the table out again at `capacity`, keeping the keys given at `keepFrom` or later.
-    void Rebuild(size_t capacity, uint64_t keepFrom);
-    std::vector<Slot> slots; // a power of two long, at most half full
-    std::vector<Slot> spare; // the previous array, kept to rebuild into without allocating
-    size_t used = 0;
-};
-
-class OverlapBuffer {
-public:
-    explicit OverlapBuffer(size_t capacity, bool fair = true) : slots(capacity), fair(fair) {}
-    size_t Capacity() const { return slots.size(); }
-    size_t Count() const { return count; }
-    Collider* operator[](size_t i) const { return i < count ? slots[i].Get() : nullptr; }
-    std::span<const Ref<Collider>> Results() const { return {slots.data(), count}; }
-    /// Forgets what it has handed out.
-    void Clear() {
-        count = 0;
-        lastGiven.Clear();
-    }
-
-private:
-    friend class Physics;
-    std::vector<Ref<Collider>> slots;
-    size_t count = 0;
-    bool fair;
-    uint64_t calls = 0;
-    GivenTable lastGiven; // collider handle -> call it was last given in
+/// A collider touching an overlap query's sphere, and how far its centre
+/// lies from the sphere's.
+struct OverlapHit {
+    Collider* collider;
+    float distance;
 };
 
 /// A pair of layers that do not touch.
@@ -101,9 +55,11 @@ public:
 
 class Physics {
 public:
+    // The static front of the current physics world (see PhysicsWorld.h).
+
     /// Installs the fixed-step and drawing hooks; done by the first body too.
     static void Install();
-    /// One step of `seconds`; the fixed-step hook calls it.
+    /// One step of `seconds` of the current world; the fixed-step hook calls it.
     static void Step(float seconds);
 
     static void SetGravity(Vec3 g);
@@ -115,13 +71,15 @@ public:
     /// The layers that layer touches.
     static uint32_t CollisionMask(int layer);
 
-    /// Colliders touching the sphere, into the buffer; returns how many.
-    /// Triggers and kinematic bodies are found; switched-off colliders not.
-    static size_t OverlapSphere(Vec3 center, float radius, OverlapBuffer& out, uint32_t layerMask = AllLayers,
-                                QueryTriggers triggers = QueryTriggers::Collide);
-    /// The nearest first, into a caller's array.
+    /// Colliders touching the sphere, the nearest first (by centre, then by
+    /// handle), into a caller's array; returns how many. Triggers and kinematic
+    /// bodies are found; switched-off colliders not.
     static size_t OverlapSphere(Vec3 center, float radius, std::span<Ref<Collider>> out, uint32_t layerMask = AllLayers,
                                 QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider touching the sphere, in no particular order, into `out`
+    /// (emptied first), for a caller with a rule of its own for which to take.
+    static void OverlapSphereAll(Vec3 center, float radius, std::vector<OverlapHit>& out,
+                                 uint32_t layerMask = AllLayers, QueryTriggers triggers = QueryTriggers::Collide);
     /// The first collider along the ray, never one on "Ignore Raycast".
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit,
                         float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = AllLayers,
@@ -129,7 +87,7 @@ public:
 
     /// Every enabled collider without a moving body, for building paths.
     static std::vector<Collider*> StaticColliders();
-    /// Drops every body and contact (the components stay as they are).
+    /// Drops every body and contact and builds them again from the components.
     static void Reset();
 };
 

@@ -6,14 +6,18 @@
 // capsule) are solved as circles on a uniform grid, far cheaper than the
 // general solver; everything else goes to the general solver.
 #include "engine/core/Math.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/BodyNotices.h"
 #include "engine/scene/Component.h"
 
 namespace bm {
 
+class PhysicsWorld;
 namespace physics {
 struct BodyState;
-}
+class BodyRegistry;
+class BulletAdapter;
+class CrowdSolver;
+} // namespace physics
 
 /// Bits of Rigidbody::constraints.
 enum RigidbodyConstraints : int {
@@ -79,8 +83,12 @@ public:
     void OnDisable() override;
 
 private:
+    // The physics world's parts read and settle the requests below.
     friend struct physics::BodyState;
     friend class PhysicsWorld;
+    friend class physics::BodyRegistry;
+    friend class physics::BulletAdapter;
+    friend class physics::CrowdSolver;
     friend void physics::BodySwitched(Rigidbody&, bool);
     friend void physics::BodyGone(Rigidbody&);
     Vec3 velocity{0};

@@ -2,6 +2,7 @@
 
 #include "engine/physics/CrowdBenchmark.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Time.h"
 
 #include <set>
@@ -51,69 +52,6 @@ protected:
     }
 };
 } // namespace
-
-TEST_F(PhysicsTest, FairOverlapGivesForeignBodiesPastALeadersOwnRing) {
-    // The leader's own first ring of 11 is nearest and would fill every slot.
-    for (int i = 0; i < 11; i++) {
-        float a = 6.2831853f * static_cast<float>(i) / 11;
-        Walker("own", {std::cos(a), 0, std::sin(a)});
-    }
-    for (int i = 0; i < 5; i++) {
-        float a = 6.2831853f * static_cast<float>(i) / 5;
-        Walker("foreign" + std::to_string(i), {2.4f * std::cos(a), 0, 2.4f * std::sin(a)});
-    }
-    Frames(1);
-    EXPECT_TRUE(World::FindFirst<Rigidbody>()->OnGrid());
-
-    OverlapBuffer nearest(10, false);
-    OverlapBuffer fair(10);
-    std::set<std::string> seenNearest, seenFair;
-    for (int call = 0; call < 3; call++) {
-        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, nearest), 10u);
-        EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 3, fair), 10u);
-        for (auto& c : nearest.Results()) seenNearest.insert(c->GetObject().name);
-        for (auto& c : fair.Results()) seenFair.insert(c->GetObject().name);
-    }
-    EXPECT_EQ(seenNearest, std::set<std::string>{"own"});
-    EXPECT_EQ(seenFair.size(), 6u); // "own" and all five foreign ones
-
-    // A layer change is seen by the very next query.
-    Layers::SetName(9, "Elsewhere");
-    for (auto* rb : World::All<Rigidbody>())
-        if (rb->GetObject().name != "own") rb->GetObject().SetLayer(9);
-    uint32_t defaultOnly = Layers::Mask({"Default"});
-    std::set<std::string> seen;
-    for (int call = 0; call < 3; call++) {
-        Physics::OverlapSphere({0, 0, 0}, 3, fair, defaultOnly);
-        for (auto& c : fair.Results()) seen.insert(c->GetObject().name);
-    }
-    EXPECT_EQ(seen, std::set<std::string>{"own"});
-    Layers::SetName(9, "");
-}
-
-// The fair buffer's memory of who was given when: keys that share low bits
-// (handles differ in the index, the high half), growth past many keys, and
-// forgetting the old ones keeps the recent ones findable.
-TEST(GivenTableTest, FindsEveryKeyThroughGrowthAndForgetsOnlyTheOldOnes) {
-    GivenTable table;
-    EXPECT_EQ(table.Find(42), 0u);
-    auto key = [](uint64_t index) { return (index << 32) | 1u; };
-    for (uint64_t i = 0; i < 5000; i++) table.Set(key(i), i + 1);
-    table.Set(key(7), 9000); // given again, later
-    EXPECT_EQ(table.Size(), 5000u);
-    for (uint64_t i = 0; i < 5000; i++) ASSERT_EQ(table.Find(key(i)), i == 7 ? 9000u : i + 1) << i;
-    EXPECT_EQ(table.Find(key(5000)), 0u);
-
-    table.DropGivenBefore(4001);
-    EXPECT_EQ(table.Size(), 1001u);
-    EXPECT_EQ(table.Find(key(3999)), 0u);
-    EXPECT_EQ(table.Find(key(4000)), 4001u);
-    EXPECT_EQ(table.Find(key(4999)), 5000u);
-    EXPECT_EQ(table.Find(key(7)), 9000u);
-    table.Clear();
-    EXPECT_EQ(table.Find(key(4999)), 0u);
-    EXPECT_EQ(table.Size(), 0u);
-}
 
 TEST_F(PhysicsTest, OverlapFindsTriggersAndKinematicsButNotSwitchedOffColliders) {
     Box("zone", {1, 0, 0}, Vec3(1)).Get<BoxCollider>()->isTrigger = true;
@@ -378,4 +316,37 @@ TEST_F(PhysicsTest, AGridBodyShovesALightBoxAndTipsATallHeavyOne) {
     EXPECT_GT(a.GetTransform().Position().x, 4.5f);
     EXPECT_GT(AngleBetween(slab.GetTransform().Up(), {0, 1, 0}), 60) << "the slab lies on its face";
     EXPECT_GT(slab.GetTransform().Position().z, 10);
+}
+
+TEST_F(PhysicsTest, AWorldOfItsOwnMovesItsBodiesAndForgetsThemWhenDropped) {
+    Object& earlier = Box("earlier", {9, 3, 0}, Vec3(1), true); // the fixture's
+    Frames(1);
+    auto own = std::make_unique<PhysicsWorld>();
+    ASSERT_EQ(PhysicsWorld::Current(), own.get());
+    // A body of the world before is still that world's to move and to drop.
+    earlier.Get<Rigidbody>()->Teleport({9, 5, 0});
+    Object::Destroy(earlier);
+    Object& box = Box("box", {0, 3, 0}, Vec3(1), true);
+    Rigidbody& walker = Walker("walker", {5, 0, 0});
+    walker.SetVelocity({1, 0, 0});
+    Frames(30);
+    EXPECT_TRUE(walker.OnGrid());
+    EXPECT_GT(walker.Position().x, 5.3f);
+    EXPECT_LT(box.GetTransform().Position().y, 3);
+
+    // Dropped, it lets go of both: the bodies read their transforms again, the
+    // fixture's world (current once more) never heard of them, and nothing moves.
+    own.reset();
+    ASSERT_EQ(PhysicsWorld::Current(), &physics);
+    EXPECT_FALSE(walker.OnGrid());
+    const Vec3 walkerAt = walker.GetTransform().Position(), boxAt = box.GetTransform().Position();
+    EXPECT_EQ(walker.Position(), walkerAt);
+    Frames(30);
+    EXPECT_EQ(walker.GetTransform().Position(), walkerAt);
+    EXPECT_EQ(box.GetTransform().Position(), boxAt);
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 10, 0}, {0, -1, 0}, hit));
+    walker.Teleport({0, 0, 0}); // safe without a record
+    Object::Destroy(box);
+    Frames(1);
 }

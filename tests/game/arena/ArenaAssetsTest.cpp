@@ -5,6 +5,7 @@
 #include "engine/audio/AudioTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Scene.h"
 #include "game/GameAssets.h"
@@ -26,6 +27,7 @@ struct ArenaAssets : ::testing::Test {
         Cosmetics::Init();
     }
     void TearDown() override { Engine::Reset(); }
+    PhysicsWorld physics;
 };
 } // namespace
 

@@ -1,0 +1,283 @@
+#include "engine/physics/CrowdSolver.h"
+
+#include "engine/physics/BodyRegistry.h"
+#include "engine/physics/BulletAdapter.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Contacts.h"
+#include "engine/physics/LayerMatrix.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/scene/Object.h"
+
+namespace bm::physics {
+
+void CrowdSolver::Add(BodyState& b) { bodies.push_back(&b); }
+
+void CrowdSolver::Remove(BodyState& b) {
+    std::erase(bodies, &b);
+    gridStamp++;
+}
+
+void CrowdSolver::Reshape(BodyState& b) {
+    b.radius = 0;
+    b.height = 0;
+    if (b.colliders.empty()) return;
+    Collider* c = b.colliders.front();
+    b.radius = c->GroundRadius();
+    b.height = c->WorldCenter().y - b.object->GetTransform().Position().y;
+}
+
+void CrowdSolver::Refit(BodyState& b, uint64_t version) {
+    // The shape follows the transform's scale; the world's own writes move only the position.
+    if (version == b.writtenVersion || version == b.shapeVersion || b.colliders.empty()) return;
+    b.radius = b.colliders.front()->GroundRadius();
+    b.height = b.colliders.front()->WorldCenter().y - b.object->GetTransform().Position().y;
+    b.shapeVersion = version;
+}
+
+void CrowdSolver::FillItems() {
+    items.resize(bodies.size());
+    itemVel.resize(bodies.size());
+    itemCollider.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); i++) FillItem(i);
+}
+
+void CrowdSolver::FillItem(size_t i) {
+    BodyState& b = *bodies[i];
+    Rigidbody& rb = *b.rb;
+    uint8_t flags = 0;
+    itemCollider[i] = b.colliders.empty() ? nullptr : b.colliders.front();
+    if (!b.colliders.empty()) {
+        flags |= HasShape;
+        if (b.colliders.front()->isTrigger)
+            flags |= IsTrigger;
+        else if (rb.detectCollisions)
+            flags |= IsSolid;
+    }
+    items[i] = {b.pos.x,
+                b.pos.z,
+                b.radius,
+                rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
+                LayerMatrix::Clamp(b.object->Layer()),
+                flags};
+    itemVel[i] = {rb.velocity.x, rb.velocity.z};
+}
+
+void CrowdSolver::Ensure() {
+    if (builtStamp == gridStamp) return;
+    FillItems();
+    Build();
+}
+
+void CrowdSolver::Build() {
+    builtStamp = gridStamp;
+    if (items.size() != bodies.size()) FillItems();
+    Vec2 lo(1e30f), hi(-1e30f);
+    radii.clear();
+    gridMaxR = 0.05f;
+    for (const Item& it : items) {
+        radii.push_back(it.r);
+        gridMaxR = std::max(gridMaxR, it.r);
+        lo = glm::min(lo, Vec2(it.x, it.z));
+        hi = glm::max(hi, Vec2(it.x, it.z));
+    }
+    if (items.empty()) lo = hi = Vec2(0);
+    // Cells fit the common body. Sizing them by the largest would let a
+    // few big ones (an avatar grown with its level) crowd hundreds of
+    // small ones into each cell, and every cell pairs all it holds; the
+    // few bodies bigger than that are paired by reach instead.
+    float common = 0.05f;
+    if (!radii.empty()) {
+        auto at = radii.begin() + static_cast<std::ptrdiff_t>((radii.size() - 1) * 49 / 50);
+        std::nth_element(radii.begin(), at, radii.end());
+        common = std::max(common, *at);
+    }
+    cellSize = 2 * common;
+    Vec2 span = hi - lo;
+    // Keep the table small when bodies are spread far apart.
+    while ((span.x / cellSize + 1) * (span.y / cellSize + 1) > 65536) cellSize *= 2;
+    gridMin = lo;
+    gridW = static_cast<int>(span.x / cellSize) + 1;
+    gridH = static_cast<int>(span.y / cellSize) + 1;
+    cellStart.assign(static_cast<size_t>(gridW * gridH + 1), 0);
+    cellItems.resize(items.size());
+    cellOf.resize(items.size());
+    for (size_t i = 0; i < items.size(); i++) {
+        cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
+        cellStart[static_cast<size_t>(cellOf[i]) + 1]++;
+    }
+    for (size_t c = 1; c < cellStart.size(); c++) cellStart[c] += cellStart[c - 1];
+    fill.assign(cellStart.begin(), cellStart.end() - 1);
+    for (size_t i = 0; i < items.size(); i++)
+        cellItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int>(i);
+}
+
+void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general, Contacts& contacts) {
+    // Each body moves on, then its item is taken, in one walk over them.
+    items.resize(bodies.size());
+    itemVel.resize(bodies.size());
+    itemCollider.resize(bodies.size());
+    for (size_t i = 0; i < bodies.size(); i++) {
+        BodyState* b = bodies[i];
+        Rigidbody& rb = *b->rb;
+        b->prevPos = b->pos;
+        if (!rb.isKinematic && !b->sleeping) {
+            rb.velocity.y = 0;
+            if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
+            b->pos += rb.velocity * dt;
+        }
+        FillItem(i);
+    }
+    Build();
+    PairCircles(contacts);
+    PushOutOfObstacles(registry, general, contacts);
+    for (size_t i = 0; i < items.size(); i++) {
+        BodyState& b = *bodies[i];
+        b.pos.x = items[i].x;
+        b.pos.z = items[i].z;
+        if (!b.rb->isKinematic) b.rb->velocity = {itemVel[i].x, 0, itemVel[i].y};
+    }
+    builtStamp = ++gridStamp; // the cells still hold every body, moved by at most a push
+}
+
+void CrowdSolver::PairCircles(Contacts& contacts) {
+    // Circle contacts, cell by cell on a copy sorted by cell: each cell
+    // meets itself and four of its neighbours, so every pair comes once.
+    const float half = cellSize * 0.5f;
+    sorted.resize(items.size());
+    sortedVel.resize(items.size());
+    for (size_t k = 0; k < cellItems.size(); k++) {
+        sorted[k] = items[static_cast<size_t>(cellItems[k])];
+        sortedVel[k] = itemVel[static_cast<size_t>(cellItems[k])];
+    }
+    big.clear();
+    for (size_t k = 0; k < sorted.size(); k++)
+        if (sorted[k].r > half) big.push_back(k);
+    auto pair = [&](size_t i, size_t j) {
+        Item& a = sorted[i];
+        Item& b = sorted[j];
+        float dx = b.x - a.x, dz = b.z - a.z;
+        float r = a.r + b.r;
+        float d2 = dx * dx + dz * dz;
+        if (d2 >= r * r || !(a.flags & b.flags & HasShape) || !LayerMatrix::Touch(a.layer, b.layer)) return;
+        if ((a.flags | b.flags) & IsTrigger) {
+            contacts.Touching(itemCollider[static_cast<size_t>(cellItems[i])],
+                              itemCollider[static_cast<size_t>(cellItems[j])], true);
+            return;
+        }
+        // Crowd bodies bumping into each other report nothing: it is the
+        // hot path, and nobody listens for it.
+        if (!(a.flags & b.flags & IsSolid) || a.w + b.w <= 0) return;
+        float dist = std::sqrt(d2);
+        float nx = 1, nz = 0;
+        if (dist > 1e-6f) nx = dx / dist, nz = dz / dist;
+        float pen = r - dist;
+        float fa = a.w / (a.w + b.w), fb = 1 - fa;
+        a.x -= nx * pen * fa, a.z -= nz * pen * fa;
+        b.x += nx * pen * fb, b.z += nz * pen * fb;
+        Vec2& va = sortedVel[i];
+        Vec2& vb = sortedVel[j];
+        float closing = (vb.x - va.x) * nx + (vb.y - va.y) * nz;
+        if (closing < 0) {
+            va += Vec2(nx, nz) * (closing * fa);
+            vb -= Vec2(nx, nz) * (closing * fb);
+        }
+    };
+    // Pairs with a big body are left to the pass after this one.
+    auto small = [&](size_t i, size_t j) {
+        if (sorted[i].r <= half && sorted[j].r <= half) pair(i, j);
+    };
+    static constexpr int Forward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+    for (int cy = 0; cy < gridH; cy++)
+        for (int cx = 0; cx < gridW; cx++) {
+            size_t c = static_cast<size_t>(cy * gridW + cx);
+            size_t b0 = static_cast<size_t>(cellStart[c]), b1 = static_cast<size_t>(cellStart[c + 1]);
+            if (b0 == b1) continue;
+            for (size_t i = b0; i < b1; i++)
+                for (size_t j = i + 1; j < b1; j++) small(i, j);
+            for (auto& f : Forward) {
+                int nx = cx + f[0], ny = cy + f[1];
+                if (nx < 0 || nx >= gridW || ny >= gridH) continue;
+                size_t n = static_cast<size_t>(ny * gridW + nx);
+                size_t n0 = static_cast<size_t>(cellStart[n]), n1 = static_cast<size_t>(cellStart[n + 1]);
+                for (size_t i = b0; i < b1; i++)
+                    for (size_t j = n0; j < n1; j++) small(i, j);
+            }
+        }
+    // Each big body meets whatever lies within its reach, once per pair.
+    for (size_t i : big) {
+        const Item& b = sorted[i];
+        float reach = b.r + gridMaxR;
+        ForSlots({b.x - reach, b.z - reach}, {b.x + reach, b.z + reach}, [&](size_t j) {
+            if (j == i || (sorted[j].r > half && j < i)) return;
+            // A big body's reach holds hundreds it does not touch: the
+            // pair's own first test, made here before calling it.
+            const Item& o = sorted[j];
+            float dx = o.x - b.x, dz = o.z - b.z, r = b.r + o.r;
+            if (dx * dx + dz * dz >= r * r) return;
+            pair(std::min(i, j), std::max(i, j));
+        });
+    }
+    for (size_t k = 0; k < cellItems.size(); k++) {
+        items[static_cast<size_t>(cellItems[k])] = sorted[k];
+        itemVel[static_cast<size_t>(cellItems[k])] = sortedVel[k];
+    }
+}
+
+void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& general, Contacts& contacts) {
+    // Grid bodies against every other collider: pushed out of it, and
+    // pushing it in turn when it is a moving body of the general solver,
+    // so that an avatar shoves a chair aside and topples a wall.
+    const float half = cellSize * 0.5f;
+    for (Collider* c : registry.Obstacles()) {
+        if (!c->IsActiveAndEnabled()) continue;
+        BodyState* owner = nullptr;
+        if (const ColliderEntry* e = registry.Find(c); e && e->body) {
+            if (!e->body->rb->detectCollisions) continue;
+            owner = e->body;
+        }
+        const bool pushes = BulletAdapter::Pushable(owner, *c);
+        int lc = LayerMatrix::Clamp(c->GetObject().Layer());
+        Vec3 center = c->WorldCenter();
+        Vec3 ext = c->WorldHalfExtents() + Vec3(half);
+        const float reach = std::max(half, gridMaxR);
+        Vec2 lo(center.x - ext.x + half - reach, center.z - ext.z + half - reach);
+        Vec2 hi(center.x + ext.x - half + reach, center.z + ext.z - half + reach);
+        ForCells(lo, hi, [&](int j) {
+            Item& it = items[static_cast<size_t>(j)];
+            if (!(it.flags & HasShape) || !LayerMatrix::Touch(lc, it.layer)) return;
+            BodyState& b = *bodies[static_cast<size_t>(j)];
+            Vec3 p(it.x, b.pos.y + b.height, it.z);
+            Vec3 q = c->ClosestPoint(p);
+            Vec3 d = p - q;
+            float dist = glm::length(d);
+            if (dist >= it.r) return;
+            bool trigger = c->isTrigger || (it.flags & IsTrigger);
+            contacts.Touching(b.colliders.front(), c, trigger);
+            if (trigger || !(it.flags & IsSolid) || it.w <= 0) return;
+            // Only what stands beside the body pushes it: the ground under
+            // a body locked to it never does.
+            if (center.y + ext.y - half <= p.y || center.y - ext.y + half >= p.y) return;
+            Vec2 n(d.x, d.z);
+            float len = glm::length(n);
+            if (len < 1e-5f) { // centre inside: out the way it is from the shape's centre
+                n = Vec2(p.x - center.x, p.z - center.z);
+                len = glm::length(n);
+                if (len < 1e-5f) n = Vec2(1, 0), len = 1;
+                dist = 0;
+            }
+            n /= len;
+            float push = it.r - dist;
+            it.x += n.x * push;
+            it.z += n.y * push;
+            Vec2& v = itemVel[static_cast<size_t>(j)];
+            if (!pushes) {
+                float into = glm::dot(v, n);
+                if (into < 0) v -= n * into;
+                return;
+            }
+            general.Shove(*owner, q, n, v, it.w);
+        });
+    }
+}
+
+} // namespace bm::physics

@@ -1,0 +1,135 @@
+#pragma once
+// The crowd solver: small upright bodies locked to the ground (followers,
+// avatars, walkers) are circles on a uniform grid. Each step moves them on,
+// sorts them into cells, parts the pairs that overlap (each cell meets itself
+// and four neighbours, so every pair comes once, in cell order) and pushes
+// them out of every other collider, sharing the push with a moving body of
+// the general solver. The order of that work decides pushes and captures, so
+// it follows the order the bodies were made in, and runs repeat exactly.
+#include "engine/core/Math.h"
+#include "engine/physics/BodyState.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace bm::physics {
+
+class BodyRegistry;
+class BulletAdapter;
+class Contacts;
+
+class CrowdSolver {
+public:
+    /// The body joins or leaves the grid.
+    void Add(BodyState& b);
+    void Remove(BodyState& b);
+    /// Something moved or changed shape outside a step: the cells are stale.
+    void Invalidate() { gridStamp++; }
+    /// Takes the body's circle from its first collider.
+    static void Reshape(BodyState& b);
+    /// The same when its transform was scaled (by a version the world did not write).
+    static void Refit(BodyState& b, uint64_t version);
+
+    /// One step of every grid body: moves, circle contacts, then contacts
+    /// with the registry's other colliders.
+    void Step(float seconds, BodyRegistry& registry, BulletAdapter& general, Contacts& contacts);
+    /// Sorts the bodies into cells again if anything moved since the last time.
+    void Ensure();
+
+    /// Calls fn(collider) for the first collider of every grid body in cells
+    /// that come within `radius` of `centre`, and a little more: the caller
+    /// tests the shapes.
+    template <typename Fn>
+    void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
+        float reach = radius + std::max(cellSize, gridMaxR);
+        ForCellsNear({centre.x, centre.z}, reach, [&](int j) {
+            if (Collider* c = itemCollider[static_cast<size_t>(j)]) fn(c);
+        });
+    }
+    /// The first collider of every grid body (null for one without), in body order.
+    const std::vector<Collider*>& Colliders() const { return itemCollider; }
+
+private:
+    // Flat copies of the grid bodies for the contact pass, in body order.
+    enum ItemFlags : uint8_t { HasShape = 1, IsTrigger = 2, IsSolid = 4 };
+    struct Item {
+        float x, z, r, w; // position, radius, share of a push (0 for kinematic)
+        int layer;
+        uint8_t flags;
+    };
+    void FillItems();
+    void FillItem(size_t i);
+    void Build();
+    void PairCircles(Contacts& contacts);
+    void PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& general, Contacts& contacts);
+    int CellX(float x) const { return std::clamp(static_cast<int>((x - gridMin.x) / cellSize), 0, gridW - 1); }
+    int CellY(float z) const { return std::clamp(static_cast<int>((z - gridMin.y) / cellSize), 0, gridH - 1); }
+
+    /// Calls fn(index) for grid bodies in cells meeting the box [lo, hi] (x, z).
+    template <typename Fn>
+    void ForCells(Vec2 lo, Vec2 hi, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
+        for (int y = y0; y <= y1; y++) {
+            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
+            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
+            for (const int* k = begin; k < end; k++) fn(*k); // cells of a row are contiguous
+        }
+    }
+
+    /// Calls fn(index) for grid bodies in cells that come within `reach` of
+    /// `centre` (x, z): a disc of cells rather than the square around it, so a
+    /// wide query does not walk the corners. Edge rows and columns also hold
+    /// the bodies that lie beyond the grid, and count as reaching out.
+    template <typename Fn>
+    void ForCellsNear(Vec2 centre, float reach, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int y0 = CellY(centre.y - reach), y1 = CellY(centre.y + reach);
+        for (int y = y0; y <= y1; y++) {
+            float top = y == 0 ? -1e30f : gridMin.y + static_cast<float>(y) * cellSize;
+            float bottom = y == gridH - 1 ? 1e30f : gridMin.y + static_cast<float>(y + 1) * cellSize;
+            float dz = centre.y < top ? top - centre.y : (centre.y > bottom ? centre.y - bottom : 0.f);
+            if (dz > reach) continue;
+            // A cell of this row meets the disc when its x span meets [x - half, x + half].
+            float half = std::sqrt(reach * reach - dz * dz);
+            int x0 = CellX(centre.x - half), x1 = CellX(centre.x + half);
+            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
+            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
+            for (const int* k = begin; k < end; k++) fn(*k);
+        }
+    }
+
+    /// Like ForCells, with the body's place in cell order rather than its index.
+    template <typename Fn>
+    void ForSlots(Vec2 lo, Vec2 hi, Fn&& fn) const {
+        if (items.empty() || gridW == 0) return;
+        int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
+        for (int y = y0; y <= y1; y++) {
+            size_t begin = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x0)]);
+            size_t end = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x1) + 1]);
+            for (size_t k = begin; k < end; k++) fn(k);
+        }
+    }
+
+    std::vector<BodyState*> bodies; // on the grid, in the order they joined it
+    std::vector<Item> items;
+    std::vector<Vec2> itemVel;
+    // Each grid body's first collider (null without one), beside its item: a
+    // query walking cells reads this flat list, not every body's record.
+    std::vector<Collider*> itemCollider;
+    std::vector<Item> sorted; // the items in cell order, for the pair pass
+    std::vector<Vec2> sortedVel;
+    std::vector<int> cellOf, fill;
+    std::vector<float> radii;
+    std::vector<size_t> big; // sorted slots of bodies wider than half a cell
+    float gridMaxR = 0.05f;
+    float cellSize = 1;
+    Vec2 gridMin{0};
+    int gridW = 0, gridH = 0;
+    std::vector<int> cellStart, cellItems;
+    uint64_t gridStamp = 1, builtStamp = 0;
+};
+
+} // namespace bm::physics
