@@ -57,7 +57,7 @@ public:
         f("constraints", &Rigidbody::constraints);
     }
 
-    Vec3 Velocity() const { return velocity; }
+    Vec3 Velocity() const;
     /// Replaces the velocity; kept through a switch out of kinematic mode.
     void SetVelocity(Vec3 v);
     Vec3 AngularVelocity() const { return angularVelocity; }
