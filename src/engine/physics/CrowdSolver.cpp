@@ -31,6 +31,7 @@ void CrowdSolver::Add(BodyState& b) {
 }
 
 void CrowdSolver::Remove(BodyState& b) {
+    gridStamp++;
     if (b.crowd != this) return;
     const uint32_t m = b.member;
     b.pos = pos[m];
@@ -40,7 +41,6 @@ void CrowdSolver::Remove(BodyState& b) {
     b.member = 0;
     freeMembers.push_back(m);
     std::erase(bodies, &b);
-    gridStamp++;
 }
 
 void CrowdSolver::Reshape(BodyState& b) {

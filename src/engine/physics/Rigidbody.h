@@ -4,7 +4,9 @@
 // any time, before the body's first step too. Small upright bodies locked to
 // the ground (position y and all rotations frozen, a sphere or an upright
 // capsule) are solved as circles on a uniform grid, far cheaper than the
-// general solver; everything else goes to the general solver.
+// general solver; everything else goes to the general solver. A body on the
+// grid keeps its pose and velocity in the crowd solver's arrays, which the
+// calls below read and write.
 #include "engine/core/Math.h"
 #include "engine/physics/BodyNotices.h"
 #include "engine/scene/Component.h"
