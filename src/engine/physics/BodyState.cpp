@@ -1,11 +1,17 @@
 #include "engine/physics/BodyState.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/CrowdSolver.h"
 #include "engine/scene/Object.h"
 
 #include <cmath>
 
 namespace bm::physics {
+
+Vec3 BodyState::Pos() const { return crowd ? crowd->Pos(member) : pos; }
+Vec3 BodyState::PrevPos() const { return crowd ? crowd->PrevPos(member) : prevPos; }
+void BodyState::SetPos(Vec3 p) { (crowd ? crowd->Pos(member) : pos) = p; }
+void BodyState::SetPrevPos(Vec3 p) { (crowd ? crowd->PrevPos(member) : prevPos) = p; }
 
 bool BodyState::MovedByCode() const { return MovedByCode(object->GetTransform().Version()); }
 

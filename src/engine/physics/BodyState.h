@@ -17,6 +17,7 @@ class Rigidbody;
 namespace physics {
 
 class BodyRegistry;
+class CrowdSolver;
 struct SolverBody;   // the general solver's part of a body
 struct SolverStatic; // the general solver's object for a collider without a body
 
@@ -29,23 +30,32 @@ struct BodyState {
     bool sleeping = false;
     bool shapeDirty = true; // its shape must be built again; it is then on the registry's dirty list
 
-    // Poses: the solver's, the one before, and the one last written to the transform.
+    // Poses: the solver's, the one before, and the one last written to the
+    // transform. A grid body's position, the one before, its velocity and
+    // its circle live in the crowd solver's arrays at its member index
+    // instead; these fields hold them only while it is off the grid (read
+    // them through Pos() and PrevPos()).
     Vec3 pos{0}, prevPos{0};
     Vec3 writtenPos{0};
     uint64_t writtenVersion = 0;
 
-    // Crowd grid
-    float radius = 0;
-    float height = 0; // centre of the shape above the body's origin
-    uint64_t shapeVersion = 0;
+    uint64_t shapeVersion = 0; // the transform's version its crowd circle was taken at
 
     std::vector<Collider*> colliders;
     Quat rot{1, 0, 0, 0}, prevRot{1, 0, 0, 0};
     Quat writtenRot{1, 0, 0, 0};
     uint64_t serial = 0; // the order bodies were made in, which rebuilds follow
 
+    CrowdSolver* crowd = nullptr;     // the crowd solver that holds it, while it is on the grid
+    uint32_t member = 0;              // its place in that solver's arrays, kept while it stays there
     SolverBody* solver = nullptr;     // owned by the general solver; null on the grid or without a shape
     BodyRegistry* registry = nullptr; // the one that holds this record, whichever world is current now
+
+    /// The solver's pose and the one before, wherever they are kept.
+    Vec3 Pos() const;
+    Vec3 PrevPos() const;
+    void SetPos(Vec3 p);
+    void SetPrevPos(Vec3 p);
 
     /// True when code moved the transform since the world last wrote it.
     bool MovedByCode() const;

@@ -10,27 +10,55 @@
 
 namespace bm::physics {
 
-void CrowdSolver::Add(BodyState& b) { bodies.push_back(&b); }
+void CrowdSolver::Add(BodyState& b) {
+    if (b.crowd) return;
+    uint32_t m;
+    if (!freeMembers.empty()) {
+        m = freeMembers.back();
+        freeMembers.pop_back();
+    } else {
+        m = static_cast<uint32_t>(pos.size());
+        pos.emplace_back(0), prevPos.emplace_back(0), vel.emplace_back(0);
+        radius.push_back(0), height.push_back(0);
+    }
+    pos[m] = b.pos;
+    prevPos[m] = b.prevPos;
+    vel[m] = b.rb->velocity;
+    radius[m] = height[m] = 0;
+    b.crowd = this;
+    b.member = m;
+    bodies.push_back(&b);
+}
 
 void CrowdSolver::Remove(BodyState& b) {
-    std::erase(bodies, &b);
     gridStamp++;
+    if (b.crowd != this) return;
+    const uint32_t m = b.member;
+    b.pos = pos[m];
+    b.prevPos = prevPos[m];
+    b.rb->velocity = vel[m];
+    b.crowd = nullptr;
+    b.member = 0;
+    freeMembers.push_back(m);
+    std::erase(bodies, &b);
 }
 
 void CrowdSolver::Reshape(BodyState& b) {
-    b.radius = 0;
-    b.height = 0;
+    if (b.crowd != this) return;
+    const uint32_t m = b.member;
+    radius[m] = 0;
+    height[m] = 0;
     if (b.colliders.empty()) return;
     Collider* c = b.colliders.front();
-    b.radius = c->GroundRadius();
-    b.height = c->WorldCenter().y - b.object->GetTransform().Position().y;
+    radius[m] = c->GroundRadius();
+    height[m] = c->WorldCenter().y - b.object->GetTransform().Position().y;
 }
 
 void CrowdSolver::Refit(BodyState& b, uint64_t version) {
     // The shape follows the transform's scale; the world's own writes move only the position.
-    if (version == b.writtenVersion || version == b.shapeVersion || b.colliders.empty()) return;
-    b.radius = b.colliders.front()->GroundRadius();
-    b.height = b.colliders.front()->WorldCenter().y - b.object->GetTransform().Position().y;
+    if (b.crowd != this || version == b.writtenVersion || version == b.shapeVersion || b.colliders.empty()) return;
+    radius[b.member] = b.colliders.front()->GroundRadius();
+    height[b.member] = b.colliders.front()->WorldCenter().y - b.object->GetTransform().Position().y;
     b.shapeVersion = version;
 }
 
@@ -44,6 +72,7 @@ void CrowdSolver::FillItems() {
 void CrowdSolver::FillItem(size_t i) {
     BodyState& b = *bodies[i];
     Rigidbody& rb = *b.rb;
+    const uint32_t m = b.member;
     uint8_t flags = 0;
     itemCollider[i] = b.colliders.empty() ? nullptr : b.colliders.front();
     if (!b.colliders.empty()) {
@@ -53,13 +82,13 @@ void CrowdSolver::FillItem(size_t i) {
         else if (rb.detectCollisions)
             flags |= IsSolid;
     }
-    items[i] = {b.pos.x,
-                b.pos.z,
-                b.radius,
+    items[i] = {pos[m].x,
+                pos[m].z,
+                radius[m],
                 rb.isKinematic ? 0.f : 1 / std::max(1e-4f, rb.mass),
                 LayerMatrix::Clamp(b.object->Layer()),
                 flags};
-    itemVel[i] = {rb.velocity.x, rb.velocity.z};
+    itemVel[i] = {vel[m].x, vel[m].z};
 }
 
 void CrowdSolver::Ensure() {
@@ -117,13 +146,15 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     itemVel.resize(bodies.size());
     itemCollider.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) {
-        BodyState* b = bodies[i];
-        Rigidbody& rb = *b->rb;
-        b->prevPos = b->pos;
+        const BodyState* b = bodies[i];
+        const Rigidbody& rb = *b->rb;
+        const uint32_t m = b->member;
+        prevPos[m] = pos[m];
         if (!rb.isKinematic && !b->sleeping) {
-            rb.velocity.y = 0;
-            if (rb.drag > 0) rb.velocity *= 1 / (1 + rb.drag * dt);
-            b->pos += rb.velocity * dt;
+            Vec3& v = vel[m];
+            v.y = 0;
+            if (rb.drag > 0) v *= 1 / (1 + rb.drag * dt);
+            pos[m] += v * dt;
         }
         FillItem(i);
     }
@@ -131,10 +162,11 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     PairCircles(contacts);
     PushOutOfObstacles(registry, general, contacts);
     for (size_t i = 0; i < items.size(); i++) {
-        BodyState& b = *bodies[i];
-        b.pos.x = items[i].x;
-        b.pos.z = items[i].z;
-        if (!b.rb->isKinematic) b.rb->velocity = {itemVel[i].x, 0, itemVel[i].y};
+        const BodyState& b = *bodies[i];
+        const uint32_t m = b.member;
+        pos[m].x = items[i].x;
+        pos[m].z = items[i].z;
+        if (!b.rb->isKinematic) vel[m] = {itemVel[i].x, 0, itemVel[i].y};
     }
     builtStamp = ++gridStamp; // the cells still hold every body, moved by at most a push
 }
@@ -245,14 +277,14 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
         ForCells(lo, hi, [&](int j) {
             Item& it = items[static_cast<size_t>(j)];
             if (!(it.flags & HasShape) || !LayerMatrix::Touch(lc, it.layer)) return;
-            BodyState& b = *bodies[static_cast<size_t>(j)];
-            Vec3 p(it.x, b.pos.y + b.height, it.z);
+            const uint32_t m = bodies[static_cast<size_t>(j)]->member;
+            Vec3 p(it.x, pos[m].y + height[m], it.z);
             Vec3 q = c->ClosestPoint(p);
             Vec3 d = p - q;
             float dist = glm::length(d);
             if (dist >= it.r) return;
             bool trigger = c->isTrigger || (it.flags & IsTrigger);
-            contacts.Touching(b.colliders.front(), c, trigger);
+            contacts.Touching(itemCollider[static_cast<size_t>(j)], c, trigger);
             if (trigger || !(it.flags & IsSolid) || it.w <= 0) return;
             // Only what stands beside the body pushes it: the ground under
             // a body locked to it never does.

@@ -22,15 +22,25 @@ class Contacts;
 
 class CrowdSolver {
 public:
-    /// The body joins or leaves the grid.
+    /// The body joins or leaves the grid. Joining, its pose and velocity move
+    /// into the solver's arrays at a member index it keeps while it stays;
+    /// leaving, they go back to its record and its component.
     void Add(BodyState& b);
     void Remove(BodyState& b);
     /// Something moved or changed shape outside a step: the cells are stale.
     void Invalidate() { gridStamp++; }
-    /// Takes the body's circle from its first collider.
-    static void Reshape(BodyState& b);
+    /// Takes a grid body's circle from its first collider.
+    void Reshape(BodyState& b);
     /// The same when its transform was scaled (by a version the world did not write).
-    static void Refit(BodyState& b, uint64_t version);
+    void Refit(BodyState& b, uint64_t version);
+
+    // A member's values, by its index.
+    Vec3& Pos(uint32_t m) { return pos[m]; }
+    Vec3 Pos(uint32_t m) const { return pos[m]; }
+    Vec3& PrevPos(uint32_t m) { return prevPos[m]; }
+    Vec3 PrevPos(uint32_t m) const { return prevPos[m]; }
+    Vec3& Velocity(uint32_t m) { return vel[m]; }
+    Vec3 Velocity(uint32_t m) const { return vel[m]; }
 
     /// One step of every grid body: moves, circle contacts, then contacts
     /// with the registry's other colliders.
@@ -114,6 +124,12 @@ private:
     }
 
     std::vector<BodyState*> bodies; // on the grid, in the order they joined it
+    // Each member's values, by member index. A leaving body's index is given
+    // to the next to join; the passes walk the bodies in joining order, so
+    // which index a body holds never changes what a step does.
+    std::vector<Vec3> pos, prevPos, vel;
+    std::vector<float> radius, height; // the circle, and its centre above the body's origin
+    std::vector<uint32_t> freeMembers;
     std::vector<Item> items;
     std::vector<Vec2> itemVel;
     // Each grid body's first collider (null without one), beside its item: a

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/BodyNotices.h"
+#include "engine/physics/CrowdSolver.h"
 #include "engine/physics/LayerMatrix.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Engine.h"
@@ -47,17 +48,19 @@ Rigidbody::~Rigidbody() { physics::BodyGone(*this); }
 void Rigidbody::OnEnable() { physics::BodySwitched(*this, true); }
 void Rigidbody::OnDisable() { physics::BodySwitched(*this, false); }
 
+// A grid body's velocity is kept by the crowd solver.
+Vec3 Rigidbody::Velocity() const { return state && state->crowd ? state->crowd->Velocity(state->member) : velocity; }
 void Rigidbody::SetVelocity(Vec3 v) {
-    velocity = v;
+    (state && state->crowd ? state->crowd->Velocity(state->member) : velocity) = v;
     velocityChanged = true;
 }
 void Rigidbody::SetAngularVelocity(Vec3 w) {
     angularVelocity = w;
     velocityChanged = true;
 }
-void Rigidbody::AddImpulse(Vec3 impulse) { SetVelocity(velocity + impulse / std::max(1e-4f, mass)); }
+void Rigidbody::AddImpulse(Vec3 impulse) { SetVelocity(Velocity() + impulse / std::max(1e-4f, mass)); }
 
-Vec3 Rigidbody::Position() const { return state ? state->pos : GetTransform().Position(); }
+Vec3 Rigidbody::Position() const { return state ? state->Pos() : GetTransform().Position(); }
 Quat Rigidbody::Rotation() const { return state ? state->rot : GetTransform().Rotation(); }
 
 void Rigidbody::Teleport(Vec3 p) { Teleport(p, Rotation()); }
@@ -65,7 +68,8 @@ void Rigidbody::Teleport(Vec3 p, Quat q) {
     Transform& t = GetTransform();
     t.SetPositionAndRotation(p, q);
     if (!state) return;
-    state->pos = state->prevPos = p;
+    state->SetPos(p);
+    state->SetPrevPos(p);
     state->rot = state->prevRot = q;
     state->writtenPos = t.Position();
     state->writtenRot = t.Rotation();
@@ -77,6 +81,7 @@ void Rigidbody::Sleep() {
     sleepRequested = true;
     wakeRequested = false;
     velocity = angularVelocity = Vec3(0);
+    if (state && state->crowd) state->crowd->Velocity(state->member) = Vec3(0);
     if (state) state->sleeping = true;
 }
 void Rigidbody::WakeUp() {

@@ -58,7 +58,7 @@ void PhysicsWorld::Rebuild(BodyState& b) {
     bool fresh = !b.solver; // a rebuilt body goes on from the solver's pose, not the drawn one
     general.Drop(b);
     if (b.grid) {
-        CrowdSolver::Reshape(b);
+        crowd.Reshape(b);
         return;
     }
     if (b.colliders.empty()) return;
@@ -99,9 +99,9 @@ void PhysicsWorld::Interpolate() {
         if (!b.rb->IsActiveAndEnabled() || b.rb->isKinematic || b.MovedByCode()) continue;
         if (b.rb->interpolate)
             // A crowd body's turn is its own to make: only its position is blended.
-            b.Write(glm::mix(b.prevPos, b.pos, f), b.grid ? b.rot : glm::slerp(b.prevRot, b.rot, f));
+            b.Write(glm::mix(b.PrevPos(), b.Pos(), f), b.grid ? b.rot : glm::slerp(b.prevRot, b.rot, f));
         else
-            b.Write(b.pos, b.rot);
+            b.Write(b.Pos(), b.rot);
     }
 }
 
@@ -113,13 +113,14 @@ void PhysicsWorld::BeforeStep() {
         const uint64_t version = t.Version();
         bool moved = rb.isKinematic ? true : b.MovedByCode(version);
         if (moved) {
-            b.pos = t.Position();
+            const Vec3 p = t.Position();
+            b.SetPos(p);
             b.rot = t.Rotation();
-            if (!rb.isKinematic) b.prevPos = b.pos, b.prevRot = b.rot;
+            if (!rb.isKinematic) b.SetPrevPos(p), b.prevRot = b.rot;
             // The code's placement is now the body's own: until it is
             // taken as written, every later step would read it as moved
             // again and put the body back, and the body would never go.
-            b.writtenPos = b.pos;
+            b.writtenPos = p;
             b.writtenRot = b.rot;
             b.writtenVersion = version;
             crowd.Invalidate();
@@ -127,7 +128,7 @@ void PhysicsWorld::BeforeStep() {
         if (rb.wakeRequested) b.sleeping = false;
         if (rb.sleepRequested) b.sleeping = true;
         if (b.grid) {
-            CrowdSolver::Refit(b, version);
+            crowd.Refit(b, version);
             if (rb.wakeRequested || rb.velocityChanged) b.sleeping = false;
             rb.sleepRequested = rb.wakeRequested = rb.velocityChanged = false;
             continue;

@@ -4,7 +4,9 @@
 // any time, before the body's first step too. Small upright bodies locked to
 // the ground (position y and all rotations frozen, a sphere or an upright
 // capsule) are solved as circles on a uniform grid, far cheaper than the
-// general solver; everything else goes to the general solver.
+// general solver; everything else goes to the general solver. A body on the
+// grid keeps its pose and velocity in the crowd solver's arrays, which the
+// calls below read and write.
 #include "engine/core/Math.h"
 #include "engine/physics/BodyNotices.h"
 #include "engine/scene/Component.h"
@@ -57,7 +59,7 @@ public:
         f("constraints", &Rigidbody::constraints);
     }
 
-    Vec3 Velocity() const { return velocity; }
+    Vec3 Velocity() const;
     /// Replaces the velocity; kept through a switch out of kinematic mode.
     void SetVelocity(Vec3 v);
     Vec3 AngularVelocity() const { return angularVelocity; }

@@ -350,3 +350,41 @@ TEST_F(PhysicsTest, AWorldOfItsOwnMovesItsBodiesAndForgetsThemWhenDropped) {
     Object::Destroy(box);
     Frames(1);
 }
+
+TEST_F(PhysicsTest, ABodyLeavingTheGridKeepsItsMotionAndItsPlaceGoesToTheNextWithoutMixingThem) {
+    Rigidbody& leaver = Walker("leaver", {0, 0, 0});
+    Rigidbody& stayer = Walker("stayer", {0, 0, 10});
+    stayer.SetVelocity({0, 0, 2});
+    ASSERT_TRUE(leaver.OnGrid());
+    leaver.SetVelocity({1, 0, 0}); // set while on the grid
+    Frames(30);
+
+    // A box is no grid shape: the body goes to the general solver with its pose and velocity.
+    leaver.Get<SphereCollider>()->SetEnabled(false);
+    leaver.Add<BoxCollider>()->size = Vec3(0.5f);
+    EXPECT_FALSE(leaver.OnGrid());
+    const Vec3 left = leaver.Position();
+    EXPECT_NEAR(left.x, 0.5f, 0.05f);
+    EXPECT_NEAR(leaver.Velocity().x, 1, 1e-4f);
+
+    // The next to join takes the place it left; each keeps its own values.
+    Rigidbody& joiner = Walker("joiner", {-10, 0, 0});
+    joiner.SetVelocity({0, 0, -3});
+    Frames(30);
+    ASSERT_TRUE(joiner.OnGrid());
+    EXPECT_NEAR(leaver.Position().x, left.x + 0.5f, 0.05f);
+    EXPECT_NEAR(leaver.Velocity().x, 1, 1e-3f);
+    EXPECT_NEAR(stayer.Velocity().z, 2, 1e-4f);
+    EXPECT_NEAR(stayer.Position().z, 12, 0.05f);
+    EXPECT_NEAR(joiner.Velocity().z, -3, 1e-4f);
+    EXPECT_NEAR(joiner.Position().z, -1.5f, 0.05f);
+    EXPECT_EQ(joiner.Position().x, -10);
+
+    // Back on the grid, it goes on as it went.
+    leaver.Get<BoxCollider>()->SetEnabled(false);
+    leaver.Get<SphereCollider>()->SetEnabled(true);
+    Frames(30);
+    EXPECT_TRUE(leaver.OnGrid());
+    EXPECT_NEAR(leaver.Velocity().x, 1, 1e-3f);
+    EXPECT_NEAR(leaver.Position().x, left.x + 1, 0.05f);
+}
