@@ -80,13 +80,7 @@ private:
     /// Calls fn(index) for grid bodies in cells meeting the box [lo, hi] (x, z).
     template <typename Fn>
     void ForCells(Vec2 lo, Vec2 hi, Fn&& fn) const {
-        if (items.empty() || gridW == 0) return;
-        int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
-        for (int y = y0; y <= y1; y++) {
-            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
-            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
-            for (const int* k = begin; k < end; k++) fn(*k); // cells of a row are contiguous
-        }
+        ForSlots(lo, hi, [&](size_t k) { fn(cellItems[k]); });
     }
 
     /// Calls fn(index) for grid bodies in cells that come within `reach` of
