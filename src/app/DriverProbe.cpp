@@ -139,7 +139,7 @@ void DriverProbe::SteerByAutoplay() {
         if (!f) continue;
         AutoplayFollower one;
         one.at = f->GetTransform().Position();
-        const Player* leader = f->currentLeader.Get();
+        const Player* leader = f->Leader();
         if (leader == &human) {
             one.leader = AutoplayFollower::Mine;
         } else if (leader) {
@@ -227,7 +227,7 @@ std::optional<Node> DriverProbe::MatchState() const {
     state.Set("ended", game->GameEnded());
     int free = 0;
     for (auto& f : game->AllFollowers())
-        if (f && !f->currentLeader) free++;
+        if (f && !f->Leader()) free++;
     state.Set("free", free);
     Node players = Node::MakeList();
     for (auto& ref : game->AllPlayers()) { // the human comes first

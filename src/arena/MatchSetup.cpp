@@ -346,7 +346,7 @@ void GameController::SpawnFollowers(std::vector<FollowersSpawnerPosition> areas,
                     rb->isKinematic = false;
                 }
                 if (Collider* c = f->col.Get()) c->isTrigger = false;
-                f->currentLeader = Ref<Player>(leader);
+                f->SetLeader(leader);
             }
         }
         AddToInstantiatedList(root);

@@ -136,19 +136,19 @@ void GatherEveryone(GameController& game) {
     size_t next = 0;
     for (auto& ref : game.AllFollowers()) {
         FollowerComponent* f = ref.Get();
-        if (!f || f->currentLeader) continue;
+        if (!f || f->Leader()) continue;
         Player& leader = *leaders[next++ % leaders.size()];
         leader.AddFollower(*f, false);
         if (Rigidbody* rb = f->rb.Get()) rb->isKinematic = false;
         if (Collider* c = f->col.Get()) c->isTrigger = false;
-        f->currentLeader = Ref<Player>(&leader);
+        f->SetLeader(&leader);
     }
 }
 
 int FreeFollowers(const GameController& game) {
     int free = 0;
     for (auto& f : game.AllFollowers())
-        if (f && !f->currentLeader) free++;
+        if (f && !f->Leader()) free++;
     return free;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/widgets/Text.h"
 #include "foundation/core/Spawner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bm {
@@ -84,10 +85,31 @@ void Player::FollowerSound(bool withSound) {
         if (AudioSource* source = GetObject().Get<AudioSource>()) source->PlayOneShot(*clip);
 }
 
+uint64_t Player::CrowdNumber() const { return Key(*this); }
+
+Player* Player::OfCrowdNumber(uint64_t number) {
+    if (number == 0) return nullptr;
+    return Ref<Player>::FromId({static_cast<uint32_t>(number), static_cast<uint32_t>(number >> 32)}).Get();
+}
+
+namespace {
+
+// A follower's place in its crowd, kept on its body for the formation.
+void TagSlot(FollowerComponent& f, size_t slot) {
+    if (Rigidbody* body = f.rb.Get()) {
+        CrowdTag tag = body->Tag();
+        tag.slot = static_cast<uint32_t>(slot);
+        body->SetTag(tag);
+    }
+}
+
+} // namespace
+
 void Player::AddFollower(FollowerComponent& follower, bool withSound) {
     if (!followersDict.insert(Key(follower)).second) return;
     FollowerSound(withSound);
     previouslyHasFollower = true;
+    TagSlot(follower, followersList.size());
     followersList.emplace_back(&follower);
     highestFollowerCount = std::max(highestFollowerCount, FollowersCount());
     if (IsHuman())
@@ -100,7 +122,11 @@ void Player::AddFollower(FollowerComponent& follower, bool withSound) {
 void Player::RemoveFollower(FollowerComponent& follower, bool withSound) {
     if (followersDict.erase(Key(follower)) == 0) return;
     FollowerSound(withSound);
-    std::erase_if(followersList, [&](const Ref<FollowerComponent>& f) { return f.Get() == &follower || !f; });
+    auto gone = [&](const Ref<FollowerComponent>& f) { return f.Get() == &follower || !f; };
+    const size_t from =
+        static_cast<size_t>(std::find_if(followersList.begin(), followersList.end(), gone) - followersList.begin());
+    std::erase_if(followersList, gone);
+    for (size_t i = from; i < followersList.size(); i++) TagSlot(*followersList[i].Get(), i);
     if (IsHuman())
         if (CameraController* cam = CameraController::Instance()) cam->UpdateOffset(FollowersCount());
     FollowLevel();
@@ -112,6 +138,15 @@ void Player::FollowLevel() {
     currentLevelUpDataIndex = bm::FollowLevel(levelUpData, FollowersCount(), currentLevelUpDataIndex);
     if (currentLevelUpDataIndex == old) return;
     const LevelUpData& row = levelUpData[currentLevelUpDataIndex];
+    // The crowd's level goes on each member's tag, where the capture judges it.
+    const uint64_t number = CrowdNumber();
+    for (const Ref<FollowerComponent>& ref : followersList)
+        if (Rigidbody* body = ref ? ref->rb.Get() : nullptr) {
+            CrowdTag tag = body->Tag();
+            if (tag.owner != number) continue; // changing sides, this very moment
+            tag.level = currentLevelUpDataIndex;
+            body->SetTag(tag);
+        }
     if (DetectionComponent* d = detectionData.Get()) d->detectionRadius = row.radiusPerLevel;
     if (Rigidbody* body = rb.Get()) body->mass = row.mass;
     if (Tween* previous = sequenceOnLevelChanged.Get(); previous && previous->IsAlive()) previous->Complete(true);
@@ -261,7 +296,7 @@ void Player::Revive(Vec3 position) {
         Random& random = Random::Shared();
         for (auto& ref : game->AllFollowers()) {
             FollowerComponent* f = ref.Get();
-            if (!f || f->currentLeader) continue;
+            if (!f || f->Leader()) continue;
             if (attached >= highestFollowerCount) break;
             AddFollower(*f, false);
             auto [ux, uy] = random.InsideUnitCircle();
@@ -274,7 +309,7 @@ void Player::Revive(Vec3 position) {
                 frb->isKinematic = false;
             }
             if (Collider* c = f->col.Get()) c->isTrigger = false;
-            f->currentLeader = Ref<Player>(this);
+            f->SetLeader(this);
             attached++;
         }
     }

@@ -65,6 +65,12 @@ public:
     /// The dressed model, which turns to face the way the avatar heads.
     Object* Model() const { return meshInstance.Get(); }
 
+    /// The number its followers' crowd tags name it by, and back.
+    uint64_t CrowdNumber() const;
+    static Player* OfCrowdNumber(uint64_t number);
+
+    /// A follower joins the end of the crowd (its slot is the crowd's count
+    /// before); leaving, the ones behind it move up a slot.
     void AddFollower(FollowerComponent& follower, bool withSound);
     void RemoveFollower(FollowerComponent& follower, bool withSound);
     void Move(Vec3 dir);

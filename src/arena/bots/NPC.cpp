@@ -50,7 +50,7 @@ Vec3 NPC::Position() const { return GetTransform().Position(); }
 FollowerComponent* NPC::NearbyMagnet() {
     FollowerComponent* f = nearbyMagnet.Get();
     if (!f) return nullptr;
-    Player* leader = f->currentLeader.Get();
+    Player* leader = f->Leader();
     if (leader && (leader == playerInstance.Get() || leader->FollowersCount() == 0)) {
         nearbyMagnet.Reset();
         return nullptr;
@@ -65,7 +65,7 @@ Situation NPC::Observe() {
     s.botExists = !IsDestroyed();
     s.hasTarget = target != nullptr;
     if (!target) return s;
-    Player* leader = target->currentLeader.Get();
+    Player* leader = target->Leader();
     s.targetHasLeader = leader != nullptr;
     s.leaderIsSelf = leader && leader == self;
     s.hasAvatar = self != nullptr;
@@ -78,7 +78,7 @@ Situation NPC::Observe() {
 
 std::optional<Difficulty> NPC::TargetLeaderBotDifficulty() {
     FollowerComponent* target = NearbyMagnet();
-    Player* leader = target ? target->currentLeader.Get() : nullptr;
+    Player* leader = target ? target->Leader() : nullptr;
     if (!leader || !leader->IsBot()) return std::nullopt;
     NPC* other = leader->GetObject().Get<NPC>();
     return other ? std::optional<Difficulty>(other->difficulty) : std::nullopt;
@@ -270,7 +270,7 @@ void NPC::Detect() {
         if (FollowerComponent* f = o.Get<FollowerComponent>()) {
             h.hasFollower = true;
             followers[k] = f;
-            leader = f->currentLeader.Get();
+            leader = f->Leader();
         } else if (DetectionComponent* d = o.Get<DetectionComponent>()) {
             h.hasDetector = true;
             leader = d->currentLeader.Get();

@@ -34,7 +34,8 @@ inline CaptureEffect EffectOf(bool takerIsHuman, bool ownerIsHuman) {
 ///   Detectors() -> range of detector handles, in the group's order
 ///   DetectorLive(d), DetectionEnabled(d), LeaderOfDetector(d) -> L
 ///   Hits(d) -> number of valid slots; SlotLive(d, j); FollowerAt(d, j) -> F or none
-///   LeaderOf(f) -> L or none; Level(l); Count(l); IsHuman(l); IsActive(l)
+///   LeaderOf(f) -> L or none; Level(l); CrowdLevel(f): the level of f's leader
+///   Count(l); IsHuman(l); IsActive(l)
 ///   Effect(f, CaptureEffect); Add(l, f); Remove(l, f)
 ///   Eliminate(taker, victim): killedBy, the death effects, the victim's exit, the kill count
 ///   ReportTheft(), ReportKill(taker, victim), ReportGain(), Tap(): the human's reports
@@ -57,8 +58,8 @@ void RunCapturePass(Model& m, GameMode mode) {
             if (!f) continue;
             auto owner = m.LeaderOf(f);
             const bool hasOwner = static_cast<bool>(owner);
-            const CaptureCase c =
-                JudgeCapture(hasOwner, hasOwner && owner == taker, hasOwner ? m.Level(owner) : 0, m.Level(taker), mode);
+            const CaptureCase c = JudgeCapture(hasOwner, hasOwner && owner == taker, hasOwner ? m.CrowdLevel(f) : 0,
+                                               m.Level(taker), mode);
             if (c == CaptureCase::Ignore) continue;
             const bool human = m.IsHuman(taker);
             m.Effect(f, EffectOf(human, hasOwner && m.IsHuman(owner)));

@@ -7,6 +7,7 @@
 #include "arena/avatar/Player.h"
 #include "arena/crowd/CaptureRules.h"
 #include "arena/crowd/Formation.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
@@ -41,8 +42,9 @@ struct MatchCrowd {
     FollowerComponent* FollowerAt(DetectionComponent* d, int j) const {
         return d->colliders[static_cast<size_t>(j)]->GetObject().Get<FollowerComponent>();
     }
-    Player* LeaderOf(FollowerComponent* f) const { return f->currentLeader.Get(); }
+    Player* LeaderOf(FollowerComponent* f) const { return f->Leader(); }
     int Level(Player* l) const { return l->CurrentLevel(); }
+    int CrowdLevel(FollowerComponent* f) const { return f->rb->Tag().level; }
     int Count(Player* l) const { return l->FollowersCount(); }
     bool IsHuman(Player* l) const { return !l->IsBot(); }
     bool IsActive(Player* l) const { return l->GetObject().ActiveInHierarchy(); }
@@ -77,7 +79,7 @@ struct MatchCrowd {
         }
         if (Collider* c = f->col.Get()) c->isTrigger = false;
     }
-    void SetLeader(FollowerComponent* f, Player* l) { f->currentLeader = Ref<Player>(l); }
+    void SetLeader(FollowerComponent* f, Player* l) { f->SetLeader(l); }
 };
 
 } // namespace
@@ -110,83 +112,124 @@ void CrowdSystems::Capture() {
     RunCapturePass(crowd, GameController::CurrentGameMode());
 }
 
-void CrowdSystems::Form() {
-    GameController* game = GameController::Instance();
-    const float speed = game ? game->FollowerBaseSpeed() : 2.5f;
-    const bool stay = GameController::CurrentGameMode() == GameMode::Stay;
-    const float dt = Time::Delta();
-    FormationArrays a;
-    // Each member's parts, looked up once for both passes over the crowd.
-    struct Member {
-        FollowerComponent* follower;
-        Rigidbody* rb;
-        Collider* col;
-    };
-    std::vector<Member> members;
+namespace {
+
+// One leader's crowd for a frame: its ring of slots and the way it heads.
+struct Ring {
+    uint64_t owner;
+    const Player* leader;
+    std::vector<Vec2> targets; // by slot
+    Vec3 heading;
+    float yaw;
+    Quat yawOnly;
+};
+
+// A crowd member taken into the formation's arrays.
+struct Taken {
+    FollowerComponent* follower;
+    Rigidbody* rb;
+    Collider* col;
+    const Ring* ring;
+};
+
+// Every leader's ring, in the scene's order of leaders, which is the order
+// the rings' jitter is drawn in.
+void DrawRings(std::vector<Ring>& rings) {
+    rings.clear();
     World::Each<FollowingPlayerComponent>([&](FollowingPlayerComponent& marker) {
         Player* leader = marker.player.Get();
-        if (!leader) return;
-        const auto& list = leader->FollowersList();
-        const size_t n = list.size();
-        if (n == 0) return;
-        a.Resize(n);
-        members.assign(n, Member{nullptr, nullptr, nullptr});
+        if (!leader || leader->FollowersList().empty()) return;
+        Ring& ring = rings.emplace_back();
+        ring.owner = leader->CrowdNumber();
+        ring.leader = leader;
         Vec3 lp = leader->GetTransform().Position();
-        AssignRingSlots({lp.x, lp.z}, n, &Random::Shared(), a.targetsPosition);
-        // In Stay a crowd stays where it was captured: the pull is worked out
-        // and nothing is moved by it.
-        const bool move = !stay;
-        const Vec3 heading = leader->CurrentDirection();
-        const float yaw = ToEulerDegrees(LookRotation(heading)).y;
+        AssignRingSlots({lp.x, lp.z}, leader->FollowersList().size(), &Random::Shared(), ring.targets);
+        ring.heading = leader->CurrentDirection();
+        ring.yaw = ToEulerDegrees(LookRotation(ring.heading)).y;
         // A body turned about the vertical alone (almost always) reads back as
         // (0, y, 0), so it takes the leader's yaw as is, without the round trip
         // through angles; one leaning some other way keeps its pitch and roll.
-        const Quat yawOnly = EulerDegrees({0, yaw, 0});
-        // A big crowd goes in stretches: a stretch's members are still in the
-        // processor's cache when their results are written back, where a
-        // crowd of thousands read whole would have left it long before. Each
-        // member's pull depends on its own numbers alone, so the results are
-        // those of one job over the whole crowd.
-        for (size_t from = 0; from < n; from += FormationStretch) {
-            const size_t to = std::min(n, from + FormationStretch);
-            for (size_t i = from; i < to; i++) {
-                FollowerComponent* f = list[i].Get();
-                if (!f) continue;
-                Member& m = members[i];
-                m = {f, f->rb.Get(), f->col.Get()};
-                Vec3 p = f->GetTransform().Position();
-                a.followersPosition[i] = {p.x, p.z};
-                Vec3 v = m.rb ? m.rb->Velocity() : Vec3(0);
-                a.followersVelocity[i] = {v.x, v.z};
-                a.followersSeed[i] = f->seed;
-                a.isColliderEnabled[i] = m.col && m.col->Enabled() ? 1 : 0;
-            }
-            RunFormationJob(a, from, to, speed, Global::MaxDistanceBetweenPlayerAndFollower);
-            if (!move) continue;
-            for (size_t j = from; j < to; j++) {
-                auto [f, rb, col] = members[j];
-                if (!f) continue;
-                Vec3 v(a.followersVelocity[j].x, 0, a.followersVelocity[j].y);
-                if (!rb || rb->isKinematic)
-                    f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
-                else
-                    rb->SetVelocity(v);
-                if (col) col->SetEnabled(a.isColliderEnabled[j] == 1);
-                if (f->GetObject().ChildCount() > 0 && heading != Vec3(0)) {
-                    Transform& model = f->GetObject().Child(0).GetTransform();
-                    const Quat now = model.Rotation();
-                    if (now.x == 0 && now.z == 0) {
-                        // Heading on as before, the model already faces the way:
-                        // no need to work its local turn out again.
-                        if (now != yawOnly) model.SetRotation(yawOnly);
-                    } else {
-                        Vec3 e = ToEulerDegrees(now);
-                        model.SetEulerAngles({e.x, yaw, e.z});
-                    }
-                }
-            }
-        }
+        ring.yawOnly = EulerDegrees({0, ring.yaw, 0});
     });
+}
+
+const Ring* RingOf(const std::vector<Ring>& rings, uint64_t owner) {
+    if (owner == 0) return nullptr;
+    for (const Ring& r : rings)
+        if (r.owner == owner) return &r;
+    return nullptr;
+}
+
+// Writes one member's pull back: its velocity (its position, for a body the
+// step does not move), its collider, and its model turned the way the crowd heads.
+void Follow(const Taken& t, Vec2 velocity, bool colliderOn, float dt) {
+    auto [f, rb, col, ring] = t;
+    Vec3 v(velocity.x, 0, velocity.y);
+    if (rb->isKinematic)
+        f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
+    else
+        rb->SetVelocity(v);
+    if (col) col->SetEnabled(colliderOn);
+    if (f->GetObject().ChildCount() == 0 || ring->heading == Vec3(0)) return;
+    Transform& model = f->GetObject().Child(0).GetTransform();
+    const Quat now = model.Rotation();
+    if (now.x == 0 && now.z == 0) {
+        // Heading on as before, the model already faces the way: no need to
+        // work its local turn out again.
+        if (now != ring->yawOnly) model.SetRotation(ring->yawOnly);
+    } else {
+        Vec3 e = ToEulerDegrees(now);
+        model.SetEulerAngles({e.x, ring->yaw, e.z});
+    }
+}
+
+} // namespace
+
+void CrowdSystems::Form() {
+    GameController* game = GameController::Instance();
+    const float speed = game ? game->FollowerBaseSpeed() : 2.5f;
+    const float dt = Time::Delta();
+    static std::vector<Ring> rings;
+    DrawRings(rings);
+    // In Stay a crowd stays where it was captured: the rings are drawn (they
+    // take the same dice) and nothing is moved.
+    if (rings.empty() || GameController::CurrentGameMode() == GameMode::Stay) return;
+
+    // The members come from the crowd grid in the order they joined it, each
+    // with its crowd and slot on its tag; a member's pull depends on its own
+    // numbers alone, so the order changes no result. They go in stretches, so
+    // that a stretch's members are still in the processor's cache when their
+    // results are written back.
+    static std::vector<CrowdMember> members;
+    Physics::CrowdMembers(members);
+    static FormationArrays a;
+    a.Resize(FormationStretch);
+    static std::vector<Taken> taken;
+    taken.clear();
+    auto flush = [&] {
+        RunFormationJob(a, 0, taken.size(), speed, Global::MaxDistanceBetweenPlayerAndFollower);
+        for (size_t j = 0; j < taken.size(); j++)
+            Follow(taken[j], a.followersVelocity[j], a.isColliderEnabled[j] == 1, dt);
+        taken.clear();
+    };
+    for (const CrowdMember& m : members) {
+        const Ring* ring = RingOf(rings, m.tag.owner);
+        if (!ring || m.tag.slot >= ring->targets.size()) continue;
+        FollowerComponent* f = ring->leader->FollowersList()[m.tag.slot].Get();
+        if (!f || f->rb.Get() != m.body) continue;
+        const size_t i = taken.size();
+        Collider* col = f->col.Get();
+        taken.push_back({f, m.body, col, ring});
+        Vec3 p = f->GetTransform().Position();
+        a.followersPosition[i] = {p.x, p.z};
+        Vec3 v = m.body->Velocity();
+        a.followersVelocity[i] = {v.x, v.z};
+        a.targetsPosition[i] = ring->targets[m.tag.slot];
+        a.followersSeed[i] = f->seed;
+        a.isColliderEnabled[i] = col && col->Enabled() ? 1 : 0;
+        if (taken.size() == FormationStretch) flush();
+    }
+    flush();
 }
 
 void CrowdSystems::Hop() {
@@ -212,6 +255,20 @@ void FollowerIdleAnimationComponent::Step(float dt) {
     PunchTween& hop = Tweens::PunchPosition(GetObject().Child(0), {0, jumpPower, 0}, 0.5f, 1, 1);
     hop.SetAutoKill(false);
     tween = Ref<Tween>(&hop);
+}
+
+Player* FollowerComponent::Leader() const {
+    const Rigidbody* body = rb.Get();
+    return body ? Player::OfCrowdNumber(body->Tag().owner) : nullptr;
+}
+
+void FollowerComponent::SetLeader(Player* leader) {
+    Rigidbody* body = rb.Get();
+    if (!body) return;
+    CrowdTag tag = body->Tag();
+    tag.owner = leader ? leader->CrowdNumber() : 0;
+    tag.level = leader ? leader->CurrentLevel() : 0;
+    body->SetTag(tag);
 }
 
 void FollowerController::Start() {

@@ -1,6 +1,6 @@
 #pragma once
-// The follower's components: its membership record (leader, body, pull
-// factor), what it wears, its idle hop and the switch that turns the hop and
+// The follower's components: its membership record (body, pull factor, and
+// the leader, which its body's crowd tag holds), what it wears, its idle hop and the switch that turns the hop and
 // its layer with visibility; and the marker that puts a leader's crowd into
 // the formation.
 #include "engine/physics/Collider.h"
@@ -18,10 +18,14 @@ class Player;
 
 class FollowerComponent : public Component {
 public:
-    Ref<Player> currentLeader; // none while free
     Ref<Rigidbody> rb;
     Ref<Collider> col;
     float seed = 1; // pull factor in [0.5, 1], drawn at spawn
+    /// The leader it last joined; none while free, or without a body.
+    Player* Leader() const;
+    /// Puts it on the leader's side (none: free), at the leader's level.
+    /// Its place in the crowd is the leader's to give (Player::AddFollower).
+    void SetLeader(Player* leader);
     static void Describe(Fields<FollowerComponent>& f) {
         f.Inherit<Component>();
         f("rb", &FollowerComponent::rb)("col", &FollowerComponent::col)("seed", &FollowerComponent::seed);

@@ -20,10 +20,12 @@ void CrowdSolver::Add(BodyState& b) {
         m = static_cast<uint32_t>(pos.size());
         pos.emplace_back(0), prevPos.emplace_back(0), vel.emplace_back(0);
         radius.push_back(0), height.push_back(0);
+        tags.emplace_back();
     }
     pos[m] = b.pos;
     prevPos[m] = b.prevPos;
     vel[m] = b.rb->velocity;
+    tags[m] = b.rb->tag;
     radius[m] = height[m] = 0;
     b.crowd = this;
     b.member = m;
@@ -37,10 +39,17 @@ void CrowdSolver::Remove(BodyState& b) {
     b.pos = pos[m];
     b.prevPos = prevPos[m];
     b.rb->velocity = vel[m];
+    b.rb->tag = tags[m];
     b.crowd = nullptr;
     b.member = 0;
     freeMembers.push_back(m);
     std::erase(bodies, &b);
+}
+
+void CrowdSolver::Members(std::vector<CrowdMember>& out) const {
+    out.clear();
+    out.reserve(bodies.size());
+    for (const BodyState* b : bodies) out.push_back({b->rb, tags[b->member]});
 }
 
 void CrowdSolver::Reshape(BodyState& b) {

@@ -8,6 +8,7 @@
 // it follows the order the bodies were made in, and runs repeat exactly.
 #include "engine/core/Math.h"
 #include "engine/physics/BodyState.h"
+#include "engine/physics/CrowdTag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,11 @@ public:
     Vec3 PrevPos(uint32_t m) const { return prevPos[m]; }
     Vec3& Velocity(uint32_t m) { return vel[m]; }
     Vec3 Velocity(uint32_t m) const { return vel[m]; }
+    CrowdTag& Tag(uint32_t m) { return tags[m]; }
+    CrowdTag Tag(uint32_t m) const { return tags[m]; }
+
+    /// Every grid body and its tag, in the order they joined the grid.
+    void Members(std::vector<CrowdMember>& out) const;
 
     /// One step of every grid body: moves, circle contacts, then contacts
     /// with the registry's other colliders.
@@ -123,6 +129,7 @@ private:
     // which index a body holds never changes what a step does.
     std::vector<Vec3> pos, prevPos, vel;
     std::vector<float> radius, height; // the circle, and its centre above the body's origin
+    std::vector<CrowdTag> tags;        // the game's numbers, which the solver only keeps
     std::vector<uint32_t> freeMembers;
     std::vector<Item> items;
     std::vector<Vec2> itemVel;

@@ -60,6 +60,9 @@ void Rigidbody::SetAngularVelocity(Vec3 w) {
 }
 void Rigidbody::AddImpulse(Vec3 impulse) { SetVelocity(Velocity() + impulse / std::max(1e-4f, mass)); }
 
+CrowdTag Rigidbody::Tag() const { return state && state->crowd ? state->crowd->Tag(state->member) : tag; }
+void Rigidbody::SetTag(const CrowdTag& t) { (state && state->crowd ? state->crowd->Tag(state->member) : tag) = t; }
+
 Vec3 Rigidbody::Position() const { return state ? state->Pos() : GetTransform().Position(); }
 Quat Rigidbody::Rotation() const { return state ? state->rot : GetTransform().Rotation(); }
 
@@ -262,6 +265,15 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     hit.normal = SafeNormalize(hit.point - dir * 1e-3f - inside);
     if (hit.normal == Vec3(0)) hit.normal = -dir;
     return true;
+}
+
+void Physics::CrowdMembers(std::vector<CrowdMember>& out) {
+    out.clear();
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) return;
+    // Bodies made or switched since the last step join the grid first.
+    w->Registry().Flush();
+    w->Crowd().Members(out);
 }
 
 std::vector<Collider*> Physics::StaticColliders() {

@@ -85,6 +85,10 @@ public:
                         float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = AllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
 
+    /// Every body on the crowd grid with its tag, in the order they joined
+    /// it, into `out` (emptied first).
+    static void CrowdMembers(std::vector<CrowdMember>& out);
+
     /// Every enabled collider without a moving body, for building paths.
     static std::vector<Collider*> StaticColliders();
     /// Drops every body and contact and builds them again from the components.

@@ -9,6 +9,7 @@
 // calls below read and write.
 #include "engine/core/Math.h"
 #include "engine/physics/BodyNotices.h"
+#include "engine/physics/CrowdTag.h"
 #include "engine/scene/Component.h"
 
 namespace bm {
@@ -81,6 +82,11 @@ public:
     /// Solved on the crowd grid (see above).
     bool OnGrid() const;
 
+    /// The game's numbers on this body (kept in the crowd solver's arrays
+    /// while it is on the grid).
+    CrowdTag Tag() const;
+    void SetTag(const CrowdTag& tag);
+
     void OnEnable() override;
     void OnDisable() override;
 
@@ -95,6 +101,7 @@ private:
     friend void physics::BodyGone(Rigidbody&);
     Vec3 velocity{0};
     Vec3 angularVelocity{0};
+    CrowdTag tag; // while off the grid
     bool velocityChanged = false;
     bool sleepRequested = false;
     bool wakeRequested = false;

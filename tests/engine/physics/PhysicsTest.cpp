@@ -388,3 +388,35 @@ TEST_F(PhysicsTest, ABodyLeavingTheGridKeepsItsMotionAndItsPlaceGoesToTheNextWit
     EXPECT_NEAR(leaver.Velocity().x, 1, 1e-3f);
     EXPECT_NEAR(leaver.Position().x, left.x + 1, 0.05f);
 }
+
+TEST_F(PhysicsTest, AGridBodysTagStaysItsOwnOnAndOffTheGridAndTheMembersComeInJoiningOrder) {
+    Rigidbody& first = Walker("first", {0, 0, 0});
+    first.SetTag({7, 3, 2}); // set before the body has joined
+    Rigidbody& second = Walker("second", {0, 0, 10});
+    ASSERT_TRUE(first.OnGrid());
+    second.SetTag({8, 0, 1});
+    EXPECT_EQ(first.Tag(), (CrowdTag{7, 3, 2}));
+
+    std::vector<CrowdMember> members;
+    Physics::CrowdMembers(members);
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0].body, &first);
+    EXPECT_EQ(members[1].tag, (CrowdTag{8, 0, 1}));
+
+    // Switched off, it leaves the grid with its tag; the next to join takes
+    // its place in the arrays and starts with a tag of its own.
+    first.SetEnabled(false);
+    Rigidbody& third = Walker("third", {-10, 0, 0});
+    ASSERT_TRUE(third.OnGrid());
+    EXPECT_EQ(third.Tag(), CrowdTag{});
+    first.SetTag({7, 4, 2});
+    first.SetEnabled(true);
+    Frames(1);
+    Physics::CrowdMembers(members);
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members[0].body, &second);
+    EXPECT_EQ(members[1].body, &third);
+    EXPECT_EQ(members[2].body, &first);
+    EXPECT_EQ(members[2].tag, (CrowdTag{7, 4, 2}));
+    EXPECT_EQ(third.Tag(), CrowdTag{});
+}

@@ -95,7 +95,7 @@ protected:
     /// test's pushes are the avatar's alone.
     static void ClearAround(Vec3 at, float radius) {
         for (auto& f : GameController::Instance()->AllFollowers()) {
-            if (!f || f->currentLeader) continue;
+            if (!f || f->Leader()) continue;
             Vec3 d = f->GetTransform().Position() - at;
             if (glm::length(Vec2(d.x, d.z)) < radius) f->rb->Teleport({at.x + 40, 0, at.z});
         }
@@ -245,9 +245,9 @@ TEST_F(ArenaBodies, ACrowdOf57StandsOnItsThreeRingsAtRest) {
     for (auto& ref : game->AllFollowers()) {
         FollowerComponent* f = ref.Get();
         ASSERT_NE(f, nullptr);
-        if (!f->currentLeader) { // captured as the capture pass does
+        if (!f->Leader()) { // captured as the capture pass does
             human.AddFollower(*f, false);
-            f->currentLeader = Ref<Player>(&human);
+            f->SetLeader(&human);
             f->rb->isKinematic = false;
             f->col->isTrigger = false;
         }

@@ -73,7 +73,7 @@ protected:
     }
     void Join(Player& p, FollowerComponent& f) {
         p.AddFollower(f, false);
-        f.currentLeader = Ref<Player>(&p);
+        f.SetLeader(&p);
         f.rb->isKinematic = false;
         f.col->isTrigger = false;
     }
@@ -116,7 +116,7 @@ TEST_F(Crowd, EliminationNeedsAFollowerOnceAndReviveRefillsFromFreeFollowers) {
     for (auto* f : lost) Join(bot, *f); // a best count of five
     for (auto* f : lost) {
         bot.RemoveFollower(*f, false);
-        f->currentLeader.Reset();
+        f->SetLeader(nullptr);
     }
     bot.KillPlayer();
     EXPECT_FALSE(bot.GetObject().ActiveSelf());
@@ -156,12 +156,12 @@ TEST_F(Crowd, ABigCrowdStillGathersWhatItCrosses) {
         Frames(1);
         for (auto* s : strangers) {
             Vec3 d = s->GetTransform().Position() - leader.GetTransform().Position();
-            if (!s->currentLeader && glm::dot(d, d) < (r - 0.5f) * (r - 0.5f)) passed.insert(s);
-            if (s->currentLeader) passed.insert(s);
+            if (!s->Leader() && glm::dot(d, d) < (r - 0.5f) * (r - 0.5f)) passed.insert(s);
+            if (s->Leader()) passed.insert(s);
         }
     }
     int taken = 0;
-    for (auto* s : passed) taken += s->currentLeader == &leader ? 1 : 0;
+    for (auto* s : passed) taken += s->Leader() == &leader ? 1 : 0;
     ASSERT_GT(passed.size(), 60u);
     EXPECT_GE(taken * 100, static_cast<int>(passed.size()) * 95) << taken << " of " << passed.size();
 }
@@ -182,4 +182,39 @@ TEST_F(Crowd, HopsAndBadgeWobblesLeaveTheMatchDiceAlone) {
     Frames(120);
     EXPECT_TRUE(hop->tween) << "the follower hopped";
     EXPECT_EQ(Random::Shared().Next(), dealt.Next());
+}
+
+// Each member's crowd, place and the crowd's level ride on its body, where
+// the formation and the capture read them.
+TEST_F(Crowd, AMembersTagFollowsItsCrowdThroughLevelsLeavingAndChangingSides) {
+    Player& a = Avatar("A", {0, 0, 0});
+    Player& b = Avatar("B", {40, 0, 0});
+    a.EnableAllFunctionality();
+    b.EnableAllFunctionality();
+    std::vector<FollowerComponent*> fs;
+    for (int i = 0; i < 11; i++) fs.push_back(&Follower({0, 0, 2}));
+    for (auto* f : fs) Join(a, *f);
+    ASSERT_EQ(a.CurrentLevel(), 1);
+    for (int i = 0; i < 11; i++)
+        EXPECT_EQ(fs[i]->rb->Tag(), (CrowdTag{a.CrowdNumber(), static_cast<uint32_t>(i), 1})) << i;
+
+    // The first two leave for B: the ones behind move up, and A drops a level.
+    for (int i = 0; i < 2; i++) {
+        Join(b, *fs[i]);
+        a.RemoveFollower(*fs[i], false);
+    }
+    ASSERT_EQ(a.CurrentLevel(), 0);
+    for (int i = 2; i < 11; i++)
+        EXPECT_EQ(fs[i]->rb->Tag(), (CrowdTag{a.CrowdNumber(), static_cast<uint32_t>(i - 2), 0})) << i;
+    EXPECT_EQ(fs[0]->rb->Tag(), (CrowdTag{b.CrowdNumber(), 0, 0}));
+    EXPECT_EQ(fs[1]->rb->Tag(), (CrowdTag{b.CrowdNumber(), 1, 0}));
+    EXPECT_EQ(fs[1]->Leader(), &b);
+
+    // The formation pulls each to its own crowd's ring.
+    Frames(60 * 20);
+    for (int i = 0; i < 11; i++) {
+        const Player& leader = i < 2 ? b : a;
+        Vec3 d = fs[i]->GetTransform().Position() - leader.GetTransform().Position();
+        EXPECT_LT(std::sqrt(d.x * d.x + d.z * d.z), 1.5f) << i;
+    }
 }

@@ -123,7 +123,7 @@ protected:
         for (auto& ref : *flow->players)
             if (!ref || !ref->GetObject().ActiveSelf()) out.eliminated++;
         for (auto& f : game->AllFollowers())
-            if (f && f->currentLeader) out.captured++;
+            if (f && f->Leader()) out.captured++;
         out.humanFollowers = human->FollowersCount();
         return out;
     }

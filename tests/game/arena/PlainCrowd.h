@@ -69,6 +69,7 @@ struct PlainCrowd {
     int FollowerAt(int d, int j) const { return slots[d][j] >= 0 ? slots[d][j] + 1 : 0; }
     int LeaderOf(int f) const { return followers[f - 1].leader + 1; }
     int Level(int l) const { return leaders[l - 1].level; }
+    int CrowdLevel(int f) const { return Level(LeaderOf(f)); }
     int Count(int l) const { return static_cast<int>(leaders[l - 1].followers.size()); }
     bool IsHuman(int l) const { return leaders[l - 1].human; }
     bool IsActive(int l) const { return leaders[l - 1].active; }
