@@ -70,7 +70,12 @@ Mat4 Transform::WorldToLocal() const {
     return glm::inverse(m);
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+Vec3 Transform::Position() const {
+    // A root's world position is its local one (the matrix's last column is
+    // exactly that), with no matrix to build again after each move.
+    if (!owner->parent) return localPosition;
+    return Vec3(LocalToWorld()[3]);
+}
 
 void Transform::SetPosition(Vec3 p) {
     SetLocalPosition(owner->parent ? owner->parent->transform.InverseTransformPoint(p) : p);
