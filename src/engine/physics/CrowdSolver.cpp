@@ -74,6 +74,7 @@ void CrowdSolver::Refit(BodyState& b, uint64_t version) {
 void CrowdSolver::FillItems() {
     items.resize(bodies.size());
     itemVel.resize(bodies.size());
+    itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) FillItem(i);
 }
@@ -98,6 +99,7 @@ void CrowdSolver::FillItem(size_t i) {
                 LayerMatrix::Clamp(b.object->Layer()),
                 flags};
     itemVel[i] = {vel[m].x, vel[m].z};
+    itemY[i] = pos[m].y + height[m];
 }
 
 void CrowdSolver::Ensure() {
@@ -153,6 +155,7 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     // Each body moves on, then its item is taken, in one walk over them.
     items.resize(bodies.size());
     itemVel.resize(bodies.size());
+    itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) {
         const BodyState* b = bodies[i];
@@ -286,8 +289,7 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
         ForCells(lo, hi, [&](int j) {
             Item& it = items[static_cast<size_t>(j)];
             if (!(it.flags & HasShape) || !LayerMatrix::Touch(lc, it.layer)) return;
-            const uint32_t m = bodies[static_cast<size_t>(j)]->member;
-            Vec3 p(it.x, pos[m].y + height[m], it.z);
+            Vec3 p(it.x, itemY[static_cast<size_t>(j)], it.z);
             Vec3 q = c->ClosestPoint(p);
             Vec3 d = p - q;
             float dist = glm::length(d);

@@ -133,6 +133,10 @@ private:
     std::vector<uint32_t> freeMembers;
     std::vector<Item> items;
     std::vector<Vec2> itemVel;
+    // The height of each item's circle (its position's and the centre's
+    // above it), beside the item: the obstacle pass reads it for every body
+    // an obstacle's box holds, and would otherwise reach each body's record.
+    std::vector<float> itemY;
     // Each grid body's first collider (null without one), beside its item: a
     // query walking cells reads this flat list, not every body's record.
     std::vector<Collider*> itemCollider;
