@@ -10,6 +10,10 @@
 
 namespace bm::physics {
 
+// An object's transform, then its parent, versions and layer: what a query's
+// test reads of it.
+const size_t CrowdSolver::PoseBytes = sizeof(Transform) + 32;
+
 void CrowdSolver::Add(BodyState& b) {
     if (b.crowd) return;
     uint32_t m;
@@ -76,6 +80,7 @@ void CrowdSolver::FillItems() {
     itemVel.resize(bodies.size());
     itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
+    itemPose.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) FillItem(i);
 }
 
@@ -85,6 +90,7 @@ void CrowdSolver::FillItem(size_t i) {
     const uint32_t m = b.member;
     uint8_t flags = 0;
     itemCollider[i] = b.colliders.empty() ? nullptr : b.colliders.front();
+    itemPose[i] = b.colliders.empty() ? nullptr : &b.colliders.front()->GetObject().GetTransform();
     if (!b.colliders.empty()) {
         flags |= HasShape;
         if (b.colliders.front()->isTrigger)
@@ -157,6 +163,7 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     itemVel.resize(bodies.size());
     itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
+    itemPose.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) {
         const BodyState* b = bodies[i];
         const Rigidbody& rb = *b->rb;

@@ -7,6 +7,7 @@
 // the general solver. The order of that work decides pushes and captures, so
 // it follows the order the bodies were made in, and runs repeat exactly.
 #include "engine/core/Math.h"
+#include "engine/core/Prefetch.h"
 #include "engine/physics/BodyState.h"
 #include "engine/physics/CrowdTag.h"
 
@@ -60,8 +61,17 @@ public:
     template <typename Fn>
     void ForEachNear(Vec3 centre, float radius, Fn&& fn) const {
         float reach = radius + std::max(cellSize, gridMaxR);
-        ForCellsNear({centre.x, centre.z}, reach, [&](int j) {
-            if (Collider* c = itemCollider[static_cast<size_t>(j)]) fn(c);
+        // A crowd's query meets hundreds of bodies whose colliders and objects
+        // lie all over the heap, and the caller's test reads both: each is
+        // asked for a few bodies ahead, so that the memory comes in while
+        // the bodies before it are tested.
+        constexpr ptrdiff_t Ahead = 6;
+        ForCellsNear({centre.x, centre.z}, reach, [&](const int* begin, const int* end) {
+            for (const int* k = begin; k < std::min(end, begin + Ahead); k++) Fetch(*k);
+            for (const int* k = begin; k < end; k++) {
+                if (end - k > Ahead) Fetch(k[Ahead]);
+                if (Collider* c = itemCollider[static_cast<size_t>(*k)]) fn(c);
+            }
         });
     }
     /// The first collider of every grid body (null for one without), in body order.
@@ -89,10 +99,11 @@ private:
         ForSlots(lo, hi, [&](size_t k) { fn(cellItems[k]); });
     }
 
-    /// Calls fn(index) for grid bodies in cells that come within `reach` of
-    /// `centre` (x, z): a disc of cells rather than the square around it, so a
-    /// wide query does not walk the corners. Edge rows and columns also hold
-    /// the bodies that lie beyond the grid, and count as reaching out.
+    /// Calls fn(begin, end) over the indices of the grid bodies in cells that
+    /// come within `reach` of `centre` (x, z), a row of cells at a time: a disc
+    /// of cells rather than the square around it, so a wide query does not
+    /// walk the corners. Edge rows and columns also hold the bodies that lie
+    /// beyond the grid, and count as reaching out.
     template <typename Fn>
     void ForCellsNear(Vec2 centre, float reach, Fn&& fn) const {
         if (items.empty() || gridW == 0) return;
@@ -107,8 +118,16 @@ private:
             int x0 = CellX(centre.x - half), x1 = CellX(centre.x + half);
             const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
             const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
-            for (const int* k = begin; k < end; k++) fn(*k);
+            if (begin < end) fn(begin, end);
         }
+    }
+
+    /// Asks for the memory a query's test of a grid body reads: its first
+    /// collider and its object's transform and layer. A hint, nothing more.
+    void Fetch(int j) const {
+        const size_t i = static_cast<size_t>(j);
+        Prefetch(itemCollider[i], 128);
+        Prefetch(itemPose[i], PoseBytes);
     }
 
     /// Like ForCells, with the body's place in cell order rather than its index.
@@ -140,6 +159,10 @@ private:
     // Each grid body's first collider (null without one), beside its item: a
     // query walking cells reads this flat list, not every body's record.
     std::vector<Collider*> itemCollider;
+    // Where that collider's object keeps its transform, and the layer after
+    // it, for Fetch; PoseBytes is how far that reaches.
+    std::vector<const void*> itemPose;
+    static const size_t PoseBytes;
     std::vector<Item> sorted; // the items in cell order, for the pair pass
     std::vector<Vec2> sortedVel;
     std::vector<int> cellOf, fill;
