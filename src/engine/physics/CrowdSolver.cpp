@@ -81,6 +81,7 @@ void CrowdSolver::FillItems() {
     itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
     itemPose.resize(bodies.size());
+    itemMember.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) FillItem(i);
 }
 
@@ -98,6 +99,7 @@ void CrowdSolver::FillItem(size_t i) {
         else if (rb.detectCollisions)
             flags |= IsSolid;
     }
+    if (rb.isKinematic) flags |= IsKinematic;
     items[i] = {pos[m].x,
                 pos[m].z,
                 radius[m],
@@ -106,6 +108,7 @@ void CrowdSolver::FillItem(size_t i) {
                 flags};
     itemVel[i] = {vel[m].x, vel[m].z};
     itemY[i] = pos[m].y + height[m];
+    itemMember[i] = m;
 }
 
 void CrowdSolver::Ensure() {
@@ -164,6 +167,7 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
     itemPose.resize(bodies.size());
+    itemMember.resize(bodies.size());
     for (size_t i = 0; i < bodies.size(); i++) {
         const BodyState* b = bodies[i];
         const Rigidbody& rb = *b->rb;
@@ -181,11 +185,10 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
     PairCircles(contacts);
     PushOutOfObstacles(registry, general, contacts);
     for (size_t i = 0; i < items.size(); i++) {
-        const BodyState& b = *bodies[i];
-        const uint32_t m = b.member;
+        const uint32_t m = itemMember[i];
         pos[m].x = items[i].x;
         pos[m].z = items[i].z;
-        if (!b.rb->isKinematic) vel[m] = {itemVel[i].x, 0, itemVel[i].y};
+        if (!(items[i].flags & IsKinematic)) vel[m] = {itemVel[i].x, 0, itemVel[i].y};
     }
     builtStamp = ++gridStamp; // the cells still hold every body, moved by at most a push
 }

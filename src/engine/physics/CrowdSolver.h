@@ -79,7 +79,7 @@ public:
 
 private:
     // Flat copies of the grid bodies for the contact pass, in body order.
-    enum ItemFlags : uint8_t { HasShape = 1, IsTrigger = 2, IsSolid = 4 };
+    enum ItemFlags : uint8_t { HasShape = 1, IsTrigger = 2, IsSolid = 4, IsKinematic = 8 };
     struct Item {
         float x, z, r, w; // position, radius, share of a push (0 for kinematic)
         int layer;
@@ -163,7 +163,8 @@ private:
     // it, for Fetch; PoseBytes is how far that reaches.
     std::vector<const void*> itemPose;
     static const size_t PoseBytes;
-    std::vector<Item> sorted; // the items in cell order, for the pair pass
+    std::vector<uint32_t> itemMember; // each item's member index, for writing the step's results back
+    std::vector<Item> sorted;         // the items in cell order, for the pair pass
     std::vector<Vec2> sortedVel;
     std::vector<int> cellOf, fill;
     std::vector<float> radii;
