@@ -193,7 +193,10 @@ void CrowdSystems::Form() {
     DrawRings(rings);
     // In Stay a crowd stays where it was captured: the rings are drawn (they
     // take the same dice) and nothing is moved.
-    if (rings.empty() || GameController::CurrentGameMode() == GameMode::Stay) return;
+    if (rings.empty() || GameController::CurrentGameMode() == GameMode::Stay) {
+        rings.clear();
+        return;
+    }
 
     // The members come from the crowd grid in the order they joined it, each
     // with its crowd and slot on its tag; a member's pull depends on its own
@@ -230,6 +233,9 @@ void CrowdSystems::Form() {
         if (taken.size() == FormationStretch) flush();
     }
     flush();
+    // The lists keep their room for the next frame, not this frame's pointers.
+    members.clear();
+    rings.clear();
 }
 
 void CrowdSystems::Hop() {

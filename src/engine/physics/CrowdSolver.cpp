@@ -75,13 +75,17 @@ void CrowdSolver::Refit(BodyState& b, uint64_t version) {
     b.shapeVersion = version;
 }
 
-void CrowdSolver::FillItems() {
+void CrowdSolver::SizeItems() {
     items.resize(bodies.size());
     itemVel.resize(bodies.size());
     itemY.resize(bodies.size());
     itemCollider.resize(bodies.size());
     itemPose.resize(bodies.size());
     itemMember.resize(bodies.size());
+}
+
+void CrowdSolver::FillItems() {
+    SizeItems();
     for (size_t i = 0; i < bodies.size(); i++) FillItem(i);
 }
 
@@ -162,12 +166,7 @@ void CrowdSolver::Build() {
 
 void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general, Contacts& contacts) {
     // Each body moves on, then its item is taken, in one walk over them.
-    items.resize(bodies.size());
-    itemVel.resize(bodies.size());
-    itemY.resize(bodies.size());
-    itemCollider.resize(bodies.size());
-    itemPose.resize(bodies.size());
-    itemMember.resize(bodies.size());
+    SizeItems();
     for (size_t i = 0; i < bodies.size(); i++) {
         const BodyState* b = bodies[i];
         const Rigidbody& rb = *b->rb;

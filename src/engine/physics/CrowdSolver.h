@@ -85,6 +85,7 @@ private:
         int layer;
         uint8_t flags;
     };
+    void SizeItems(); // every item array as long as the body list
     void FillItems();
     void FillItem(size_t i);
     void Build();
