@@ -18,10 +18,6 @@ namespace bm {
 
 namespace {
 
-// Members of a crowd taken in at a time by the formation: about 160 KB of
-// their objects, well inside a core's own cache.
-constexpr size_t FormationStretch = 256;
-
 uint32_t FollowerMask() {
     uint32_t mask = 0;
     for (const char* name : {"Movable", "OutsideScreen"})
@@ -124,14 +120,6 @@ struct Ring {
     Quat yawOnly;
 };
 
-// A crowd member taken into the formation's arrays.
-struct Taken {
-    FollowerComponent* follower;
-    Rigidbody* rb;
-    Collider* col;
-    const Ring* ring;
-};
-
 // Every leader's ring, in the scene's order of leaders, which is the order
 // the rings' jitter is drawn in.
 void DrawRings(std::vector<Ring>& rings) {
@@ -160,27 +148,55 @@ const Ring* RingOf(const std::vector<Ring>& rings, uint64_t owner) {
     return nullptr;
 }
 
-// Writes one member's pull back: its velocity (its position, for a body the
-// step does not move), its collider, and its model turned the way the crowd heads.
-void Follow(const Taken& t, Vec2 velocity, bool colliderOn, float dt) {
-    auto [f, rb, col, ring] = t;
+// What a member's pull leaves to be done on the main thread, in the
+// members' order, once every batch is through: moving a body the step does
+// not move, switching its collider and turning its model all stamp the scene
+// (transform stamps come from one clock), so workers only work them out.
+struct Pending {
+    FollowerComponent* moved = nullptr; // kinematic: moved by its velocity
+    Vec3 velocity{0};
+    Collider* switched = nullptr;
+    bool colliderOn = false;
+    Transform* turned = nullptr; // the model, to this local rotation
+    Quat turn{1, 0, 0, 0};
+};
+
+// One member's pull written back: the velocity of a body the step moves
+// (its own row in the solver's arrays), and the rest worked out for later.
+void Follow(FollowerComponent& f, Rigidbody& rb, Collider* col, const Ring& ring, Vec2 velocity, bool colliderOn,
+            Pending& later) {
     Vec3 v(velocity.x, 0, velocity.y);
-    if (rb->isKinematic)
-        f->GetTransform().SetPosition(f->GetTransform().Position() + v * dt);
-    else
-        rb->SetVelocity(v);
-    if (col) col->SetEnabled(colliderOn);
-    if (f->GetObject().ChildCount() == 0 || ring->heading == Vec3(0)) return;
-    Transform& model = f->GetObject().Child(0).GetTransform();
+    if (rb.isKinematic) {
+        later.moved = &f;
+        later.velocity = v;
+    } else {
+        rb.SetVelocity(v);
+    }
+    if (col && col->Enabled() != colliderOn) later.switched = col, later.colliderOn = colliderOn;
+    if (f.GetObject().ChildCount() == 0 || ring.heading == Vec3(0)) return;
+    Transform& model = f.GetObject().Child(0).GetTransform();
     const Quat now = model.Rotation();
+    Quat to;
     if (now.x == 0 && now.z == 0) {
         // Heading on as before, the model already faces the way: no need to
         // work its local turn out again.
-        if (now != ring->yawOnly) model.SetRotation(ring->yawOnly);
+        if (now == ring.yawOnly) return;
+        to = ring.yawOnly;
     } else {
         Vec3 e = ToEulerDegrees(now);
-        model.SetEulerAngles({e.x, ring->yaw, e.z});
+        to = EulerDegrees({e.x, ring.yaw, e.z});
     }
+    const Quat local = model.LocalRotationFor(to);
+    if (local != model.LocalRotation()) later.turned = &model, later.turn = local;
+}
+
+void Apply(const Pending& p, float dt) {
+    if (p.moved) {
+        Transform& t = p.moved->GetTransform();
+        t.SetPosition(t.Position() + p.velocity * dt);
+    }
+    if (p.switched) p.switched->SetEnabled(p.colliderOn);
+    if (p.turned) p.turned->SetLocalRotation(p.turn);
 }
 
 } // namespace
@@ -199,42 +215,54 @@ void CrowdSystems::Form() {
     }
 
     // The members come from the crowd grid in the order they joined it, each
-    // with its crowd and slot on its tag; a member's pull depends on its own
-    // numbers alone, so the order changes no result. They go in stretches, so
-    // that a stretch's members are still in the processor's cache when their
-    // results are written back.
+    // with its crowd and slot on its tag. A member's pull depends on its own
+    // numbers alone, so batches of members are gathered, pulled and written
+    // back on worker threads, each batch while its members are in the
+    // worker's cache; what must touch the scene in order waits for the end.
     static std::vector<CrowdMember> members;
     Physics::CrowdMembers(members);
-    static FormationArrays a;
-    a.Resize(FormationStretch);
-    static std::vector<Taken> taken;
-    taken.clear();
-    auto flush = [&] {
-        RunFormationJob(a, 0, taken.size(), speed, Global::MaxDistanceBetweenPlayerAndFollower);
-        for (size_t j = 0; j < taken.size(); j++)
-            Follow(taken[j], a.followersVelocity[j], a.isColliderEnabled[j] == 1, dt);
+    static std::vector<Pending> pending;
+    pending.assign(members.size(), Pending{});
+    const float maxDistance = Global::MaxDistanceBetweenPlayerAndFollower;
+    ParallelFor(members.size(), FormationRules::Batch, [&](size_t from, size_t to) {
+        struct Taken {
+            FollowerComponent* follower;
+            Collider* col;
+            const Ring* ring;
+            size_t member;
+        };
+        thread_local FormationArrays a;
+        thread_local std::vector<Taken> taken;
+        a.Resize(to - from);
         taken.clear();
-    };
-    for (const CrowdMember& m : members) {
-        const Ring* ring = RingOf(rings, m.tag.owner);
-        if (!ring || m.tag.slot >= ring->targets.size()) continue;
-        FollowerComponent* f = ring->leader->FollowersList()[m.tag.slot].Get();
-        if (!f || f->rb.Get() != m.body) continue;
-        const size_t i = taken.size();
-        Collider* col = f->col.Get();
-        taken.push_back({f, m.body, col, ring});
-        Vec3 p = f->GetTransform().Position();
-        a.followersPosition[i] = {p.x, p.z};
-        Vec3 v = m.body->Velocity();
-        a.followersVelocity[i] = {v.x, v.z};
-        a.targetsPosition[i] = ring->targets[m.tag.slot];
-        a.followersSeed[i] = f->seed;
-        a.isColliderEnabled[i] = col && col->Enabled() ? 1 : 0;
-        if (taken.size() == FormationStretch) flush();
-    }
-    flush();
+        for (size_t k = from; k < to; k++) {
+            const CrowdMember& m = members[k];
+            const Ring* ring = RingOf(rings, m.tag.owner);
+            if (!ring || m.tag.slot >= ring->targets.size()) continue;
+            FollowerComponent* f = ring->leader->FollowersList()[m.tag.slot].Get();
+            if (!f || f->rb.Get() != m.body) continue;
+            const size_t i = taken.size();
+            Collider* col = f->col.Get();
+            taken.push_back({f, col, ring, k});
+            Vec3 p = f->GetTransform().Position();
+            a.followersPosition[i] = {p.x, p.z};
+            Vec3 v = m.body->Velocity();
+            a.followersVelocity[i] = {v.x, v.z};
+            a.targetsPosition[i] = ring->targets[m.tag.slot];
+            a.followersSeed[i] = f->seed;
+            a.isColliderEnabled[i] = col && col->Enabled() ? 1 : 0;
+        }
+        RunFormationJob(a, 0, taken.size(), speed, maxDistance);
+        for (size_t i = 0; i < taken.size(); i++) {
+            const Taken& t = taken[i];
+            Follow(*t.follower, *members[t.member].body, t.col, *t.ring, a.followersVelocity[i],
+                   a.isColliderEnabled[i] == 1, pending[t.member]);
+        }
+    });
+    for (const Pending& p : pending) Apply(p, dt);
     // The lists keep their room for the next frame, not this frame's pointers.
     members.clear();
+    pending.clear();
     rings.clear();
 }
 

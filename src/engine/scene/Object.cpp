@@ -87,9 +87,11 @@ Quat Transform::Rotation() const {
     return q;
 }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(owner->parent ? glm::inverse(owner->parent->transform.Rotation()) * q : q);
+Quat Transform::LocalRotationFor(Quat q) const {
+    return owner->parent ? glm::inverse(owner->parent->transform.Rotation()) * q : q;
 }
+
+void Transform::SetRotation(Quat q) { SetLocalRotation(LocalRotationFor(q)); }
 
 void Transform::SetPositionAndRotation(Vec3 p, Quat q) {
     SetPosition(p);

@@ -32,6 +32,9 @@ public:
     void SetPosition(Vec3 world);
     Quat Rotation() const;
     void SetRotation(Quat world);
+    /// The local rotation that SetRotation(world) would store. It reads the
+    /// chain above and writes nothing, so workers may ask it side by side.
+    Quat LocalRotationFor(Quat world) const;
     Vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
     void SetEulerAngles(Vec3 degrees) { SetRotation(EulerDegrees(degrees)); }
     /// World scale, ignoring any skew.
