@@ -95,11 +95,26 @@ void CrowdSystems::Install() {
 void CrowdSystems::Detect() {
     static uint32_t mask = 0;
     if (mask == 0) mask = FollowerMask();
+    // Each detector's query reads the scene and writes only its own slots,
+    // so they run side by side on worker threads once the scene is ready to
+    // be read from several at once.
+    struct Query {
+        DetectionComponent* detector;
+        Vec3 centre;
+    };
+    static std::vector<Query> queries;
     World::Each<DetectionComponent>([](DetectionComponent& d) {
-        if (!d.isDetectionEnabled) return;
-        d.collidersHitAmount =
-            static_cast<int>(d.colliders.Query(d.GetTransform().Position(), d.detectionRadius, mask));
+        if (d.isDetectionEnabled) queries.push_back({&d, d.GetTransform().Position()});
     });
+    if (queries.empty()) return;
+    Physics::PrepareSideBySideQueries();
+    ParallelFor(queries.size(), 1, [](size_t from, size_t to) {
+        for (size_t i = from; i < to; i++) {
+            DetectionComponent& d = *queries[i].detector;
+            d.collidersHitAmount = static_cast<int>(d.colliders.Query(queries[i].centre, d.detectionRadius, mask));
+        }
+    });
+    queries.clear();
 }
 
 void CrowdSystems::Capture() {

@@ -267,6 +267,15 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return true;
 }
 
+void Physics::PrepareSideBySideQueries() {
+    PhysicsWorld* w = PhysicsWorld::Current();
+    if (!w) return;
+    w->Prepare();
+    for (Collider* c : w->Registry().Obstacles()) c->GetTransform().LocalToWorld();
+    for (Collider* c : w->Crowd().Colliders())
+        if (c) c->GetTransform().LocalToWorld();
+}
+
 void Physics::CrowdMembers(std::vector<CrowdMember>& out) {
     out.clear();
     PhysicsWorld* w = PhysicsWorld::Current();

@@ -85,6 +85,12 @@ public:
                         float maxDistance = std::numeric_limits<float>::infinity(), uint32_t layerMask = AllLayers,
                         QueryTriggers triggers = QueryTriggers::Collide);
 
+    /// Makes the sphere queries safe to run side by side on worker threads
+    /// until anything moves or switches: the grid and the lists are brought
+    /// up to date, and the world matrix of every collider a query can meet is
+    /// worked out now, so that the queries only read.
+    static void PrepareSideBySideQueries();
+
     /// Every body on the crowd grid with its tag, in the order they joined
     /// it, into `out` (emptied first).
     static void CrowdMembers(std::vector<CrowdMember>& out);
