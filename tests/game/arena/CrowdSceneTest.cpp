@@ -218,3 +218,39 @@ TEST_F(Crowd, AMembersTagFollowsItsCrowdThroughLevelsLeavingAndChangingSides) {
         EXPECT_LT(std::sqrt(d.x * d.x + d.z * d.z), 1.5f) << i;
     }
 }
+
+TEST_F(Crowd, TheFormationPullsEveryMemberTurnsItsModelAndSwitchesOnlyFarCollidersOff) {
+    // Enough members for several batches of the formation's job.
+    Player& leader = Avatar("Leader", {0, 0, 0});
+    leader.EnableAllFunctionality();
+    constexpr int Count = 200;
+    std::vector<Vec2> slots;
+    AssignRingSlots({0, 0}, Count, nullptr, slots);
+    for (int i = 0; i < Count; i++) Join(leader, Follower({slots[i].x, 0, slots[i].y}));
+    auto member = [&](int i) -> FollowerComponent& { return *leader.FollowersList()[static_cast<size_t>(i)].Get(); };
+    FollowerComponent& far = member(7);        // six metres off its slot: its collider goes off
+    FollowerComponent& coasting = member(150); // a body the step does not move: the formation moves it
+    FollowerComponent& leaning = member(199);  // turned itself: its model still ends up facing the crowd's way
+    far.rb->Teleport({slots[7].x + 7, 0, slots[7].y});
+    coasting.rb->isKinematic = true;
+    coasting.rb->Teleport({slots[150].x, 0, slots[150].y - 2});
+    leaning.GetTransform().SetRotation(EulerDegrees({0, 30, 0}));
+    leader.Move({1, 0, 0});
+    Frames(1);
+
+    const Quat facing = EulerDegrees({0, 90, 0});
+    for (int i = 0; i < Count; i++) {
+        FollowerComponent& f = member(i);
+        const Quat q = f.GetObject().Child(0).GetTransform().Rotation();
+        EXPECT_GT(std::fabs(glm::dot(q, facing)), 0.9999f) << "member " << i;
+        EXPECT_EQ(f.col->Enabled(), &f != &far) << "member " << i;
+    }
+    EXPECT_LT(far.rb->Velocity().x, -1.f); // pulled back towards its slot, to the west
+    Vec3 moved = coasting.GetTransform().Position();
+    EXPECT_GT(moved.z, slots[150].y - 2); // moved by its pull, towards the slot to the north
+    EXPECT_NEAR(moved.x, slots[150].x, 1e-3f);
+
+    far.rb->Teleport({slots[7].x, 0, slots[7].y});
+    Frames(1);
+    EXPECT_TRUE(far.col->Enabled());
+}
