@@ -6,10 +6,32 @@
 
 namespace bm {
 
+namespace {
+// An object's first live canvas and first live rect, from one look at its
+// components: working out a rect asks this of every object up the tree.
+struct UiParts {
+    Canvas* canvas = nullptr;
+    RectTransform* rect = nullptr;
+};
+
+UiParts PartsOf(const Object& o) {
+    UiParts parts;
+    for (auto& c : o.Components()) {
+        const uint8_t kind = ui::KindOf(*c);
+        if (!(kind & (ui::CanvasKind | ui::RectKind)) || c->IsDestroyed()) continue;
+        if (!parts.canvas && (kind & ui::CanvasKind)) parts.canvas = static_cast<Canvas*>(c.get());
+        if (!parts.rect && (kind & ui::RectKind)) parts.rect = static_cast<RectTransform*>(c.get());
+    }
+    return parts;
+}
+} // namespace
+
 Rect UiRectOf(const Object& o) {
-    if (auto* c = ui::Find<Canvas>(o); c && c->IsRoot()) return c->LocalRect();
-    if (auto* r = ui::Find<RectTransform>(o)) return r->LocalRect();
-    if (o.Parent()) return UiRectOf(*o.Parent());
+    for (const Object* at = &o; at; at = at->Parent()) {
+        const UiParts parts = PartsOf(*at);
+        if (parts.canvas && parts.canvas->IsRoot()) return parts.canvas->LocalRect();
+        if (parts.rect) return parts.rect->SizedIn(parts.rect->ParentRect());
+    }
     Vec2 s = Input::ScreenSize();
     return {0, 0, s.x, s.y};
 }
@@ -23,7 +45,10 @@ Rect RectTransform::ParentRect() const {
 
 Rect RectTransform::LocalRect() const {
     if (auto* c = ui::Find<Canvas>(GetObject()); c && c->IsRoot()) return c->LocalRect();
-    Rect p = ParentRect();
+    return SizedIn(ParentRect());
+}
+
+Rect RectTransform::SizedIn(Rect p) const {
     Vec2 size = (anchorMax - anchorMin) * Vec2(p.width, p.height) + sizeDelta;
     return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 }

@@ -68,6 +68,9 @@ public:
     void OnEnable() override { Apply(); }
 
 private:
+    friend Rect UiRectOf(const Object& object);
+    /// The rectangle inside a parent of the given rectangle, by the anchors.
+    Rect SizedIn(Rect parent) const;
     Vec2 lastLocal{0};
     Ref<Object> lastParent;
     bool applied = false;
