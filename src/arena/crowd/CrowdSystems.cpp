@@ -255,7 +255,9 @@ void CrowdSystems::Form() {
             const Ring* ring = RingOf(rings, m.tag.owner);
             if (!ring || m.tag.slot >= ring->targets.size()) continue;
             FollowerComponent* f = ring->leader->FollowersList()[m.tag.slot].Get();
-            if (!f || f->rb.Get() != m.body) continue;
+            // Its own body (compared by handle: the body is live, so the same
+            // handle is the same body, with no look-up in the handle table).
+            if (!f || f->rb.RawId() != m.body->HandleId()) continue;
             const size_t i = taken.size();
             Collider* col = f->col.Get();
             taken.push_back({f, col, ring, k});
