@@ -48,6 +48,39 @@ Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
 }
 } // namespace
 
+// ---- The shape as it stands ---------------------------------------------------
+// Each kind answers with its own ClosestPoint's arithmetic, step for step,
+// from the pose taken once.
+
+ShapeNow Collider::Now() const {
+    ShapeNow s;
+    s.other = this;
+    return s;
+}
+
+Vec3 ShapeNow::ClosestPoint(Vec3 p) const {
+    switch (kind) {
+    case Kind::Sphere: {
+        Vec3 d = p - centre;
+        float len = glm::length(d);
+        return len <= radius ? p : centre + d * (radius / len);
+    }
+    case Kind::Box: {
+        Vec3 local = unturn * (p - centre);
+        return centre + turn * glm::clamp(local, -half, half);
+    }
+    case Kind::Capsule: {
+        Vec3 c = ClosestOnSegment(a, b, p);
+        Vec3 d = p - c;
+        float len = glm::length(d);
+        return len <= radius ? p : c + d * (radius / len);
+    }
+    case Kind::Other:
+        break;
+    }
+    return other ? other->ClosestPoint(p) : p;
+}
+
 // ---- Sphere -----------------------------------------------------------------
 
 float SphereCollider::WorldRadius() const { return radius * ScaleAcross(-1); }
@@ -57,6 +90,14 @@ Vec3 SphereCollider::ClosestPoint(Vec3 p, Vec3 c) const {
     float len = glm::length(d);
     float r = WorldRadius();
     return len <= r ? p : c + d * (r / len);
+}
+
+ShapeNow SphereCollider::Now() const {
+    ShapeNow s;
+    s.kind = ShapeNow::Kind::Sphere;
+    s.centre = WorldCenter();
+    s.radius = WorldRadius();
+    return s;
 }
 
 float SphereCollider::RayDistance(Vec3 origin, Vec3 direction) const {
@@ -73,6 +114,16 @@ Vec3 BoxCollider::ClosestPoint(Vec3 p) const {
     Vec3 h = WorldHalfSize();
     Vec3 local = glm::inverse(q) * (p - c);
     return c + q * glm::clamp(local, -h, h);
+}
+
+ShapeNow BoxCollider::Now() const {
+    ShapeNow s;
+    s.kind = ShapeNow::Kind::Box;
+    s.turn = GetTransform().Rotation();
+    s.unturn = glm::inverse(s.turn);
+    s.centre = WorldCenter();
+    s.half = WorldHalfSize();
+    return s;
 }
 
 float BoxCollider::RayDistance(Vec3 origin, Vec3 direction) const {
@@ -128,6 +179,14 @@ Vec3 CapsuleCollider::ClosestPoint(Vec3 p) const {
     float len = glm::length(d);
     float r = WorldRadius();
     return len <= r ? p : c + d * (r / len);
+}
+
+ShapeNow CapsuleCollider::Now() const {
+    ShapeNow s;
+    s.kind = ShapeNow::Kind::Capsule;
+    Segment(s.a, s.b);
+    s.radius = WorldRadius();
+    return s;
 }
 
 float CapsuleCollider::RayDistance(Vec3 origin, Vec3 dir) const {

@@ -8,7 +8,31 @@
 
 namespace bm {
 
+class Collider;
 class Rigidbody;
+
+/// A collider's shape where it stands now, taken once for many closest-point
+/// questions in a row (a pass over the bodies around it): the same answers
+/// as the collider's ClosestPoint, without working out its pose each time.
+/// It holds while nothing moves or reshapes the collider.
+class ShapeNow {
+public:
+    Vec3 ClosestPoint(Vec3 p) const;
+
+private:
+    friend class SphereCollider;
+    friend class BoxCollider;
+    friend class CapsuleCollider;
+    friend class Collider;
+    enum class Kind : uint8_t { Other, Sphere, Box, Capsule };
+    Kind kind = Kind::Other;
+    const Collider* other = nullptr;           // asked each time, for a shape of no kind above
+    Vec3 centre{0};                            // a sphere's or a box's, in world space
+    Vec3 half{0};                              // a box's half size
+    Quat turn{1, 0, 0, 0}, unturn{1, 0, 0, 0}; // a box's rotation and its inverse
+    Vec3 a{0}, b{0};                           // a capsule's core segment
+    float radius = 0;                          // a sphere's or a capsule's
+};
 
 class Collider : public Component {
 public:
@@ -30,6 +54,8 @@ public:
     virtual Vec3 ClosestPoint(Vec3 p) const = 0;
     /// The same, for a caller that has the world centre at hand already.
     virtual Vec3 ClosestPoint(Vec3 p, Vec3 /*worldCenter*/) const { return ClosestPoint(p); }
+    /// The shape as it stands, for asking ClosestPoint many times over.
+    virtual ShapeNow Now() const;
     /// Distance along the ray to the first surface, or a negative value.
     virtual float RayDistance(Vec3 origin, Vec3 direction) const = 0;
     /// Half extents of the world-space box around the shape.
@@ -55,6 +81,7 @@ public:
     float WorldRadius() const;
     Vec3 ClosestPoint(Vec3 p) const override { return ClosestPoint(p, WorldCenter()); }
     Vec3 ClosestPoint(Vec3 p, Vec3 worldCenter) const override;
+    ShapeNow Now() const override;
     float RayDistance(Vec3 origin, Vec3 direction) const override;
     Vec3 WorldHalfExtents() const override { return Vec3(WorldRadius()); }
     float GroundRadius() const override { return WorldRadius(); }
@@ -69,6 +96,7 @@ public:
     }
     Vec3 WorldHalfSize() const;
     Vec3 ClosestPoint(Vec3 p) const override;
+    ShapeNow Now() const override;
     float RayDistance(Vec3 origin, Vec3 direction) const override;
     Vec3 WorldHalfExtents() const override;
 };
@@ -89,6 +117,7 @@ public:
     /// The end points of the core segment, in world space.
     void Segment(Vec3& a, Vec3& b) const;
     Vec3 ClosestPoint(Vec3 p) const override;
+    ShapeNow Now() const override;
     float RayDistance(Vec3 origin, Vec3 direction) const override;
     Vec3 WorldHalfExtents() const override;
     float GroundRadius() const override { return WorldRadius(); }

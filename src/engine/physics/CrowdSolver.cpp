@@ -293,13 +293,14 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
         Vec3 center = c->WorldCenter();
         Vec3 ext = c->WorldHalfExtents() + Vec3(half);
         const float reach = std::max(half, gridMaxR);
+        const ShapeNow shape = c->Now(); // the same all through the walk: the pass moves grid bodies alone
         Vec2 lo(center.x - ext.x + half - reach, center.z - ext.z + half - reach);
         Vec2 hi(center.x + ext.x - half + reach, center.z + ext.z - half + reach);
         ForCells(lo, hi, [&](int j) {
             Item& it = items[static_cast<size_t>(j)];
             if (!(it.flags & HasShape) || !LayerMatrix::Touch(lc, it.layer)) return;
             Vec3 p(it.x, itemY[static_cast<size_t>(j)], it.z);
-            Vec3 q = c->ClosestPoint(p);
+            Vec3 q = shape.ClosestPoint(p);
             Vec3 d = p - q;
             float dist = glm::length(d);
             if (dist >= it.r) return;

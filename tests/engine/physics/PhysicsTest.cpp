@@ -420,3 +420,41 @@ TEST_F(PhysicsTest, AGridBodysTagStaysItsOwnOnAndOffTheGridAndTheMembersComeInJo
     EXPECT_EQ(members[2].tag, (CrowdTag{7, 4, 2}));
     EXPECT_EQ(third.Tag(), CrowdTag{});
 }
+
+TEST_F(PhysicsTest, AShapeTakenOnceAnswersClosestPointsExactlyAsItsCollider) {
+    // Turned, scaled and under a turned, scaled parent, so that every part
+    // of the pose is in the answer; the points lie inside, beside and far off.
+    Object& parent = Object::Create("parent");
+    parent.GetTransform().SetPosition({2, 1, -3});
+    parent.GetTransform().SetLocalRotation(EulerDegrees({0, 35, 10}));
+    parent.GetTransform().SetLocalScale({1.5f, 0.8f, 1.2f});
+    auto place = [&](Object& o) {
+        o.GetTransform().SetLocalPosition({0.4f, 0.2f, -0.7f});
+        o.GetTransform().SetLocalRotation(EulerDegrees({20, -50, 5}));
+        o.GetTransform().SetLocalScale({1.1f, 2, 0.9f});
+    };
+    Object& box = Object::Create("box", &parent);
+    place(box);
+    box.Add<BoxCollider>()->size = {1, 0.5f, 2};
+    box.Get<BoxCollider>()->center = {0.1f, 0, 0.3f};
+    Object& sphere = Object::Create("sphere", &parent);
+    place(sphere);
+    sphere.Add<SphereCollider>()->radius = 0.6f;
+    Object& capsule = Object::Create("capsule", &parent);
+    place(capsule);
+    auto* cap = capsule.Add<CapsuleCollider>();
+    cap->radius = 0.3f;
+    cap->height = 2.5f;
+    cap->direction = 2;
+    const Collider* shapes[] = {box.Get<BoxCollider>(), sphere.Get<SphereCollider>(), cap};
+    const Vec3 points[] = {{2.3f, 1.1f, -3.4f}, {2.6f, 1.3f, -4.1f}, {0, 0, 0}, {5, -2, 7}, {2.9f, 1.9f, -3}};
+    for (const Collider* c : shapes) {
+        const ShapeNow now = c->Now();
+        for (Vec3 p : points) {
+            const Vec3 want = c->ClosestPoint(p), got = now.ClosestPoint(p);
+            EXPECT_EQ(want.x, got.x) << c->GetObject().name;
+            EXPECT_EQ(want.y, got.y) << c->GetObject().name;
+            EXPECT_EQ(want.z, got.z) << c->GetObject().name;
+        }
+    }
+}
