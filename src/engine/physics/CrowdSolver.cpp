@@ -151,17 +151,19 @@ void CrowdSolver::Build() {
     gridMin = lo;
     gridW = static_cast<int>(span.x / cellSize) + 1;
     gridH = static_cast<int>(span.y / cellSize) + 1;
+    // A counting sort that keeps body order within each cell: each cell's
+    // count, then where each cell ends, then the bodies placed from the
+    // last back, which leaves every cell's entry at its start.
     cellStart.assign(static_cast<size_t>(gridW * gridH + 1), 0);
     cellItems.resize(items.size());
     cellOf.resize(items.size());
     for (size_t i = 0; i < items.size(); i++) {
         cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
-        cellStart[static_cast<size_t>(cellOf[i]) + 1]++;
+        cellStart[static_cast<size_t>(cellOf[i])]++;
     }
     for (size_t c = 1; c < cellStart.size(); c++) cellStart[c] += cellStart[c - 1];
-    fill.assign(cellStart.begin(), cellStart.end() - 1);
-    for (size_t i = 0; i < items.size(); i++)
-        cellItems[static_cast<size_t>(fill[static_cast<size_t>(cellOf[i])]++)] = static_cast<int>(i);
+    for (size_t i = items.size(); i-- > 0;)
+        cellItems[static_cast<size_t>(--cellStart[static_cast<size_t>(cellOf[i])])] = static_cast<int>(i);
 }
 
 void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general, Contacts& contacts) {

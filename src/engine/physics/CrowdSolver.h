@@ -167,7 +167,7 @@ private:
     std::vector<uint32_t> itemMember; // each item's member index, for writing the step's results back
     std::vector<Item> sorted;         // the items in cell order, for the pair pass
     std::vector<Vec2> sortedVel;
-    std::vector<int> cellOf, fill;
+    std::vector<int> cellOf;
     std::vector<float> radii;
     std::vector<size_t> big; // sorted slots of bodies wider than half a cell
     float gridMaxR = 0.05f;
