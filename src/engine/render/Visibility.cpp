@@ -55,6 +55,7 @@ Frustum::Frustum(const Mat4& m) {
         float len = glm::length(Vec3(p));
         if (len > 0) p /= len;
     }
+    for (int i = 0; i < 6; i++) spans[i] = glm::abs(Vec3(planes[i]));
 }
 
 bool Frustum::Intersects(Vec3 c, float radius) const {
@@ -64,8 +65,8 @@ bool Frustum::Intersects(Vec3 c, float radius) const {
 }
 
 bool Frustum::Intersects(Vec3 c, Vec3 half) const {
-    for (auto& p : planes)
-        if (glm::dot(Vec3(p), c) + p.w < -glm::dot(glm::abs(Vec3(p)), half)) return false;
+    for (int i = 0; i < 6; i++)
+        if (glm::dot(Vec3(planes[i]), c) + planes[i].w < -glm::dot(spans[i], half)) return false;
     return true;
 }
 

@@ -13,6 +13,7 @@ namespace bm {
 /// Six planes (inward normals) of a view-projection matrix.
 struct Frustum {
     Vec4 planes[6];
+    Vec3 spans[6]; // each plane's normal without its signs, for measuring a box across it
     explicit Frustum(const Mat4& viewProjection);
     bool Intersects(Vec3 centre, float radius) const;
     /// Whether some of an axis-aligned box (centre, half size) lies inside.
