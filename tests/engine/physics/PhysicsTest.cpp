@@ -422,39 +422,54 @@ TEST_F(PhysicsTest, AGridBodysTagStaysItsOwnOnAndOffTheGridAndTheMembersComeInJo
 }
 
 TEST_F(PhysicsTest, AShapeTakenOnceAnswersClosestPointsExactlyAsItsCollider) {
-    // Turned, scaled and under a turned, scaled parent, so that every part
-    // of the pose is in the answer; the points lie inside, beside and far off.
+    // Each shape is turned and scaled under a turned, scaled parent, so that
+    // every part of its pose is in the answer; the answers must be the
+    // collider's own to the last bit, as the crowd's pass moves bodies by them.
     Object& parent = Object::Create("parent");
     parent.GetTransform().SetPosition({2, 1, -3});
     parent.GetTransform().SetLocalRotation(EulerDegrees({0, 35, 10}));
     parent.GetTransform().SetLocalScale({1.5f, 0.8f, 1.2f});
-    auto place = [&](Object& o) {
+    auto placed = [&](const char* name) -> Object& {
+        Object& o = Object::Create(name, &parent);
         o.GetTransform().SetLocalPosition({0.4f, 0.2f, -0.7f});
         o.GetTransform().SetLocalRotation(EulerDegrees({20, -50, 5}));
         o.GetTransform().SetLocalScale({1.1f, 2, 0.9f});
+        return o;
     };
-    Object& box = Object::Create("box", &parent);
-    place(box);
-    box.Add<BoxCollider>()->size = {1, 0.5f, 2};
-    box.Get<BoxCollider>()->center = {0.1f, 0, 0.3f};
-    Object& sphere = Object::Create("sphere", &parent);
-    place(sphere);
-    sphere.Add<SphereCollider>()->radius = 0.6f;
-    Object& capsule = Object::Create("capsule", &parent);
-    place(capsule);
-    auto* cap = capsule.Add<CapsuleCollider>();
-    cap->radius = 0.3f;
-    cap->height = 2.5f;
-    cap->direction = 2;
-    const Collider* shapes[] = {box.Get<BoxCollider>(), sphere.Get<SphereCollider>(), cap};
-    const Vec3 points[] = {{2.3f, 1.1f, -3.4f}, {2.6f, 1.3f, -4.1f}, {0, 0, 0}, {5, -2, 7}, {2.9f, 1.9f, -3}};
-    for (const Collider* c : shapes) {
-        const ShapeNow now = c->Now();
-        for (Vec3 p : points) {
-            const Vec3 want = c->ClosestPoint(p), got = now.ClosestPoint(p);
-            EXPECT_EQ(want.x, got.x) << c->GetObject().name;
-            EXPECT_EQ(want.y, got.y) << c->GetObject().name;
-            EXPECT_EQ(want.z, got.z) << c->GetObject().name;
-        }
+    auto* box = placed("box").Add<BoxCollider>();
+    box->size = {1, 0.5f, 2};
+    box->center = {0.1f, 0, 0.3f};
+    auto* sphere = placed("sphere").Add<SphereCollider>();
+    sphere->radius = 0.6f;
+    auto* capsule = placed("capsule").Add<CapsuleCollider>();
+    capsule->radius = 0.3f;
+    capsule->height = 2.5f;
+    capsule->direction = 2;
+
+    struct Case {
+        const Collider* shape;
+        const char* where;
+        Vec3 point;
+    };
+    const Vec3 centre = parent.GetTransform().TransformPoint({0.4f, 0.2f, -0.7f});
+    const Case cases[] = {
+        {box, "inside, at the centre", centre},
+        {box, "just beside", centre + Vec3(1.6f, 0.3f, 0.4f)},
+        {box, "far off", {5, -2, 7}},
+        {box, "at the origin", {0, 0, 0}},
+        {sphere, "inside, at the centre", centre},
+        {sphere, "just beside", centre + Vec3(1.6f, 0.3f, 0.4f)},
+        {sphere, "far off", {5, -2, 7}},
+        {sphere, "inside", centre + Vec3(0.1f, -0.1f, 0.1f)},
+        {capsule, "inside, at the centre", centre},
+        {capsule, "just beside", centre + Vec3(0.9f, 0.1f, 0.2f)},
+        {capsule, "far off", {5, -2, 7}},
+        {capsule, "past an end", centre + Vec3(0, 0, 4)},
+    };
+    for (const Case& c : cases) {
+        const Vec3 want = c.shape->ClosestPoint(c.point), got = c.shape->Now().ClosestPoint(c.point);
+        EXPECT_TRUE(want.x == got.x && want.y == got.y && want.z == got.z)
+            << c.shape->GetObject().name << " " << c.where << ": want (" << want.x << ", " << want.y << ", " << want.z
+            << "), got (" << got.x << ", " << got.y << ", " << got.z << ")";
     }
 }
