@@ -195,8 +195,7 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
 }
 
 void CrowdSolver::PairCircles(Contacts& contacts) {
-    // Circle contacts, cell by cell on a copy sorted by cell: each cell
-    // meets itself and four of its neighbours, so every pair comes once.
+    // Circle contacts, on a copy of the items sorted by cell.
     const float half = cellSize * 0.5f;
     sorted.resize(items.size());
     sortedVel.resize(items.size());
@@ -237,27 +236,47 @@ void CrowdSolver::PairCircles(Contacts& contacts) {
             vb -= Vec2(nx, nz) * (closing * fb);
         }
     };
-    // Pairs with a big body are left to the pass after this one.
-    auto small = [&](size_t i, size_t j) {
-        if (sorted[i].r <= half && sorted[j].r <= half) pair(i, j);
+    // Pairs with a big body are left to the pass after this one. Of the
+    // small bodies, only those that can meet another take part: one with a
+    // shape, on a layer that touches the layer of some other small body with
+    // a shape. Every pair left out would have ended at its first tests, so
+    // the pairs that remain come in the order they always did.
+    uint32_t present = 0;
+    for (const Item& it : sorted)
+        if (it.r <= half && (it.flags & HasShape)) present |= 1u << it.layer;
+    pairing.clear();
+    runs.clear();
+    for (size_t k = 0; k < sorted.size(); k++) {
+        const Item& it = sorted[k];
+        if (it.r > half || !(it.flags & HasShape) || !(LayerMatrix::Row(it.layer) & present)) continue;
+        const int cell = cellOf[static_cast<size_t>(cellItems[k])];
+        const auto at = static_cast<uint32_t>(pairing.size());
+        if (runs.empty() || runs.back().cell != cell) runs.push_back({cell, at, at});
+        pairing.push_back(static_cast<uint32_t>(k));
+        runs.back().end++;
+    }
+    auto meet = [&](const Run& a, const Run& b) {
+        for (uint32_t i = a.begin; i < a.end; i++)
+            for (uint32_t j = b.begin; j < b.end; j++) pair(pairing[i], pairing[j]);
     };
-    static constexpr int Forward[4][2] = {{1, 0}, {-1, 1}, {0, 1}, {1, 1}};
-    for (int cy = 0; cy < gridH; cy++)
-        for (int cx = 0; cx < gridW; cx++) {
-            size_t c = static_cast<size_t>(cy * gridW + cx);
-            size_t b0 = static_cast<size_t>(cellStart[c]), b1 = static_cast<size_t>(cellStart[c + 1]);
-            if (b0 == b1) continue;
-            for (size_t i = b0; i < b1; i++)
-                for (size_t j = i + 1; j < b1; j++) small(i, j);
-            for (auto& f : Forward) {
-                int nx = cx + f[0], ny = cy + f[1];
-                if (nx < 0 || nx >= gridW || ny >= gridH) continue;
-                size_t n = static_cast<size_t>(ny * gridW + nx);
-                size_t n0 = static_cast<size_t>(cellStart[n]), n1 = static_cast<size_t>(cellStart[n + 1]);
-                for (size_t i = b0; i < b1; i++)
-                    for (size_t j = n0; j < n1; j++) small(i, j);
-            }
+    // Cell by cell, each meets itself, the next along its row and the three
+    // below it, so that every pair comes once; the runs are in cell order, so
+    // the ones below are found by a mark that only moves on.
+    size_t below = 0;
+    for (size_t r = 0; r < runs.size(); r++) {
+        const Run& run = runs[r];
+        const int cx = run.cell % gridW, cy = run.cell / gridW;
+        for (uint32_t i = run.begin; i < run.end; i++)
+            for (uint32_t j = i + 1; j < run.end; j++) pair(pairing[i], pairing[j]);
+        if (cx + 1 < gridW && r + 1 < runs.size() && runs[r + 1].cell == run.cell + 1) meet(run, runs[r + 1]);
+        if (cy + 1 >= gridH) continue;
+        while (below < runs.size() && runs[below].cell < run.cell + gridW - 1) below++;
+        for (size_t n = below; n < runs.size() && runs[n].cell <= run.cell + gridW + 1; n++) {
+            const int dx = runs[n].cell - run.cell - gridW;
+            if ((dx < 0 && cx == 0) || (dx > 0 && cx + 1 == gridW)) continue;
+            meet(run, runs[n]);
         }
+    }
     // Each big body meets whatever lies within its reach, once per pair.
     for (size_t i : big) {
         const Item& b = sorted[i];

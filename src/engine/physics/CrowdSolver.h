@@ -170,6 +170,14 @@ private:
     std::vector<int> cellOf;
     std::vector<float> radii;
     std::vector<size_t> big; // sorted slots of bodies wider than half a cell
+    // The sorted slots of the small bodies the pair pass takes, and each run
+    // of them that shares a cell (begin and end in `pairing`), in cell order.
+    struct Run {
+        int cell;
+        uint32_t begin, end;
+    };
+    std::vector<uint32_t> pairing;
+    std::vector<Run> runs;
     float gridMaxR = 0.05f;
     float cellSize = 1;
     Vec2 gridMin{0};

@@ -473,3 +473,40 @@ TEST_F(PhysicsTest, AShapeTakenOnceAnswersClosestPointsExactlyAsItsCollider) {
             << "), got (" << got.x << ", " << got.y << ", " << got.z << ")";
     }
 }
+
+TEST_F(PhysicsTest, OverlappingWalkersPartWhicheverWayTheyLieAcrossTheGridsCellsWhenTheirLayersTouch) {
+    // Pairs far apart from one another, each two walkers overlapping along
+    // another heading and at another place within the cells, so that between
+    // them the pairs lie in one cell and across every side and corner.
+    // Layer 12 touches layer 0 but not itself.
+    Layers::SetName(12, "Huddle");
+    PhysicsSettings settings;
+    settings.ignore.push_back({"Huddle", "Huddle"});
+    Physics::Apply(settings);
+    struct Pair {
+        Rigidbody *a, *b;
+        bool part;
+    };
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 48; i++) {
+        const float heading = glm::radians(7.5f * static_cast<float>(i));
+        const Vec3 at(static_cast<float>(i % 8) * 5 + 0.13f * static_cast<float>(i % 5), 0,
+                      static_cast<float>(i / 8) * 5 + 0.11f * static_cast<float>(i % 7));
+        const Vec3 apart = 0.4f * Vec3(std::cos(heading), 0, std::sin(heading));
+        Rigidbody& a = Walker("a" + std::to_string(i), at);
+        Rigidbody& b = Walker("b" + std::to_string(i), at + apart);
+        // Every third pair is two huddlers, every third after it one.
+        if (i % 3 != 0) a.GetObject().SetLayer(12);
+        if (i % 3 == 1) b.GetObject().SetLayer(12);
+        pairs.push_back({&a, &b, i % 3 != 1});
+    }
+    Frames(60);
+    for (size_t i = 0; i < pairs.size(); i++) {
+        const float gap = glm::distance(pairs[i].a->Position(), pairs[i].b->Position());
+        if (pairs[i].part)
+            EXPECT_GE(gap, 0.599f) << "pair " << i;
+        else
+            EXPECT_NEAR(gap, 0.4f, 1e-4f) << "pair " << i;
+    }
+    Layers::SetName(12, "");
+}
