@@ -315,12 +315,20 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
         Vec3 ext = c->WorldHalfExtents() + Vec3(half);
         const float reach = std::max(half, gridMaxR);
         const ShapeNow shape = c->Now(); // the same all through the walk: the pass moves grid bodies alone
+        // The shape lies between these heights, so a body clear above or
+        // below them by more than any rounding cannot touch it: the ground
+        // under a whole crowd, most of all. The margin keeps a body resting
+        // on the shape, or one a hair's breadth off, measured as before.
+        const float top = center.y + ext.y - half + VerticalMargin;
+        const float bottom = center.y - ext.y + half - VerticalMargin;
         Vec2 lo(center.x - ext.x + half - reach, center.z - ext.z + half - reach);
         Vec2 hi(center.x + ext.x - half + reach, center.z + ext.z - half + reach);
         ForCells(lo, hi, [&](int j) {
             Item& it = items[static_cast<size_t>(j)];
             if (!(it.flags & HasShape) || !LayerMatrix::Touch(lc, it.layer)) return;
-            Vec3 p(it.x, itemY[static_cast<size_t>(j)], it.z);
+            const float y = itemY[static_cast<size_t>(j)];
+            if (y - it.r > top || y + it.r < bottom) return;
+            Vec3 p(it.x, y, it.z);
             Vec3 q = shape.ClosestPoint(p);
             Vec3 d = p - q;
             float dist = glm::length(d);

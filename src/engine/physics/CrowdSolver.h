@@ -143,6 +143,10 @@ private:
         }
     }
 
+    // How far (metres) past a shape's heights the obstacle pass still
+    // measures a body against it.
+    static constexpr float VerticalMargin = 1e-3f;
+
     std::vector<BodyState*> bodies; // on the grid, in the order they joined it
     // Each member's values, by member index. A leaving body's index is given
     // to the next to join; the passes walk the bodies in joining order, so

@@ -510,3 +510,27 @@ TEST_F(PhysicsTest, OverlappingWalkersPartWhicheverWayTheyLieAcrossTheGridsCells
     }
     Layers::SetName(12, "");
 }
+
+TEST_F(PhysicsTest, AGridBodyTouchesAShapeItDipsIntoFromAboveOrBelowAndNoOtherThatHoversClear) {
+    // Two slabs 0.4 thick: walkers of radius 0.3 over the low one and under
+    // the high one, some reaching into them by 2 cm, some clear by 5 cm.
+    Box("low", {0, 0, 0}, {4, 0.4f, 4});
+    Box("high", {10, 2, 0}, {4, 0.4f, 4});
+    const struct {
+        const char* name;
+        Vec3 at;
+        bool touches;
+    } walkers[] = {
+        {"dips", {0, 0.48f, 0}, true},
+        {"hovers", {1, 0.55f, 0}, false},
+        {"reaches", {10, 1.52f, 0}, true},
+        {"hangs", {11, 1.45f, 0}, false},
+    };
+    for (const auto& w : walkers) Walker(w.name, w.at).GetObject().Add<Listener>();
+    Frames(3);
+    for (const auto& w : walkers) {
+        const std::string slab = w.at.x < 5 ? "low" : "high";
+        EXPECT_EQ(std::count(notices.begin(), notices.end(), std::string(w.name) + " hit " + slab), w.touches ? 1 : 0)
+            << w.name;
+    }
+}
