@@ -4,6 +4,7 @@
 #include "engine/render/CullGroup.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/TextMesh.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/World.h"
 
@@ -11,6 +12,17 @@
 
 namespace bm {
 namespace {
+// A group's answer at one pass.
+struct GroupPass {
+    CullGroup* group;
+    bool decided = false; // worked out already, side by side with the others
+    bool audit = false;   // every part measured this pass
+    bool keeps = false;   // the answer of the last pass stands, with nothing to do
+    uint64_t meets = 0;   // the views the box meets, by bit
+};
+// Groups a worker decides at a time.
+constexpr size_t GroupBatch = 128;
+
 struct State {
     std::vector<Renderer*> loose;       // the renderers of no group
     std::vector<Ref<Renderer>> visible; // seen at the last pass outside any group
@@ -18,6 +30,7 @@ struct State {
     uint64_t pass = 0;
     std::vector<std::pair<const Camera*, uint32_t>> arrangement; // the cameras and their masks
     uint64_t viewsAt = 0;                                        // the pass at which that arrangement began
+    std::vector<GroupPass> groups;                               // this pass's groups, in visiting order
 };
 State& S() {
     // Never destroyed: renderers that outlive the program's statics still leave it.
@@ -140,11 +153,19 @@ void Visibility::Run() {
     // Along the view's edges that counts a few parts just outside as seen,
     // which costs next to nothing to draw; testing four or five parts a member
     // one by one there would cost a crowd as much as all its members inside.
-    World::Visit<CullGroup>([&](CullGroup& g) {
-        // Now and then, and whenever its parts change, a group measures every
-        // part, which grows its box over any part sticking out.
-        const bool refreshed = g.Refresh();
-        const bool audit = refreshed || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
+    // What a group answers (the views its box meets, and whether that is
+    // the answer it gave last time) is its own business: for a group at the
+    // root of its tree whose parts stand as they were gathered, it is worked
+    // out on worker threads, side by side. What follows from it changes the
+    // pass's lists and is done in the groups' order. A group that must gather
+    // its parts again, or whose box hangs from a parent's matrix, decides in
+    // that walk as well.
+    auto& groups = s.groups;
+    groups.clear();
+    World::Visit<CullGroup>([&](CullGroup& g) { groups.push_back({&g}); });
+    auto decide = [&](GroupPass& d, bool refreshed) {
+        CullGroup& g = *d.group;
+        d.audit = refreshed || (pass + g.auditPhase) % CullGroup::AuditEvery == 0;
         const bool followsOn = g.handledPass + 1 == pass && s.viewsAt < pass;
         g.handledPass = pass;
         // The layers its parts are on stand as long as the state version
@@ -160,30 +181,44 @@ void Visibility::Run() {
         // Met by the same views as last pass, with nothing in the subtree
         // switched or moved between layers, every part gives the answer it
         // gave then; out of every view as before, there is nothing to do.
-        const bool unchanged = followsOn && !audit && state == g.stateAt && meets == g.metBy;
+        const bool unchanged = followsOn && !d.audit && state == g.stateAt && meets == g.metBy;
         g.stateAt = state;
         g.metBy = meets;
-        if (unchanged && g.settled) return;
-
+        d.meets = meets;
+        d.keeps = unchanged && g.settled;
+        d.decided = true;
+    };
+    ParallelFor(groups.size(), GroupBatch, [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; i++) {
+            const Object& o = groups[i].group->GetObject();
+            if (!o.Parent() && groups[i].group->gatheredAt == o.TreeVersion()) decide(groups[i], false);
+        }
+    });
+    for (GroupPass& d : groups) {
+        CullGroup& g = *d.group;
+        // Now and then, and whenever its parts change, a group measures every
+        // part, which grows its box over any part sticking out.
+        if (!d.decided) decide(d, g.Refresh());
+        if (d.keeps) continue;
         maybeLeft.insert(maybeLeft.end(), g.shown.begin(), g.shown.end());
         g.shown.clear();
-        if (meets == 0) return;
+        if (d.meets == 0) continue;
         for (Renderer* r : g.parts) {
             if (r->group != &g || !r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
-            if (audit) {
+            if (d.audit) {
                 Vec3 c;
                 float radius;
                 if (r->WorldBounds(c, radius)) g.Cover(c, radius);
             }
             bool looked = false; // by some camera whose view the box meets
-            for (uint64_t bits = meets; bits && !looked; bits &= bits - 1)
+            for (uint64_t bits = d.meets; bits && !looked; bits &= bits - 1)
                 looked = views[static_cast<size_t>(std::countr_zero(bits))].first->Sees(r->GetObject().Layer());
             if (looked && r->HasBounds()) {
                 seen(*r);
                 g.shown.emplace_back(r);
             }
         }
-    });
+    }
     for (Renderer* r : s.loose) {
         if (!r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
         if (test(*r)) {
