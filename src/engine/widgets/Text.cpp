@@ -32,18 +32,27 @@ std::string Text::VisibleText() const { return richText ? StripTags(text) : text
 const TextLayout& Text::Layout() {
     Rect r = LocalRect();
     float ppu = PixelsPerUnit();
-    Key key{text,          font.Get(),
-            sprites.Get(), fontSize,
-            lineSpacing,   minSize,
-            maxSize,       outlineWidth,
-            alignment,     richText,
-            wrap,          bestFit,
-            outlineColor,  shadowColor,
-            shadowOffset,  {r.width, r.height},
-            ppu,           GlyphAtlas::Get().Generation()};
-    if (!cached || !(key == cachedKey)) {
+    const Key key{font.Get(),
+                  sprites.Get(),
+                  fontSize,
+                  lineSpacing,
+                  minSize,
+                  maxSize,
+                  outlineWidth,
+                  alignment,
+                  richText,
+                  wrap,
+                  bestFit,
+                  outlineColor,
+                  shadowColor,
+                  shadowOffset,
+                  {r.width, r.height},
+                  ppu,
+                  GlyphAtlas::Get().Generation()};
+    if (!cached || !(key == cachedKey) || text != cachedText) {
         cache = TextLayout::Build(text, Settings({r.width, r.height}, ppu));
-        cachedKey = std::move(key);
+        cachedKey = key;
+        cachedText = text;
         cached = true;
     }
     return cache;

@@ -54,9 +54,9 @@ private:
     TextSettings Settings(Vec2 box, float pixelsPerUnit) const;
     /// Screen pixels per layout unit, in steps while the label is being scaled.
     float PixelsPerUnit() const;
-    /// Everything a layout depends on but the colour, to tell when to redo it.
+    /// Everything a layout depends on but the colour and the text itself,
+    /// to tell when to redo it; the text is compared where it stands.
     struct Key {
-        std::string text;
         const Font* font = nullptr;
         const SpriteSet* sprites = nullptr;
         float fontSize = 0, lineSpacing = 0, minSize = 0, maxSize = 0, outlineWidth = 0;
@@ -69,6 +69,7 @@ private:
         bool operator==(const Key&) const = default;
     };
     TextLayout cache;
+    std::string cachedText;
     Key cachedKey;
     bool cached = false;
 };

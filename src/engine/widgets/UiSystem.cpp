@@ -28,7 +28,11 @@ std::vector<int> TreeKey(const Object& o) {
 void Visit(Object& o, UiInherited state, const Canvas* drawRoot,
            const std::function<void(Graphic&, const UiInherited&)>& fn) {
     if (!o.ActiveInHierarchy()) return;
-    std::vector<Graphic*> graphics;
+    // An object holds one graphic or none, nearly always: a few are kept at
+    // hand, and only more than that go on the heap.
+    Graphic* few[4];
+    size_t count = 0;
+    std::vector<Graphic*> more;
     bool maskHere = false;
     for (auto& comp : o.Components()) {
         if (comp->IsDestroyed()) continue;
@@ -47,9 +51,16 @@ void Visit(Object& o, UiInherited state, const Canvas* drawRoot,
             state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
         }
         if ((kind & ui::MaskKind) && c->Enabled()) maskHere = true;
-        if ((kind & ui::GraphicKind) && c->Enabled()) graphics.push_back(static_cast<Graphic*>(c));
+        if ((kind & ui::GraphicKind) && c->Enabled()) {
+            auto* g = static_cast<Graphic*>(c);
+            if (count < std::size(few))
+                few[count++] = g;
+            else
+                more.push_back(g);
+        }
     }
-    for (Graphic* g : graphics) fn(*g, state);
+    for (size_t i = 0; i < count; i++) fn(*few[i], state);
+    for (Graphic* g : more) fn(*g, state);
     if (maskHere)
         if (auto* r = ui::Find<RectTransform>(o)) {
             Rect cr = r->ScreenRect();
