@@ -275,6 +275,7 @@ void CrowdSystems::Form() {
             Follow(*t.follower, *members[t.member].body, t.col, *t.ring, a.followersVelocity[i],
                    a.isColliderEnabled[i] == 1, pending[t.member]);
         }
+        taken.clear(); // the worker keeps the room, not this frame's pointers
     });
     for (const Pending& p : pending) Apply(p, dt);
     // The lists keep their room for the next frame, not this frame's pointers.

@@ -46,11 +46,25 @@ Vec3 ClosestOnSegment(Vec3 a, Vec3 b, Vec3 p) {
     float t = len2 > 0 ? Clamp01(glm::dot(p - a, ab) / len2) : 0.f;
     return a + ab * t;
 }
+
+// The point of a ball (centre c, radius r) nearest p: p itself inside it.
+Vec3 NearestInBall(Vec3 p, Vec3 c, float r) {
+    Vec3 d = p - c;
+    float len = glm::length(d);
+    return len <= r ? p : c + d * (r / len);
+}
+
+// The point of a box (centre c, turned by q, whose inverse is unturn, half
+// size h) nearest p.
+Vec3 NearestInBox(Vec3 p, Vec3 c, Quat q, Quat unturn, Vec3 h) {
+    Vec3 local = unturn * (p - c);
+    return c + q * glm::clamp(local, -h, h);
+}
 } // namespace
 
 // ---- The shape as it stands ---------------------------------------------------
-// Each kind answers with its own ClosestPoint's arithmetic, step for step,
-// from the pose taken once.
+// Each kind answers through the same arithmetic as its collider's
+// ClosestPoint, from the pose taken once.
 
 ShapeNow Collider::Now() const {
     ShapeNow s;
@@ -60,21 +74,12 @@ ShapeNow Collider::Now() const {
 
 Vec3 ShapeNow::ClosestPoint(Vec3 p) const {
     switch (kind) {
-    case Kind::Sphere: {
-        Vec3 d = p - centre;
-        float len = glm::length(d);
-        return len <= radius ? p : centre + d * (radius / len);
-    }
-    case Kind::Box: {
-        Vec3 local = unturn * (p - centre);
-        return centre + turn * glm::clamp(local, -half, half);
-    }
-    case Kind::Capsule: {
-        Vec3 c = ClosestOnSegment(a, b, p);
-        Vec3 d = p - c;
-        float len = glm::length(d);
-        return len <= radius ? p : c + d * (radius / len);
-    }
+    case Kind::Sphere:
+        return NearestInBall(p, centre, radius);
+    case Kind::Box:
+        return NearestInBox(p, centre, turn, unturn, half);
+    case Kind::Capsule:
+        return NearestInBall(p, ClosestOnSegment(a, b, p), radius);
     case Kind::Other:
         break;
     }
@@ -85,12 +90,7 @@ Vec3 ShapeNow::ClosestPoint(Vec3 p) const {
 
 float SphereCollider::WorldRadius() const { return radius * ScaleAcross(-1); }
 
-Vec3 SphereCollider::ClosestPoint(Vec3 p, Vec3 c) const {
-    Vec3 d = p - c;
-    float len = glm::length(d);
-    float r = WorldRadius();
-    return len <= r ? p : c + d * (r / len);
-}
+Vec3 SphereCollider::ClosestPoint(Vec3 p, Vec3 c) const { return NearestInBall(p, c, WorldRadius()); }
 
 ShapeNow SphereCollider::Now() const {
     ShapeNow s;
@@ -110,10 +110,7 @@ Vec3 BoxCollider::WorldHalfSize() const { return glm::abs(size * GetTransform().
 
 Vec3 BoxCollider::ClosestPoint(Vec3 p) const {
     Quat q = GetTransform().Rotation();
-    Vec3 c = WorldCenter();
-    Vec3 h = WorldHalfSize();
-    Vec3 local = glm::inverse(q) * (p - c);
-    return c + q * glm::clamp(local, -h, h);
+    return NearestInBox(p, WorldCenter(), q, glm::inverse(q), WorldHalfSize());
 }
 
 ShapeNow BoxCollider::Now() const {
@@ -174,11 +171,7 @@ void CapsuleCollider::Segment(Vec3& a, Vec3& b) const {
 Vec3 CapsuleCollider::ClosestPoint(Vec3 p) const {
     Vec3 a, b;
     Segment(a, b);
-    Vec3 c = ClosestOnSegment(a, b, p);
-    Vec3 d = p - c;
-    float len = glm::length(d);
-    float r = WorldRadius();
-    return len <= r ? p : c + d * (r / len);
+    return NearestInBall(p, ClosestOnSegment(a, b, p), WorldRadius());
 }
 
 ShapeNow CapsuleCollider::Now() const {

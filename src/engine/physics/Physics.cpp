@@ -267,27 +267,13 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
     return true;
 }
 
-namespace {
-// Crowd colliders a worker brings up to date at a time.
-constexpr size_t PrepareBatch = 128;
-} // namespace
-
 void Physics::PrepareSideBySideQueries() {
     PhysicsWorld* w = PhysicsWorld::Current();
     if (!w) return;
     w->Prepare();
     for (Collider* c : w->Registry().Obstacles()) c->GetTransform().LocalToWorld();
-    // A crowd body's collider sits on the root of its tree, nearly always,
-    // and a root's matrix is its own alone: those are worked out side by
-    // side. One that hangs from a parent fills in the parent's matrix too,
-    // which another body may share, so those go one at a time.
-    const std::vector<Collider*>& crowd = w->Crowd().Colliders();
-    ParallelFor(crowd.size(), PrepareBatch, [&](size_t from, size_t to) {
-        for (size_t i = from; i < to; i++)
-            if (Collider* c = crowd[i]; c && !c->GetObject().Parent()) c->GetTransform().LocalToWorld();
-    });
-    for (Collider* c : crowd)
-        if (c && c->GetObject().Parent()) c->GetTransform().LocalToWorld();
+    for (Collider* c : w->Crowd().Colliders())
+        if (c) c->GetTransform().LocalToWorld();
 }
 
 void Physics::CrowdMembers(std::vector<CrowdMember>& out) {

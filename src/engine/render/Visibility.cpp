@@ -219,6 +219,7 @@ void Visibility::Run() {
             }
         }
     }
+    groups.clear(); // the list keeps its room for the next pass, not this pass's pointers
     for (Renderer* r : s.loose) {
         if (!r->IsActiveAndEnabled() || r->IsDestroyed()) continue;
         if (test(*r)) {
