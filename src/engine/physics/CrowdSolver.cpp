@@ -151,19 +151,41 @@ void CrowdSolver::Build() {
     gridMin = lo;
     gridW = static_cast<int>(span.x / cellSize) + 1;
     gridH = static_cast<int>(span.y / cellSize) + 1;
-    // A counting sort that keeps body order within each cell: each cell's
-    // count, then where each cell ends, then the bodies placed from the
-    // last back, which leaves every cell's entry at its start.
-    cellStart.assign(static_cast<size_t>(gridW * gridH + 1), 0);
-    cellItems.resize(items.size());
-    cellOf.resize(items.size());
-    for (size_t i = 0; i < items.size(); i++) {
-        cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
-        cellStart[static_cast<size_t>(cellOf[i])]++;
+    // The bodies in cell order, body order kept within each cell: a radix
+    // sort on the cell number, a byte at a time. A thousand bodies lie in a
+    // grid of tens of thousands of cells, nearly all of them empty, so there
+    // is no table by cell: each row's first slot, and each slot's cell, which
+    // a row's run of cells is looked up in.
+    const size_t n = items.size();
+    const size_t cells = static_cast<size_t>(gridW) * static_cast<size_t>(gridH);
+    cellOf.resize(n);
+    for (size_t i = 0; i < n; i++) cellOf[i] = CellY(items[i].z) * gridW + CellX(items[i].x);
+    cellItems.resize(n);
+    spareItems.resize(n);
+    std::vector<int>* from = &spareItems;
+    std::vector<int>* to = &cellItems;
+    for (size_t i = 0; i < n; i++) (*from)[i] = static_cast<int>(i);
+    auto digit = [&](int i, size_t shift) {
+        return (static_cast<size_t>(cellOf[static_cast<size_t>(i)]) >> shift) & 255;
+    };
+    for (size_t shift = 0; shift == 0 || ((cells - 1) >> shift) != 0; shift += 8) {
+        size_t at[257] = {}; // where each digit's bodies begin, after counting
+        for (size_t k = 0; k < n; k++) at[digit((*from)[k], shift) + 1]++;
+        for (size_t d = 1; d < 257; d++) at[d] += at[d - 1];
+        for (size_t k = 0; k < n; k++) (*to)[at[digit((*from)[k], shift)]++] = (*from)[k];
+        std::swap(from, to);
     }
-    for (size_t c = 1; c < cellStart.size(); c++) cellStart[c] += cellStart[c - 1];
-    for (size_t i = items.size(); i-- > 0;)
-        cellItems[static_cast<size_t>(--cellStart[static_cast<size_t>(cellOf[i])])] = static_cast<int>(i);
+    if (from != &cellItems) cellItems.swap(spareItems);
+    slotCell.resize(n);
+    rowStart.resize(static_cast<size_t>(gridH) + 1);
+    size_t row = 0; // the first row whose start is not yet written
+    for (size_t k = 0; k < n; k++) {
+        const int cell = cellOf[static_cast<size_t>(cellItems[k])];
+        slotCell[k] = cell;
+        for (const size_t y = static_cast<size_t>(cell / gridW); row <= y; row++)
+            rowStart[row] = static_cast<uint32_t>(k);
+    }
+    for (; row < rowStart.size(); row++) rowStart[row] = static_cast<uint32_t>(n);
 }
 
 void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general, Contacts& contacts) {

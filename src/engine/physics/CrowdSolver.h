@@ -117,9 +117,8 @@ private:
             // A cell of this row meets the disc when its x span meets [x - half, x + half].
             float half = std::sqrt(reach * reach - dz * dz);
             int x0 = CellX(centre.x - half), x1 = CellX(centre.x + half);
-            const int* begin = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x0)];
-            const int* end = cellItems.data() + cellStart[static_cast<size_t>(y * gridW + x1) + 1];
-            if (begin < end) fn(begin, end);
+            const auto [from, to] = RowSlots(y, x0, x1);
+            if (from < to) fn(cellItems.data() + from, cellItems.data() + to);
         }
     }
 
@@ -131,15 +130,23 @@ private:
         Prefetch(itemPose[i], PoseBytes);
     }
 
+    /// The sorted slots of the bodies in cells x0..x1 of row y.
+    std::pair<size_t, size_t> RowSlots(int y, int x0, int x1) const {
+        const auto first = slotCell.begin() + rowStart[static_cast<size_t>(y)];
+        const auto last = slotCell.begin() + rowStart[static_cast<size_t>(y) + 1];
+        const auto from = x0 == 0 ? first : std::lower_bound(first, last, y * gridW + x0);
+        const auto to = x1 == gridW - 1 ? last : std::upper_bound(from, last, y * gridW + x1);
+        return {static_cast<size_t>(from - slotCell.begin()), static_cast<size_t>(to - slotCell.begin())};
+    }
+
     /// Like ForCells, with the body's place in cell order rather than its index.
     template <typename Fn>
     void ForSlots(Vec2 lo, Vec2 hi, Fn&& fn) const {
         if (items.empty() || gridW == 0) return;
         int x0 = CellX(lo.x), x1 = CellX(hi.x), y0 = CellY(lo.y), y1 = CellY(hi.y);
         for (int y = y0; y <= y1; y++) {
-            size_t begin = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x0)]);
-            size_t end = static_cast<size_t>(cellStart[static_cast<size_t>(y * gridW + x1) + 1]);
-            for (size_t k = begin; k < end; k++) fn(k);
+            const auto [from, to] = RowSlots(y, x0, x1);
+            for (size_t k = from; k < to; k++) fn(k);
         }
     }
 
@@ -186,7 +193,10 @@ private:
     float cellSize = 1;
     Vec2 gridMin{0};
     int gridW = 0, gridH = 0;
-    std::vector<int> cellStart, cellItems;
+    std::vector<int> cellItems;     // the bodies' indices in cell order
+    std::vector<int> spareItems;    // the radix sort's other half
+    std::vector<int> slotCell;      // the cell of each of those slots
+    std::vector<uint32_t> rowStart; // the first slot of each row of cells, and the count after the last
     uint64_t gridStamp = 1, builtStamp = 0;
 };
 

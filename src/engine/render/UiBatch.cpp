@@ -1,5 +1,7 @@
 #include "engine/render/UiBatch.h"
 
+#include <iterator>
+
 namespace bm {
 
 void UiDrawList::SetState(const Texture* texture, const Rect* clip) {
@@ -15,9 +17,12 @@ void UiDrawList::SetState(const Texture* texture, const Rect* clip) {
 
 void UiDrawList::AddQuad(const UiVertex (&corners)[4]) {
     if (!hasRun) SetState(nullptr, nullptr);
-    uint32_t base = static_cast<uint32_t>(vertices.size());
-    for (auto& v : corners) vertices.push_back(v);
-    for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) indices.push_back(base + i);
+    const uint32_t base = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), std::begin(corners), std::end(corners));
+    const size_t at = indices.size();
+    indices.resize(at + 6);
+    uint32_t* out = indices.data() + at;
+    out[0] = base, out[1] = base + 1, out[2] = base + 2, out[3] = base, out[4] = base + 2, out[5] = base + 3;
     runs.back().indexCount += 6;
 }
 

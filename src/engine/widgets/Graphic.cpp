@@ -5,8 +5,11 @@
 namespace bm {
 
 Vec2 UiMesh::ToScreen(Vec2 p) const {
-    Vec4 w = toScreen * Vec4(p, 0, 1);
-    return {w.x, w.y};
+    // The flat point (x, y, 0, 1) through the matrix: the z column adds
+    // nothing and the last adds itself, so only the first two and the
+    // translation are worked, in the order the full product sums them.
+    return {toScreen[0].x * p.x + toScreen[1].x * p.y + toScreen[3].x,
+            toScreen[0].y * p.x + toScreen[1].y * p.y + toScreen[3].y};
 }
 
 void UiMesh::Quad(const Texture* texture, Vec2 min, Vec2 max, Vec2 uvMin, Vec2 uvMax, Color color) {

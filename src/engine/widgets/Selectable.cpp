@@ -1,6 +1,7 @@
 #include "engine/widgets/Selectable.h"
 
 #include "engine/core/Log.h"
+#include "engine/widgets/UiKind.h"
 
 namespace bm {
 
@@ -45,8 +46,12 @@ void InvokeAll(const std::vector<Binding>& bindings) {
 
 bool Selectable::IsInteractable() const {
     if (!interactable) return false;
+    // Asked of every selectable each frame: the groups up the tree are told
+    // by their kind, with no cast or list per object.
     for (const Object* o = &GetObject(); o; o = o->Parent())
-        for (auto* g : o->GetAll<CanvasGroup>()) {
+        for (auto& c : o->Components()) {
+            if (!(ui::KindOf(*c) & ui::GroupKind) || c->IsDestroyed()) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!g->Enabled()) continue;
             if (!g->interactable) return false;
             if (g->ignoreParentGroups) return true;
