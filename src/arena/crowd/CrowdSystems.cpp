@@ -96,8 +96,8 @@ void CrowdSystems::Detect() {
     static uint32_t mask = 0;
     if (mask == 0) mask = FollowerMask();
     // Each detector's query reads the scene and writes only its own slots,
-    // so they run side by side on worker threads once the scene is ready to
-    // be read from several at once.
+    // so they can run side by side on worker threads once the scene is ready
+    // to be read from several at once.
     struct Query {
         DetectionComponent* detector;
         Vec3 centre;
@@ -232,8 +232,8 @@ void CrowdSystems::Form() {
     // The members come from the crowd grid in the order they joined it, each
     // with its crowd and slot on its tag. A member's pull depends on its own
     // numbers alone, so batches of members are gathered, pulled and written
-    // back on worker threads, each batch while its members are in the
-    // worker's cache; what must touch the scene in order waits for the end.
+    // back as a job that can run on worker threads, each batch while its
+    // members are in cache; what must touch the scene in order waits for the end.
     static std::vector<CrowdMember> members;
     Physics::CrowdMembers(members);
     static std::vector<Pending> pending;

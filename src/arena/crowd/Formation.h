@@ -1,7 +1,7 @@
 #pragma once
 // Crowd formation arithmetic: the ring slots around a leader and the damped
 // pull of each follower towards its slot. Plain arrays of numbers, so the pull
-// runs on worker threads in batches and the tests need no scene.
+// can run on worker threads in batches and the tests need no scene.
 #include "engine/core/Clock.h"
 #include "engine/core/Math.h"
 
@@ -53,8 +53,8 @@ float RingRadius(int ring);
 /// damped every frame (in the dead zone too).
 void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, float maxDistance);
 
-/// The pull for every follower, on worker threads in batches of 64; returns
-/// once all are done.
+/// The pull for every follower, as a job of batches of 64 (see ParallelFor);
+/// returns once all are done.
 void RunFormationJob(FormationArrays& a, float followerBaseSpeed, float maxDistance);
 /// The same over the followers [begin, end) alone.
 void RunFormationJob(FormationArrays& a, size_t begin, size_t end, float followerBaseSpeed, float maxDistance);

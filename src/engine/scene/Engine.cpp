@@ -159,15 +159,14 @@ void Engine::AddResetHook(std::string name, Hook hook) {
 void ParallelFor(size_t count, size_t batch, const std::function<void(size_t, size_t)>& fn) {
     if (count == 0) return;
     batch = std::max<size_t>(1, batch);
-    if (count <= batch) {
-        fn(0, count);
+    if (count / batch < ParallelMinBatches) {
+        for (size_t from = 0; from < count; from += batch) fn(from, std::min(count, from + batch));
         return;
     }
-    // The jobs that come here are light and come many times a frame (the
-    // formation's, a few for each crowd): two threads finish each in a few
-    // microseconds, and a whole machine's pool woken that often keeps
-    // spinning between them, taking processor time and memory bandwidth from
-    // the main thread's passes over the scene.
+    // A job big enough to share still goes to two threads, not the whole
+    // machine: a pool that size woken several times a frame keeps spinning
+    // between jobs, taking processor time and memory bandwidth from the main
+    // thread's passes over the scene.
     static tbb::task_arena arena(std::min(2, tbb::info::default_concurrency()));
     arena.execute([&] {
         tbb::parallel_for(tbb::blocked_range<size_t>(0, count, batch),

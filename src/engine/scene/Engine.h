@@ -43,8 +43,16 @@ public:
     static void AddResetHook(std::string name, Hook hook);
 };
 
-/// Runs fn(begin, end) over [0, count) in batches, on worker threads, and
-/// returns when all are done.
+/// Runs fn(begin, end) over [0, count) in batches, and returns when all are
+/// done: on worker threads when there are at least ParallelMinBatches of
+/// them, else on the calling thread, one batch after another.
 void ParallelFor(size_t count, size_t batch, const std::function<void(size_t, size_t)>& fn);
+
+/// Below this many batches a job stays on the calling thread. Waking the
+/// pool costs a few microseconds, and a worker spins for a while after its
+/// last batch, taking processor time from the main thread's next passes: on
+/// the bench, the crowd's jobs at 1,000 and at 4,000 followers (tens of
+/// batches each) made the frame slower shared out than done in place.
+inline constexpr size_t ParallelMinBatches = 64;
 
 } // namespace bm
