@@ -271,7 +271,7 @@ void CrowdSolver::PairCircles(Contacts& contacts) {
     for (size_t k = 0; k < sorted.size(); k++) {
         const Item& it = sorted[k];
         if (it.r > half || !(it.flags & HasShape) || !(LayerMatrix::Row(it.layer) & present)) continue;
-        const int cell = cellOf[static_cast<size_t>(cellItems[k])];
+        const int cell = slotCell[k];
         const auto at = static_cast<uint32_t>(pairing.size());
         if (runs.empty() || runs.back().cell != cell) runs.push_back({cell, at, at});
         pairing.push_back(static_cast<uint32_t>(k));

@@ -178,7 +178,7 @@ private:
     std::vector<uint32_t> itemMember; // each item's member index, for writing the step's results back
     std::vector<Item> sorted;         // the items in cell order, for the pair pass
     std::vector<Vec2> sortedVel;
-    std::vector<int> cellOf;
+    std::vector<int> cellOf; // each item's cell, while the bodies are sorted
     std::vector<float> radii;
     std::vector<size_t> big; // sorted slots of bodies wider than half a cell
     // The sorted slots of the small bodies the pair pass takes, and each run

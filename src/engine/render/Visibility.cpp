@@ -156,10 +156,10 @@ void Visibility::Run() {
     // What a group answers (the views its box meets, and whether that is
     // the answer it gave last time) is its own business: for a group at the
     // root of its tree whose parts stand as they were gathered, it is worked
-    // out as a job of batches that may run side by side. What follows from it changes the
-    // pass's lists and is done in the groups' order. A group that must gather
-    // its parts again, or whose box hangs from a parent's matrix, decides in
-    // that walk as well.
+    // out first, as a job of batches that may run side by side. What follows
+    // from it changes the pass's lists and is done in the groups' order. A
+    // group that must gather its parts again, or whose box hangs from a
+    // parent's matrix, decides in that walk as well.
     auto& groups = s.groups;
     groups.clear();
     World::Visit<CullGroup>([&](CullGroup& g) { groups.push_back({&g}); });
