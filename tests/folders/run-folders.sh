@@ -7,6 +7,9 @@
 #            a link to nothing: the game reaches the menu and says so in its log
 #   ids      the login's id stays out of every log and record file, and a
 #            folder from before the advertising id keeps its account
+#   entries  a save holding one entry that does not decode: every other entry
+#            loads and plays on, the log names the entry once, and the next
+#            save replaces it
 # The driver's log goes to a file; a step that fails prints it.
 set -u
 case=$1 drive=$2 save=$3 data=$4
@@ -127,6 +130,39 @@ ids)
     [ "$(profile "$old" PlayerId)" = "$(profile "$fresh" PlayerId)" ] || fail "the older folder logged into a new account"
     [ "$(profile "$old" LastLogin)" != "$(profile "$fresh" LastLogin)" ] || fail "the older folder did not log in"
     echo "folders ids: the login id is in no log, and the older folder kept its account"
+    ;;
+entries)
+    # The save's texts are AES in ECB mode with the two keys of the store's
+    # settings; openssl rebuilds a save with one value line that is not Base64.
+    keys=assets/Configs/StoreConfig.yaml
+    hex() { sed -n "s/^$1: \"\(.*\)\"/\1/p" "$keys" | tr -d '\n' | xxd -p -c 256; }
+    entry=$(hex securePrefsKey) blob=$(hex securePrefsSerializeKey)
+    [ -n "$entry" ] && [ -n "$blob" ] || fail "cannot read the store's keys"
+    played=$data/played
+    "$save" --data-dir "$played" set is_using_new_level_up_data True user_level 3 user_exp 150 >/dev/null ||
+        fail "cannot write the first save"
+    play "$played" first "$match"
+    level=$("$save" --data-dir "$played" get user_level) || fail "the played folder has no level"
+    exp=$("$save" --data-dir "$played" get user_exp) || fail "the played folder has no experience"
+    session=$("$save" --data-dir "$played" get session_id) || fail "the played folder has no session"
+    coins_key=$(printf %s coins | openssl enc -aes-256-ecb -K "$entry" | base64 -w 0)
+    openssl enc -d -aes-256-ecb -K "$blob" -in "$played/save.dat" -out "$data/plain" || fail "cannot decrypt the save"
+    grep -qxF "$coins_key" "$data/plain" || fail "the save holds no coins entry"
+    awk -v key="$coins_key" 'bad { print "!!notbase64!!"; bad = 0; next } { print } $0 == key { bad = 1 }' \
+        "$data/plain" >"$data/damaged"
+    openssl enc -aes-256-ecb -K "$blob" -in "$data/damaged" -out "$played/save.dat" || fail "cannot encrypt the save"
+    play "$played" second "$match"
+    ls "$played" | grep -q '^save.dat.damaged-' && fail "the save was kept aside for one entry"
+    grep -q 'Error parsing save file' "$data/second.log" && fail "the load of the save failed"
+    [ "$(grep -c 'The save entry coins holds "!!notbase64!!"' "$data/second.log")" = 1 ] ||
+        fail "the log does not name the coins entry once"
+    [ "$("$save" --data-dir "$played" get session_id)" -gt "$session" ] || fail "the session count started over"
+    now_level=$("$save" --data-dir "$played" get user_level) now_exp=$("$save" --data-dir "$played" get user_exp)
+    [ "$now_level" -gt "$level" ] || { [ "$now_level" = "$level" ] && [ "$now_exp" -gt "$exp" ]; } ||
+        fail "the progress started over: level $now_level, experience $now_exp (was $level, $exp)"
+    coins=$("$save" --data-dir "$played" get coins 2>&1) || fail "the coins entry was not written anew: $coins"
+    [ "$coins" -gt 0 ] || fail "the match paid no coins ($coins)"
+    echo "folders entries: level $level and session $session kept, the bad coins entry replaced by $coins"
     ;;
 *) fail "no such case" ;;
 esac

@@ -45,7 +45,7 @@ std::optional<std::string> RankName(int level) {
     return names[level];
 }
 
-int64_t UserData::Coins() { return SecurePrefs::GetLong("coins"); }
+int64_t UserData::Coins() { return SecurePrefs::ReadLong("coins"); }
 
 int64_t UserData::AddCoins(int64_t coins) {
     int64_t balance = SecurePrefs::AddLong("coins", coins);
@@ -54,10 +54,10 @@ int64_t UserData::AddCoins(int64_t coins) {
     return balance;
 }
 
-int64_t UserData::Experience() { return SecurePrefs::GetLong("user_exp"); }
+int64_t UserData::Experience() { return SecurePrefs::ReadLong("user_exp"); }
 
 int32_t UserData::Level() {
-    if (St().usingNewLevelUpData) return SecurePrefs::GetInt("user_level");
+    if (St().usingNewLevelUpData) return SecurePrefs::ReadInt("user_level");
     return static_cast<int32_t>(Experience() / 200);
 }
 
@@ -91,7 +91,7 @@ void UserData::Initialize() {
         Log::Error("The level requirement table \"" + text + "\" is not valid; \"200\" is used instead.");
         s.experienceRequiredData = {200};
     }
-    s.usingNewLevelUpData = SecurePrefs::GetBool("is_using_new_level_up_data");
+    s.usingNewLevelUpData = SecurePrefs::ReadBool("is_using_new_level_up_data");
     s.initialized = true;
 }
 
@@ -127,7 +127,7 @@ int64_t UserData::AddExperience(int32_t experience) {
 }
 
 void UserData::LevelUp() {
-    int next = SecurePrefs::GetInt("user_level") + 1;
+    int next = SecurePrefs::ReadInt("user_level") + 1;
     // The rank missions compare with the stored level, so tell them first.
     ReportLevel(next);
     SecurePrefs::SetInt("user_level", next);
