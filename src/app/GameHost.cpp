@@ -107,7 +107,9 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
 
     RegisterTypes();
     physics = std::make_unique<PhysicsWorld>();
-    if (options.seed) Random::Shared().Seed(*options.seed);
+    // Every install draws its own names, segment and first bots; only a given
+    // seed (the driver's) makes a run repeatable.
+    Random::Shared().Seed(options.seed ? *options.seed : Random::EntropySeed());
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);

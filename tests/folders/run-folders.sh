@@ -7,6 +7,8 @@
 #            a link to nothing: the game reaches the menu and says so in its log
 #   ids      the login's id stays out of every log and record file, and a
 #            folder from before the advertising id keeps its account
+#   names    the game itself, started on two new folders, names the two
+#            players differently: its chance is not the same at every install
 #   entries  a save holding one entry that does not decode: every other entry
 #            loads and plays on, the log names the entry once, and the next
 #            save replaces it
@@ -130,6 +132,31 @@ ids)
     [ "$(profile "$old" PlayerId)" = "$(profile "$fresh" PlayerId)" ] || fail "the older folder logged into a new account"
     [ "$(profile "$old" LastLogin)" != "$(profile "$fresh" LastLogin)" ] || fail "the older folder did not log in"
     echo "folders ids: the login id is in no log, and the older folder kept its account"
+    ;;
+names)
+    # start FOLDER: the game in a window of its own until its save holds the
+    # player's name, then closed as a desktop closes it.
+    start() {
+        "$(dirname "$drive")/brindlemoor" --data-dir "$1" >"$1.out" 2>&1 &
+        pid=$!
+        tries=0
+        until "$save" --data-dir "$1" get player_name >"$1.name" 2>/dev/null; do
+            tries=$((tries + 1))
+            [ $tries -lt 240 ] && kill -0 $pid 2>/dev/null || {
+                kill -TERM $pid 2>/dev/null
+                tail -n 20 "$1.out"
+                fail "the game on $1 stored no player name"
+            }
+            sleep 0.25
+        done
+        kill -TERM $pid && wait $pid
+        cat "$1.name"
+    }
+    first=$(start "$data/one") second=$(start "$data/two")
+    # One start in ten thousand draws the same number again: a third decides.
+    [ "$first" != "$second" ] || second=$(start "$data/three")
+    [ "$first" != "$second" ] || fail "two new folders both named the player $first"
+    echo "folders names: $first and $second"
     ;;
 entries)
     # The save's texts are AES in ECB mode with the two keys of the store's
