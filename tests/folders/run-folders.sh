@@ -7,6 +7,10 @@
 #            a link to nothing: the game reaches the menu and says so in its log
 #   ids      the login's id stays out of every log and record file, and a
 #            folder from before the advertising id keeps its account
+#   written  the same for every other file of the folder: the text sheet, the
+#            log, the analytics, the temporary files of the save and the
+#            preferences, and the back end's database; each odd one is kept
+#            aside with a line, and the game saves and stays online
 #   names    the game itself, started on two new folders, names the two
 #            players differently: its chance is not the same at every install
 #   entries  a save holding one entry that does not decode: every other entry
@@ -132,6 +136,47 @@ ids)
     [ "$(profile "$old" PlayerId)" = "$(profile "$fresh" PlayerId)" ] || fail "the older folder logged into a new account"
     [ "$(profile "$old" LastLogin)" != "$(profile "$fresh" LastLogin)" ] || fail "the older folder did not log in"
     echo "folders ids: the login id is in no log, and the older folder kept its account"
+    ;;
+written)
+    base=$data/base
+    play "$base" first "$menu"
+    big=$data/huge
+    head -c 100000000 /dev/zero | tr '\0' 'a' >"$big" || fail "cannot make a huge file"
+    for kind in sheet-fifo sheet-zero sheet-huge log-fifo analytics-fifo savetmp-fifo savetmp-folder \
+        prefstmp-fifo db-fifo db-folder db-zero db-garbage; do
+        dir=$data/$kind
+        cp -a "$base" "$dir"
+        case $kind in
+        sheet-*) file=localization.csv ;;
+        log-*) file=brindlemoor.log ;;
+        analytics-*) file=analytics.jsonl ;;
+        savetmp-*) file=save.dat.tmp ;;
+        prefstmp-*) file=preferences.json.tmp ;;
+        db-*) file=backend.sqlite ;;
+        esac
+        rm -f "$dir/$file"
+        case $kind in
+        *-fifo) mkfifo "$dir/$file" ;;
+        *-zero) ln -s /dev/zero "$dir/$file" ;;
+        *-folder) mkdir -p "$dir/$file/inside" ;;
+        *-huge) ln "$big" "$dir/$file" 2>/dev/null || cp "$big" "$dir/$file" ;;
+        *-garbage) head -c 40000 /dev/urandom >"$dir/$file" ;;
+        esac
+        before=$("$save" --data-dir "$dir" get session_id)
+        play "$dir" "$kind" "$menu"
+        ls "$dir" | grep -q "^$file\.damaged-" || fail "$kind: the odd $file was not kept aside"
+        grep -q "$file.* kept as $file\.damaged-" "$data/$kind.log" || fail "$kind: the log does not name the odd $file"
+        grep -q "Error while saving data" "$data/$kind.log" && fail "$kind: a save failed"
+        grep -q "could not start" "$data/$kind.log" && fail "$kind: the local back end did not start"
+        [ "$("$save" --data-dir "$dir" get session_id)" -gt "$before" ] || fail "$kind: the start was not saved"
+        case $kind in
+        savetmp-* | prefstmp-*) ;;
+        *) [ -f "$dir/$file" ] && [ ! -L "$dir/$file" ] || fail "$kind: the game did not write a new $file" ;;
+        esac
+        rm -rf "$dir"
+    done
+    rm -f "$big"
+    echo "folders written: every odd file kept aside with a line, every start saved and online"
     ;;
 names)
     # start FOLDER: the game in a window of its own until its save holds the
