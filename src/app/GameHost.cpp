@@ -33,6 +33,7 @@
 #include "standin/LocalBackend.h"
 #include "ui/UiTypes.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -96,18 +97,28 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
 
     // The log goes to standard error and to a file in the data folder; the file
     // is kept small by starting it afresh at each launch.
-    auto file = std::make_shared<std::ofstream>(dataDir / "brindlemoor.log", std::ios::trunc);
+    // A pipe or a device in the log's place is set aside, not waited on.
+    std::string logError;
+    const int logFd = OpenForWriting(dataDir / "brindlemoor.log", false, &logError);
+    if (logFd < 0) Log::Warning("The log goes to standard error only: " + logError);
+    std::shared_ptr<FILE> file(logFd < 0 ? nullptr : ::fdopen(logFd, "w"), [](FILE* f) {
+        if (f) std::fclose(f);
+    });
     auto mutex = std::make_shared<std::mutex>();
     logSink = Log::AddSink([file, mutex](LogLevel level, std::string_view text) {
+        if (!file) return;
         static const char* names[] = {"info", "warning", "error", "exception"};
         std::lock_guard lock(*mutex);
-        *file << '[' << names[static_cast<int>(level)] << "] " << text << '\n';
-        file->flush();
+        std::fprintf(file.get(), "[%s] %.*s\n", names[static_cast<int>(level)], static_cast<int>(text.size()),
+                     text.data());
+        std::fflush(file.get());
     });
 
     RegisterTypes();
     physics = std::make_unique<PhysicsWorld>();
-    if (options.seed) Random::Shared().Seed(*options.seed);
+    // Every install draws its own names, segment and first bots; only a given
+    // seed (the driver's) makes a run repeatable.
+    Random::Shared().Seed(options.seed ? *options.seed : Random::EntropySeed());
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);

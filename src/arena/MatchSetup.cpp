@@ -35,8 +35,8 @@ std::string Replace(std::string id, const std::string& from, const std::string& 
     return id;
 }
 
-std::string StoreString(const char* key) { return SecurePrefs::IsInitialized() ? SecurePrefs::GetString(key) : ""; }
-int StoreInt(const char* key) { return SecurePrefs::IsInitialized() ? SecurePrefs::GetInt(key) : 0; }
+std::string StoreString(const char* key) { return SecurePrefs::IsInitialized() ? SecurePrefs::ReadString(key) : ""; }
+int StoreInt(const char* key) { return SecurePrefs::IsInitialized() ? SecurePrefs::ReadInt(key) : 0; }
 
 void Save() {
     if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
@@ -180,8 +180,8 @@ Routine GameController::SetUp() {
         int h = 0;
         if (SecurePrefs::IsInitialized()) {
             HardBotCount count =
-                UpdateHardBots(SecurePrefs::GetInt(Global::WinStreak), SecurePrefs::GetInt(Global::LoseStreak),
-                               SecurePrefs::GetInt(Global::TotalHardBot));
+                UpdateHardBots(SecurePrefs::ReadInt(Global::WinStreak), SecurePrefs::ReadInt(Global::LoseStreak),
+                               SecurePrefs::ReadInt(Global::TotalHardBot));
             if (count.resetWinStreak) SecurePrefs::SetInt(Global::WinStreak, 0);
             if (count.resetLoseStreak) SecurePrefs::SetInt(Global::LoseStreak, 0);
             SecurePrefs::SetInt(Global::TotalHardBot, count.hard);

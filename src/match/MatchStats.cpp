@@ -15,7 +15,7 @@ int MatchStats::ApplyBuff(int value) {
 }
 
 void MatchStats::ApplyBuff(match::Reward& reward) {
-    int64_t start = SecurePrefs::GetLong("user_buff_start");
+    int64_t start = SecurePrefs::ReadLong("user_buff_start");
     if (start < 1) return;
     if (match::BuffRunning(start, WallClock::UtcTicks())) {
         reward.experience = match::WithBuff(reward.experience);
@@ -34,16 +34,16 @@ void MatchStats::RecordClassicResult(bool win, int followers, bool countTotalWin
         SecurePrefs::AddInt("lose_streak", 1);
         SecurePrefs::SetInt("win_streak", 0);
     }
-    if (followers > SecurePrefs::GetLong("user_best_classic_score"))
+    if (followers > SecurePrefs::ReadLong("user_best_classic_score"))
         SecurePrefs::SetLong("user_best_classic_score", followers);
     int plays = SecurePrefs::AddInt("classic_play", 1);
-    int wins = win ? SecurePrefs::AddInt("acc_classic", 1) : SecurePrefs::GetInt("acc_classic");
+    int wins = win ? SecurePrefs::AddInt("acc_classic", 1) : SecurePrefs::ReadInt("acc_classic");
     SecurePrefs::SetFloat("wr_classic_play", plays > 0 ? static_cast<float>(wins) / static_cast<float>(plays) : 0.f);
     if (win && countTotalWin) SecurePrefs::AddInt("user_total_win", 1);
 }
 
 void MatchStats::RecordSoloResult(int bestScore, float progress) {
-    if (SecurePrefs::GetInt("user_best_solo_score") < bestScore) {
+    if (SecurePrefs::ReadInt("user_best_solo_score") < bestScore) {
         SecurePrefs::SetInt("user_best_solo_score", bestScore);
         if (MobileController* shell = MobileController::Shell()) shell->SaveProgress();
     }

@@ -263,7 +263,7 @@ void ResultClassicController::Show() {
         if (rewardCoinsTwo) screen::ScaleIn(s, t, rewardCoinsTwo->GetObject(), scaleCoinsTwo, d).OnComplete(payCoins);
     }
     // A reward the flow has already paid offers no second pay-out by ad.
-    bool tutorialPending = SecurePrefs::GetBool(FirstGacha) && !rewardAlreadyPaid;
+    bool tutorialPending = SecurePrefs::ReadBool(FirstGacha) && !rewardAlreadyPaid;
     MobileController* shell = MobileController::Shell();
     bool adAvailable = !rewardAlreadyPaid && shell && shell->IsRewardedAdAvailable();
     screen::ClassicTimes times = screen::ClassicTimeline(d, two, n, tutorialPending, adAvailable);

@@ -36,7 +36,7 @@ void SoloFlowController::InitializeGame() {
     totalPlayers = RemoteVars::GetInt("total_player_solo", "total_player");
     gameTimer = RemoteVars::GetFloat("game_time_solo", "time");
     StageHud();
-    bestScore = SecurePrefs::GetInt("user_best_solo_score");
+    bestScore = SecurePrefs::ReadInt("user_best_solo_score");
     if (textProgress) textProgress->text = "0";
     if (textBestProgress) textBestProgress->text = "BEST : " + Grouped(bestScore);
     if (slider) slider->SetValue(0, false);

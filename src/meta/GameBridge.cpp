@@ -35,9 +35,9 @@ static_assert(static_cast<int>(LookKind::Face) == static_cast<int>(Cosmetics::Co
 void ConnectMetaGame() {
     MetaStore store;
     store.hasKey = [](const std::string& k) { return SecurePrefs::HasKey(k); };
-    store.getBool = [](const std::string& k) { return SecurePrefs::GetBool(k); };
+    store.getBool = [](const std::string& k) { return SecurePrefs::ReadBool(k); };
     store.setBool = [](const std::string& k, bool v) { SecurePrefs::SetBool(k, v); };
-    store.getString = [](const std::string& k) { return SecurePrefs::GetString(k); };
+    store.getString = [](const std::string& k) { return SecurePrefs::ReadString(k); };
     store.setString = [](const std::string& k, const std::string& v) { SecurePrefs::SetString(k, v); };
     store.save = [] {
         if (auto* shell = MobileController::Shell()) shell->SaveProgress();

@@ -2,9 +2,11 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
 
+#include <cerrno>
 #include <fmt/format.h>
-#include <fstream>
+#include <unistd.h>
 
 namespace bm {
 
@@ -16,11 +18,18 @@ bool JsonLinesLog::Append(const Node& record) {
     std::error_code ec;
     const auto size = std::filesystem::exists(file, ec) ? std::filesystem::file_size(file, ec) : 0;
     if (!ec && size > 0 && size + line.size() > maxBytes) std::filesystem::rename(file, file.string() + ".1", ec);
-    std::ofstream out(file, std::ios::app | std::ios::binary);
-    out << line;
-    out.flush();
-    if (!out) {
-        Log::Warningf("Cannot write the record {}", file.string());
+    std::string error;
+    const int fd = OpenForWriting(file, true, &error);
+    bool written = fd >= 0;
+    for (size_t done = 0; written && done < line.size();) {
+        const ssize_t n = ::write(fd, line.data() + done, line.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        written = n > 0;
+        if (written) done += static_cast<size_t>(n);
+    }
+    if (fd >= 0) ::close(fd);
+    if (!written) {
+        Log::Warningf("Cannot write the record {}{}", file.string(), error.empty() ? "" : ": " + error);
         return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include "standin/BackendDb.h"
 #include "standin/BackendFault.h"
 #include "standin/BackendSecrets.h"
+#include "standin/DatabaseFile.h"
 #include "standin/ServerFunctions.h"
 
 #include <arpa/inet.h>
@@ -254,8 +255,7 @@ struct LocalBackend::Impl {
 
     static std::string PrepareDatabase(const fs::path& dir) {
         if (dir.empty()) throw std::runtime_error("the back end needs a data folder");
-        fs::create_directories(dir);
-        return (dir / "backend.sqlite").string();
+        return UsableDatabase(dir);
     }
 
     void Routes() {

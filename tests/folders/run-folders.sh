@@ -7,6 +7,15 @@
 #            a link to nothing: the game reaches the menu and says so in its log
 #   ids      the login's id stays out of every log and record file, and a
 #            folder from before the advertising id keeps its account
+#   written  the same for every other file of the folder: the text sheet, the
+#            log, the analytics, the temporary files of the save and the
+#            preferences, and the back end's database; each odd one is kept
+#            aside with a line, and the game saves and stays online
+#   names    the game itself, started on two new folders, names the two
+#            players differently: its chance is not the same at every install
+#   entries  a save holding one entry that does not decode: every other entry
+#            loads and plays on, the log names the entry once, and the next
+#            save replaces it
 # The driver's log goes to a file; a step that fails prints it.
 set -u
 case=$1 drive=$2 save=$3 data=$4
@@ -127,6 +136,105 @@ ids)
     [ "$(profile "$old" PlayerId)" = "$(profile "$fresh" PlayerId)" ] || fail "the older folder logged into a new account"
     [ "$(profile "$old" LastLogin)" != "$(profile "$fresh" LastLogin)" ] || fail "the older folder did not log in"
     echo "folders ids: the login id is in no log, and the older folder kept its account"
+    ;;
+written)
+    base=$data/base
+    play "$base" first "$menu"
+    big=$data/huge
+    head -c 100000000 /dev/zero | tr '\0' 'a' >"$big" || fail "cannot make a huge file"
+    for kind in sheet-fifo sheet-zero sheet-huge log-fifo analytics-fifo savetmp-fifo savetmp-folder \
+        prefstmp-fifo db-fifo db-folder db-zero db-garbage; do
+        dir=$data/$kind
+        cp -a "$base" "$dir"
+        case $kind in
+        sheet-*) file=localization.csv ;;
+        log-*) file=brindlemoor.log ;;
+        analytics-*) file=analytics.jsonl ;;
+        savetmp-*) file=save.dat.tmp ;;
+        prefstmp-*) file=preferences.json.tmp ;;
+        db-*) file=backend.sqlite ;;
+        esac
+        rm -f "$dir/$file"
+        case $kind in
+        *-fifo) mkfifo "$dir/$file" ;;
+        *-zero) ln -s /dev/zero "$dir/$file" ;;
+        *-folder) mkdir -p "$dir/$file/inside" ;;
+        *-huge) ln "$big" "$dir/$file" 2>/dev/null || cp "$big" "$dir/$file" ;;
+        *-garbage) head -c 40000 /dev/urandom >"$dir/$file" ;;
+        esac
+        before=$("$save" --data-dir "$dir" get session_id)
+        play "$dir" "$kind" "$menu"
+        ls "$dir" | grep -q "^$file\.damaged-" || fail "$kind: the odd $file was not kept aside"
+        grep -q "$file.* kept as $file\.damaged-" "$data/$kind.log" || fail "$kind: the log does not name the odd $file"
+        grep -q "Error while saving data" "$data/$kind.log" && fail "$kind: a save failed"
+        grep -q "could not start" "$data/$kind.log" && fail "$kind: the local back end did not start"
+        [ "$("$save" --data-dir "$dir" get session_id)" -gt "$before" ] || fail "$kind: the start was not saved"
+        case $kind in
+        savetmp-* | prefstmp-*) ;;
+        *) [ -f "$dir/$file" ] && [ ! -L "$dir/$file" ] || fail "$kind: the game did not write a new $file" ;;
+        esac
+        rm -rf "$dir"
+    done
+    rm -f "$big"
+    echo "folders written: every odd file kept aside with a line, every start saved and online"
+    ;;
+names)
+    # start FOLDER: the game in a window of its own until its save holds the
+    # player's name, then closed as a desktop closes it.
+    start() {
+        "$(dirname "$drive")/brindlemoor" --data-dir "$1" >"$1.out" 2>&1 &
+        pid=$!
+        tries=0
+        until "$save" --data-dir "$1" get player_name >"$1.name" 2>/dev/null; do
+            tries=$((tries + 1))
+            [ $tries -lt 240 ] && kill -0 $pid 2>/dev/null || {
+                kill -TERM $pid 2>/dev/null
+                tail -n 20 "$1.out"
+                fail "the game on $1 stored no player name"
+            }
+            sleep 0.25
+        done
+        kill -TERM $pid && wait $pid
+        cat "$1.name"
+    }
+    first=$(start "$data/one") second=$(start "$data/two")
+    # One start in ten thousand draws the same number again: a third decides.
+    [ "$first" != "$second" ] || second=$(start "$data/three")
+    [ "$first" != "$second" ] || fail "two new folders both named the player $first"
+    echo "folders names: $first and $second"
+    ;;
+entries)
+    # The save's texts are AES in ECB mode with the two keys of the store's
+    # settings; openssl rebuilds a save with one value line that is not Base64.
+    keys=assets/Configs/StoreConfig.yaml
+    hex() { sed -n "s/^$1: \"\(.*\)\"/\1/p" "$keys" | tr -d '\n' | xxd -p -c 256; }
+    entry=$(hex securePrefsKey) blob=$(hex securePrefsSerializeKey)
+    [ -n "$entry" ] && [ -n "$blob" ] || fail "cannot read the store's keys"
+    played=$data/played
+    "$save" --data-dir "$played" set is_using_new_level_up_data True user_level 3 user_exp 150 >/dev/null ||
+        fail "cannot write the first save"
+    play "$played" first "$match"
+    level=$("$save" --data-dir "$played" get user_level) || fail "the played folder has no level"
+    exp=$("$save" --data-dir "$played" get user_exp) || fail "the played folder has no experience"
+    session=$("$save" --data-dir "$played" get session_id) || fail "the played folder has no session"
+    coins_key=$(printf %s coins | openssl enc -aes-256-ecb -K "$entry" | base64 -w 0)
+    openssl enc -d -aes-256-ecb -K "$blob" -in "$played/save.dat" -out "$data/plain" || fail "cannot decrypt the save"
+    grep -qxF "$coins_key" "$data/plain" || fail "the save holds no coins entry"
+    awk -v key="$coins_key" 'bad { print "!!notbase64!!"; bad = 0; next } { print } $0 == key { bad = 1 }' \
+        "$data/plain" >"$data/damaged"
+    openssl enc -aes-256-ecb -K "$blob" -in "$data/damaged" -out "$played/save.dat" || fail "cannot encrypt the save"
+    play "$played" second "$match"
+    ls "$played" | grep -q '^save.dat.damaged-' && fail "the save was kept aside for one entry"
+    grep -q 'Error parsing save file' "$data/second.log" && fail "the load of the save failed"
+    [ "$(grep -c 'The save entry coins holds "!!notbase64!!"' "$data/second.log")" = 1 ] ||
+        fail "the log does not name the coins entry once"
+    [ "$("$save" --data-dir "$played" get session_id)" -gt "$session" ] || fail "the session count started over"
+    now_level=$("$save" --data-dir "$played" get user_level) now_exp=$("$save" --data-dir "$played" get user_exp)
+    [ "$now_level" -gt "$level" ] || { [ "$now_level" = "$level" ] && [ "$now_exp" -gt "$exp" ]; } ||
+        fail "the progress started over: level $now_level, experience $now_exp (was $level, $exp)"
+    coins=$("$save" --data-dir "$played" get coins 2>&1) || fail "the coins entry was not written anew: $coins"
+    [ "$coins" -gt 0 ] || fail "the match paid no coins ($coins)"
+    echo "folders entries: level $level and session $session kept, the bad coins entry replaced by $coins"
     ;;
 *) fail "no such case" ;;
 esac

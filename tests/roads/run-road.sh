@@ -6,6 +6,7 @@
 #   #set KEY VALUE     stored before the game starts (brindlemoor-save set)
 #   #save KEY VALUE    must be stored when the script has ended
 #   #save KEY ?        must be stored, with any value
+#   #save-holds KEY TEXT  must be stored, its value holding TEXT
 #   #steady            no "counts" line may show more objects or routines
 #                      than the first one did, nor more tweens than the first
 #                      plus six: the menu's hops and badges start and end
@@ -64,6 +65,17 @@ while read -r key want; do
         failed=1
     fi
 done <"$data/expected"
+sed -n 's/^#save-holds //p' "$script" >"$data/expected-holds"
+while read -r key want; do
+    got=$("$save" --data-dir "$data" get "$key" 2>/dev/null)
+    case $got in
+    *"$want"*) ;;
+    *)
+        echo "road: $key does not hold $want"
+        failed=1
+        ;;
+    esac
+done <"$data/expected-holds"
 
 # Expected output, in order: each line is looked for after the one that
 # matched the previous expectation.

@@ -104,6 +104,9 @@ int main(int argc, char** argv) {
     }
     try {
         auto entries = SecurePrefs::PlainEntries();
+        if (size_t bad = SecurePrefs::UndecodableEntries())
+            std::cerr << "brindlemoor-save: " << bad << (bad == 1 ? " entry" : " entries")
+                      << " of the save do not decode and are left out\n";
         if (cmd == "dump") {
             Node out = Node::MakeMap();
             for (auto& [k, v] : entries) out.Set(k, Node(v));

@@ -31,7 +31,7 @@ void NPC::Awake() {
     fsm = MachineFor(GameController::CurrentGameMode());
     turningRateScale = RemoteVars::GetFloat("ai_turn_rate", "scale");
     if (!(turningRateScale > 0)) turningRateScale = 1;
-    if (SecurePrefs::IsInitialized()) mapSceneName = SecurePrefs::GetString("user_map_scene_name");
+    if (SecurePrefs::IsInitialized()) mapSceneName = SecurePrefs::ReadString("user_map_scene_name");
 }
 
 void NPC::Start() {

@@ -1,5 +1,7 @@
 #include "engine/core/Clock.h"
 
+#include <random>
+
 #include <cmath>
 #include <ctime>
 #include <mutex>
@@ -117,6 +119,11 @@ std::pair<float, float> Random::InsideUnitCircle() {
     float a = Value01() * 6.2831853f;
     float r = std::sqrt(Value01());
     return {r * std::cos(a), r * std::sin(a)};
+}
+
+uint64_t Random::EntropySeed() {
+    std::random_device device;
+    return (static_cast<uint64_t>(device()) << 32) ^ device();
 }
 
 Random& Random::Shared() {

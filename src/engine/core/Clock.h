@@ -34,7 +34,9 @@ struct CivilTime {
     int DayOfWeek() const; // 0 = Sunday
 };
 
-/// A seedable random source. The shared one is reseeded by the engine at start.
+/// A seedable random source. The shared one starts from a fixed seed, for
+/// tests; the game reseeds it at start, from the system's entropy unless a
+/// seed is given.
 class Random {
 public:
     explicit Random(uint64_t seed = 1) : engine(seed) {}
@@ -50,6 +52,8 @@ public:
     uint64_t Next() { return engine(); }
 
     static Random& Shared();
+    /// A seed drawn from the system's entropy source.
+    static uint64_t EntropySeed();
 
 private:
     std::mt19937_64 engine;

@@ -1,6 +1,7 @@
 #include "engine/device/DataFolder.h"
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -37,7 +38,67 @@ bool WriteAll(int fd, std::string_view data) {
     return true;
 }
 
+const char* KindOf(const struct stat& info) {
+    if (S_ISFIFO(info.st_mode)) return "a pipe";
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+    if (S_ISDIR(info.st_mode)) return "a folder";
+    if (S_ISSOCK(info.st_mode)) return "a socket";
+    if (S_ISLNK(info.st_mode)) return "a link";
+    return "not a regular file";
+}
+
+// What stands at `file` when it is not a file the game may write into, or
+// nothing. Links are judged by what they lead to, unless they are not followed.
+std::optional<std::string> Obstacle(const fs::path& file, bool followLinks) {
+    struct stat own {};
+    if (::lstat(file.c_str(), &own) != 0) return std::nullopt;
+    if (S_ISLNK(own.st_mode)) {
+        struct stat target {};
+        std::error_code ec;
+        const std::string to = fs::read_symlink(file, ec).string();
+        if (::stat(file.c_str(), &target) != 0) return "a link to " + to + ", which does not exist";
+        if (!followLinks) return "a link to " + to;
+        if (!S_ISREG(target.st_mode)) return fmt::format("a link to {}, which is {}", to, KindOf(target));
+        return std::nullopt;
+    }
+    if (!S_ISREG(own.st_mode)) return std::string(KindOf(own));
+    return std::nullopt;
+}
+
 } // namespace
+
+int OpenForWriting(const fs::path& file, bool append, std::string* error, bool followLinks) {
+    const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | (append ? O_APPEND : O_TRUNC) |
+                      (followLinks ? 0 : O_NOFOLLOW);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (auto obstacle = Obstacle(file, followLinks)) {
+            const fs::path aside = KeepAside(file);
+            if (aside.empty()) {
+                SetError(error, fmt::format("{} is {} and could not be kept aside", file.string(), *obstacle));
+                return -1;
+            }
+            Log::Warningf("{} was {}, where the game writes a file; kept as {}, and a new file is made", file.string(),
+                          *obstacle, aside.filename().string());
+        }
+        // Without O_NONBLOCK a pipe that took the file's place in between would
+        // hold the open until a reader came; the type is checked again on the
+        // descriptor itself.
+        const int fd = ::open(file.c_str(), flags, 0644);
+        if (fd < 0) {
+            if (errno == ENXIO || errno == ELOOP || errno == EISDIR) continue;
+            SetError(error, fmt::format("Cannot write {}: {}", file.string(), std::strerror(errno)));
+            return -1;
+        }
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        ::close(fd);
+    }
+    SetError(error, fmt::format("Cannot write {}: something that is not a file keeps taking its place", file.string()));
+    return -1;
+}
 
 fs::path DataFolder::Default() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -79,11 +140,10 @@ bool DataFolder::Ensure(std::string* error) {
 
 bool WriteFileAtomically(const fs::path& file, std::string_view data, std::string* error) {
     const fs::path temp = file.string() + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        SetError(error, fmt::format("Cannot write {}: {}", temp.string(), std::strerror(errno)));
-        return false;
-    }
+    // The temporary file is the game's own: anything else in its place (a
+    // folder, a pipe, a link) is set aside rather than written through.
+    const int fd = OpenForWriting(temp, false, error, false);
+    if (fd < 0) return false;
     const bool written = WriteAll(fd, data) && ::fsync(fd) == 0;
     const int writeErrno = errno;
     ::close(fd);

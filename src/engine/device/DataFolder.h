@@ -26,6 +26,14 @@ public:
 /// renamed over it, so a crash at any moment leaves the old file or the new one
 /// whole. On failure (full disk, read-only folder) the old file is untouched.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view data, std::string* error = nullptr);
+/// Opens a file the game writes, from empty or to append, so that whatever
+/// stands in its place can neither block the game nor take its data: a pipe,
+/// a device, a folder or a link to nothing there is kept aside (KeepAside),
+/// with a line in the log, and a new file is made. A link to a regular file is
+/// followed unless `followLinks` is false, when it is kept aside too. Answers
+/// the descriptor, or -1 with the reason in `error`.
+int OpenForWriting(const std::filesystem::path& file, bool append, std::string* error = nullptr,
+                   bool followLinks = true);
 /// Files the game keeps are small; nothing larger is read whole.
 constexpr size_t MaxWholeFileBytes = 64u << 20;
 /// The whole of a regular file (or of the regular file a link leads to), or

@@ -82,13 +82,13 @@ int64_t Tracker::PlayTimeActive() {
 }
 
 int64_t Tracker::PlayTimeTotal() {
-    int64_t total = Now() - SecurePrefs::GetLong(PrefsFirstSessionTime);
+    int64_t total = Now() - SecurePrefs::ReadLong(PrefsFirstSessionTime);
     int64_t active = PlayTimeActive();
     if (total < active) return PlayTimeActive();
     return total;
 }
 
-int64_t Tracker::GetOrder(const std::string& key) { return SecurePrefs::GetLong(TrackerPrefix + key); }
+int64_t Tracker::GetOrder(const std::string& key) { return SecurePrefs::ReadLong(TrackerPrefix + key); }
 int64_t Tracker::AddOrder(const std::string& key, int64_t amount) {
     return SecurePrefs::AddLong(TrackerPrefix + key, amount);
 }
@@ -151,14 +151,14 @@ void Tracker::UpdateUserProperties() {
     if (!IsReady()) return;
     if (Time::RealTimeSinceStartup() - s.lastUserUpdate < 10.0) return;
     TextMap props;
-    props.Set("user.installBuildVersion", SecurePrefs::GetString(PrefsFirstSessionBuildVersion));
+    props.Set("user.installBuildVersion", SecurePrefs::ReadString(PrefsFirstSessionBuildVersion));
     props.Set("user.currentBuildVersion", DeviceInfo::Version());
     if (s.isFirstSession) {
-        int64_t minutes = (Now() - SecurePrefs::GetLong(PrefsFirstSessionTime)) / TicksPerMinute;
+        int64_t minutes = (Now() - SecurePrefs::ReadLong(PrefsFirstSessionTime)) / TicksPerMinute;
         props.Set("user.playtimeFirstSession", std::to_string(minutes));
         SecurePrefs::SetLong(PrefsFirstSessionPlayTime, minutes);
     } else {
-        props.Set("user.playtimeFirstSession", std::to_string(SecurePrefs::GetLong(PrefsFirstSessionPlayTime)));
+        props.Set("user.playtimeFirstSession", std::to_string(SecurePrefs::ReadLong(PrefsFirstSessionPlayTime)));
     }
     s.onUserPropertiesUpdated.Raise(props);
     s.onUserPropertiesReady.Raise(props);

@@ -65,7 +65,7 @@ void AppController::OnSecurePrefsInitialized() {
     RemoteVars::Add("result_classic", "type", 0);
     RemoteVars::Add("holiday2018", "is_active", 0);
 
-    if (!SecurePrefs::GetBool("is_using_new_level_up_data") && UserData::Experience() == 0)
+    if (!SecurePrefs::ReadBool("is_using_new_level_up_data") && UserData::Experience() == 0)
         SecurePrefs::SetBool("is_using_new_level_up_data", true);
 
     // Screens open and close in sequences of tweens all the time: room for
@@ -97,16 +97,16 @@ void AppController::Start() {
     for (int i = 1; i <= 5; i++) SecurePrefs::SetBool("user_cosmetic_cosmetic_" + std::to_string(i), true);
     for (int i : {17, 18, 22, 26, 28, 31, 41, 42, 43})
         SecurePrefs::SetBool("user_cosmetic_cosmetic_" + std::to_string(i), true);
-    if (SecurePrefs::GetString("user_equipped_cosmetic").empty())
+    if (SecurePrefs::ReadString("user_equipped_cosmetic").empty())
         SecurePrefs::SetString("user_equipped_cosmetic", "cosmetic_1");
     for (int i = 1; i <= 9; i++) SecurePrefs::SetBool("user_circle_circle_" + std::to_string(i), true);
-    if (SecurePrefs::GetString("user_equipped_circle").empty())
+    if (SecurePrefs::ReadString("user_equipped_circle").empty())
         SecurePrefs::SetString("user_equipped_circle", "circle_1");
     SecurePrefs::SetBool("user_map_map_1", true);
     for (int i = 1; i <= 6; i++) SecurePrefs::SetBool("user_face_face_" + std::to_string(i), true);
-    if (SecurePrefs::GetString("user_equipped_face").empty()) SecurePrefs::SetString("user_equipped_face", "face_1");
+    if (SecurePrefs::ReadString("user_equipped_face").empty()) SecurePrefs::SetString("user_equipped_face", "face_1");
 
-    if (!SecurePrefs::GetBool("is_old_user")) {
+    if (!SecurePrefs::ReadBool("is_old_user")) {
         SecurePrefs::SetBool("is_old_user", true);
         SecurePrefs::SetInt("hard_bot_count", 0);
         SecurePrefs::SetInt("win_streak", 0);
@@ -114,7 +114,7 @@ void AppController::Start() {
         SecurePrefs::SetBool("user_first_gacha", true);
     }
 
-    if (SecurePrefs::GetString("user_map_scene_name").empty()) SecurePrefs::SetString("user_map_scene_name", "Level1");
+    if (SecurePrefs::ReadString("user_map_scene_name").empty()) SecurePrefs::SetString("user_map_scene_name", "Level1");
     MigrateMapScene();
     LoginStreak();
     SecurePrefs::AddInt("session_id", 1);
@@ -125,7 +125,7 @@ void AppController::Start() {
 }
 
 void AppController::MigrateMapScene() {
-    std::string scene = SecurePrefs::GetString("user_map_scene_name");
+    std::string scene = SecurePrefs::ReadString("user_map_scene_name");
     if (scene == "Level1" || scene == "Level1_new")
         SecurePrefs::SetString("user_map_scene_name", RemoteVars::GetString("map_1", "scene_name"));
 }
@@ -135,18 +135,18 @@ void AppController::OnRemoteVarsUpdated() { MigrateMapScene(); }
 void AppController::LoginStreak() {
     auto& hooks = MetaHooks::Get();
     int64_t now = WallClock::UtcTicks();
-    int64_t gap = now - SecurePrefs::GetLong("user_last_login");
+    int64_t gap = now - SecurePrefs::ReadLong("user_last_login");
     int64_t elapsed = 0;
     bool restarted = false;
     if (gap <= 2 * TicksPerDay) {
-        elapsed = std::max<int64_t>(0, now - SecurePrefs::GetLong("user_last_valid_date"));
+        elapsed = std::max<int64_t>(0, now - SecurePrefs::ReadLong("user_last_valid_date"));
     } else {
         SecurePrefs::SetLong("user_last_valid_date", now);
         restarted = true;
     }
     SecurePrefs::SetLong("user_total_login_in_ticks", elapsed);
     SecurePrefs::SetLong("user_last_login", now);
-    int64_t days = SecurePrefs::GetLong("user_total_login_in_ticks") / TicksPerDay;
+    int64_t days = SecurePrefs::ReadLong("user_total_login_in_ticks") / TicksPerDay;
     if (days >= 1) {
         SecurePrefs::SetLong("user_last_valid_date", now);
         if (hooks.increment) {
@@ -161,22 +161,22 @@ void AppController::LoginStreak() {
 }
 
 void AppController::RegisterAnalyticsHooks() {
-    int mode = SecurePrefs::GetInt("user_game_mode");
+    int mode = SecurePrefs::ReadInt("user_game_mode");
     std::string gameMode = mode == 0 ? "classic" : mode == 1 ? "solo" : "-1";
     Tracker::OnPayloadBasicCreated().Subscribe(this, [gameMode](Payload& p) {
         p.Set("gameMode", gameMode);
-        p.Set("cosmeticUsage", SecurePrefs::GetString("user_equipped_cosmetic"));
+        p.Set("cosmeticUsage", SecurePrefs::ReadString("user_equipped_cosmetic"));
         p.Set("coin", UserData::Coins());
         p.Set("level", UserData::Level());
-        p.Set("gameOrder", SecurePrefs::GetInt("session_id"));
+        p.Set("gameOrder", SecurePrefs::ReadInt("session_id"));
     });
     Tracker::OnUserPropertiesUpdated().Subscribe(this, [](TextMap& props) {
         props.Set("user.level", std::to_string(UserData::Level()));
-        props.Set("user.nameInGame", SecurePrefs::GetString("player_name"));
+        props.Set("user.nameInGame", SecurePrefs::ReadString("player_name"));
         props.Set("user.coin", std::to_string(UserData::Coins()));
-        props.Set("user.coinFromGame", std::to_string(SecurePrefs::GetLong(TkCoinFromGame)));
-        props.Set("user.coinFromSpin", std::to_string(SecurePrefs::GetLong(TkCoinFromSpin)));
-        props.Set("user.cosmeticUsage", SecurePrefs::GetString("user_equipped_cosmetic"));
+        props.Set("user.coinFromGame", std::to_string(SecurePrefs::ReadLong(TkCoinFromGame)));
+        props.Set("user.coinFromSpin", std::to_string(SecurePrefs::ReadLong(TkCoinFromSpin)));
+        props.Set("user.cosmeticUsage", SecurePrefs::ReadString("user_equipped_cosmetic"));
     });
 }
 
@@ -200,7 +200,7 @@ void AppController::OnApplicationPause(bool paused) {
     if (!shell || !SecurePrefs::IsInitialized()) return;
     auto& status = MetaHooks::Get().holidayMissionStatus;
     ChallengeStatus s =
-        status ? status() : static_cast<ChallengeStatus>(SecurePrefs::GetInt("holiday_event_mission_status"));
+        status ? status() : static_cast<ChallengeStatus>(SecurePrefs::ReadInt("holiday_event_mission_status"));
     for (auto& [at, text] : Reminders(WallClock::LocalTicks(), s == ChallengeStatus::Running))
         shell->ScheduleNotification(at, DeviceInfo::ProductName(), text, 0, nullptr, "", -1);
 }
@@ -226,7 +226,7 @@ Routine AppController::WaitForConsentScreen() {
 }
 
 void AppController::ShowRateUs(std::function<void(bool)> callback) {
-    if (SecurePrefs::GetBool("rate_key")) return;
+    if (SecurePrefs::ReadBool("rate_key")) return;
     auto* shell = MobileController::Shell();
     if (!shell) return;
     // The dialog's store link needs an application: ours, not an empty one.
@@ -277,8 +277,8 @@ void AppController::LoadFromCloud() {
     Bytes data = *blob;
     Action apply = [data] {
         try {
-            bool analytics = SecurePrefs::GetBool("gdpr_analytics");
-            bool ads = SecurePrefs::GetBool("gdpr_ads");
+            bool analytics = SecurePrefs::ReadBool("gdpr_analytics");
+            bool ads = SecurePrefs::ReadBool("gdpr_ads");
             SecurePrefs::Deserialize(data);
             SecurePrefs::SetBool("gdpr_analytics", analytics);
             SecurePrefs::SetBool("gdpr_ads", ads);
@@ -389,7 +389,7 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
     const std::string& id = mission.id;
     switch (mission.rewardType) {
     case MissionReward::Costume: {
-        if (SecurePrefs::GetBool("user_cosmetic_" + id)) return;
+        if (SecurePrefs::ReadBool("user_cosmetic_" + id)) return;
         SecurePrefs::SetBool("user_cosmetic_" + id, true);
         // The catalogue reads faces and circles under their own families.
         LookKind kind = KindOfLook(id);

@@ -8,6 +8,7 @@
 #include "foundation/store/SecurePrefs.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace bm {
 
@@ -37,7 +38,34 @@ void ReportLevel(int level) {
     if (auto& hook = MetaHooks::Get().playerLevelUp) hook(level);
 }
 
+// The rank missions move on a result screen, long after the match's end saved
+// the mission set: their progress goes into the store before the next save, so
+// that save keeps it beside whatever a completed mission granted.
+void SaveMissions() {
+    if (auto& save = MetaHooks::Get().saveMissions) save();
+}
+
+int64_t Saturated(int64_t held, int32_t added) {
+    int64_t out = 0;
+    if (!__builtin_add_overflow(held, static_cast<int64_t>(added), &out)) return out;
+    return added > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+}
+
 } // namespace
+
+std::pair<int32_t, int64_t> NextLevel(const std::vector<int64_t>& table, int32_t level, int64_t total) {
+    const int32_t lastEntry = static_cast<int32_t>(table.size()) - 1;
+    const int64_t required = table[static_cast<size_t>(std::clamp(level, 0, lastEntry))];
+    if (required >= total || level == std::numeric_limits<int32_t>::max()) return {level, total};
+    // Past the table's end and past the last rank with a banner every level
+    // costs the same: the rest is one division instead of a level at a time.
+    if (level >= lastEntry && level >= HighestAnnouncedLevel) {
+        const int64_t room = std::numeric_limits<int32_t>::max() - static_cast<int64_t>(level);
+        const int64_t n = std::min((total - 1) / required, room);
+        return {static_cast<int32_t>(level + n), total - n * required};
+    }
+    return {level + 1, total - required};
+}
 
 std::optional<std::string> RankName(int level) {
     static const char* names[] = {"NEWBIE", "HOTSHOT", "VIP", "SUPERSTAR", "WORLD STAR", "ICON", "LEGEND"};
@@ -45,7 +73,7 @@ std::optional<std::string> RankName(int level) {
     return names[level];
 }
 
-int64_t UserData::Coins() { return SecurePrefs::GetLong("coins"); }
+int64_t UserData::Coins() { return SecurePrefs::ReadLong("coins"); }
 
 int64_t UserData::AddCoins(int64_t coins) {
     int64_t balance = SecurePrefs::AddLong("coins", coins);
@@ -54,10 +82,10 @@ int64_t UserData::AddCoins(int64_t coins) {
     return balance;
 }
 
-int64_t UserData::Experience() { return SecurePrefs::GetLong("user_exp"); }
+int64_t UserData::Experience() { return SecurePrefs::ReadLong("user_exp"); }
 
 int32_t UserData::Level() {
-    if (St().usingNewLevelUpData) return SecurePrefs::GetInt("user_level");
+    if (St().usingNewLevelUpData) return SecurePrefs::ReadInt("user_level");
     return static_cast<int32_t>(Experience() / 200);
 }
 
@@ -91,7 +119,7 @@ void UserData::Initialize() {
         Log::Error("The level requirement table \"" + text + "\" is not valid; \"200\" is used instead.");
         s.experienceRequiredData = {200};
     }
-    s.usingNewLevelUpData = SecurePrefs::GetBool("is_using_new_level_up_data");
+    s.usingNewLevelUpData = SecurePrefs::ReadBool("is_using_new_level_up_data");
     s.initialized = true;
 }
 
@@ -101,23 +129,35 @@ const std::vector<int64_t>& UserData::RequirementTable() { return St().experienc
 int64_t UserData::AddExperience(int32_t experience) {
     if (!St().initialized) Initialize();
     if (St().usingNewLevelUpData) {
-        int64_t total = Experience() + experience;
-        while (ExperienceRequired() < total) {
-            total -= ExperienceRequired();
-            SecurePrefs::SetLong("user_exp", total);
-            Save();
-            LevelUp();
+        const auto& table = St().experienceRequiredData;
+        const int32_t from = Level();
+        int32_t level = from;
+        int64_t total = Saturated(Experience(), experience);
+        for (;;) {
+            auto [next, left] = NextLevel(table, level, total);
+            if (next == level) break;
+            // The rank missions compare with the stored level, so tell them first.
+            ReportLevel(next);
+            SecurePrefs::SetInt("user_level", next);
+            level = next;
+            total = left;
         }
+        // One save however many levels were passed: a stored experience in the
+        // millions would otherwise save thousands of times and hold the result
+        // screen still.
+        if (level != from) SaveMissions();
         SecurePrefs::SetLong("user_exp", total);
         Save();
+        for (int32_t l = std::max(from, 0) + 1; l <= level && l <= HighestAnnouncedLevel; l++) Announce(l);
         St().experienceChanged.Raise(total, Level());
         return total;
     }
     int64_t before = Experience();
-    int64_t after = before + experience;
+    int64_t after = Saturated(before, experience);
     int64_t oldLevel = before / 200, newLevel = after / 200;
     if (oldLevel < newLevel) {
-        ReportLevel(static_cast<int>(newLevel));
+        ReportLevel(static_cast<int>(std::min<int64_t>(newLevel, std::numeric_limits<int32_t>::max())));
+        SaveMissions();
         if (after < 1400) Announce(static_cast<int>(newLevel));
     }
     SecurePrefs::SetLong("user_exp", after);
@@ -127,10 +167,11 @@ int64_t UserData::AddExperience(int32_t experience) {
 }
 
 void UserData::LevelUp() {
-    int next = SecurePrefs::GetInt("user_level") + 1;
+    int next = SecurePrefs::ReadInt("user_level") + 1;
     // The rank missions compare with the stored level, so tell them first.
     ReportLevel(next);
     SecurePrefs::SetInt("user_level", next);
+    SaveMissions();
     Save();
     Announce(next);
 }

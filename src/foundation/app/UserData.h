@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace bm {
@@ -30,6 +31,14 @@ public:
     static Event<int64_t, int32_t>& ExperienceChanged();
     static void Reset();
 };
+
+/// The highest level whose reaching shows a banner.
+constexpr int32_t HighestAnnouncedLevel = 6;
+/// One step of the table scheme's levelling from `level` with `total` held:
+/// the level and the experience left after leaving it, or both unchanged when
+/// its requirement is not below what is held. Where every further level costs
+/// the same and shows no banner, the step leaves all of them at once.
+std::pair<int32_t, int64_t> NextLevel(const std::vector<int64_t>& table, int32_t level, int64_t total);
 
 /// The rank of a level 0..6, or nothing.
 std::optional<std::string> RankName(int level);

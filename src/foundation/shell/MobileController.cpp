@@ -84,8 +84,8 @@ void MobileController::Awake() {
     // The audio manager may be later in the root scene: reach it now.
     AudioManager::Instance().ConnectControls();
     auto& audio = AudioControls::Get();
-    if (SecurePrefs::GetBool("mute") && audio.muteMusic) audio.muteMusic();
-    if (SecurePrefs::GetBool("mute_sfx") && audio.muteSfx) audio.muteSfx();
+    if (SecurePrefs::ReadBool("mute") && audio.muteMusic) audio.muteMusic();
+    if (SecurePrefs::ReadBool("mute_sfx") && audio.muteSfx) audio.muteSfx();
 
     // The root scene's wiring of the app controller to the shell's events.
     AppController& app = AppController::Instance();
@@ -108,11 +108,11 @@ void MobileController::Awake() {
     Tracker::OnEventLogged().Subscribe(this, [this](const std::string&, const TextMap&) {
         if (!AnalyticsConsent()) return;
         int64_t day = Tracker::PlayTimeTotal() / TicksPerDay;
-        if (SecurePrefs::GetLong("user_launch_day") != day) SecurePrefs::SetLong("user_launch_day", day);
+        if (SecurePrefs::ReadLong("user_launch_day") != day) SecurePrefs::SetLong("user_launch_day", day);
     });
     Tracker::OnUserPropertiesUpdated().Subscribe(this, [this](TextMap& props) {
         if (AnalyticsConsent() && SecurePrefs::HasKey("user_segment_class"))
-            props.Set("user.segmentClass", SecurePrefs::GetString("user_segment_class"));
+            props.Set("user.segmentClass", SecurePrefs::ReadString("user_segment_class"));
     });
     Tracker::OnUserPropertiesReady().Subscribe(this, [this](const TextMap&) { (void)AnalyticsConsent(); });
     // Nothing leaves the machine: the tracker's events are kept in the data folder.
@@ -158,12 +158,12 @@ void MobileController::SaveProgress() {
     SaveFile::Save(SaveFilePath());
 }
 
-bool MobileController::IsMuted() const { return SecurePrefs::GetBool("mute"); }
-bool MobileController::IsSFXMuted() const { return SecurePrefs::GetBool("mute_sfx"); }
-bool MobileController::IsVibrationEnabled() const { return SecurePrefs::GetBool("vibration"); }
+bool MobileController::IsMuted() const { return SecurePrefs::ReadBool("mute"); }
+bool MobileController::IsSFXMuted() const { return SecurePrefs::ReadBool("mute_sfx"); }
+bool MobileController::IsVibrationEnabled() const { return SecurePrefs::ReadBool("vibration"); }
 
 void MobileController::ToggleMuteMusic() {
-    bool muted = !SecurePrefs::GetBool("mute");
+    bool muted = !SecurePrefs::ReadBool("mute");
     SecurePrefs::SetBool("mute", muted);
     auto& a = AudioControls::Get();
     if (muted && a.muteMusic) a.muteMusic();
@@ -171,14 +171,14 @@ void MobileController::ToggleMuteMusic() {
 }
 
 void MobileController::ToggleMuteSFX() {
-    bool muted = !SecurePrefs::GetBool("mute_sfx");
+    bool muted = !SecurePrefs::ReadBool("mute_sfx");
     SecurePrefs::SetBool("mute_sfx", muted);
     auto& a = AudioControls::Get();
     if (muted && a.muteSfx) a.muteSfx();
     if (!muted && a.unmuteSfx) a.unmuteSfx();
 }
 
-void MobileController::ToggleVibration() { SecurePrefs::SetBool("vibration", !SecurePrefs::GetBool("vibration")); }
+void MobileController::ToggleVibration() { SecurePrefs::SetBool("vibration", !SecurePrefs::ReadBool("vibration")); }
 
 void MobileController::PlayClickSound() {
     if (!soundClick.empty() && AudioControls::Get().play) AudioControls::Get().play(soundClick);
@@ -187,23 +187,23 @@ void MobileController::PlayClickSound() {
 void MobileController::MuteAllSounds() {
     if (!IsReady()) return;
     auto& a = AudioControls::Get();
-    if (!SecurePrefs::GetBool("mute") && a.muteMusic) a.muteMusic();
-    if (!SecurePrefs::GetBool("mute_sfx") && a.muteSfx) a.muteSfx();
+    if (!SecurePrefs::ReadBool("mute") && a.muteMusic) a.muteMusic();
+    if (!SecurePrefs::ReadBool("mute_sfx") && a.muteSfx) a.muteSfx();
 }
 
 void MobileController::UnmuteAllSounds() {
     if (!IsReady()) return;
     auto& a = AudioControls::Get();
-    if (!SecurePrefs::GetBool("mute") && a.unmuteMusic) a.unmuteMusic();
-    if (!SecurePrefs::GetBool("mute_sfx") && a.unmuteSfx) a.unmuteSfx();
+    if (!SecurePrefs::ReadBool("mute") && a.unmuteMusic) a.unmuteMusic();
+    if (!SecurePrefs::ReadBool("mute_sfx") && a.unmuteSfx) a.unmuteSfx();
 }
 
 void MobileController::TriggerTaptic(float power) {
-    if (hapticManager && SecurePrefs::GetBool("vibration")) hapticManager->Execute(power);
+    if (hapticManager && SecurePrefs::ReadBool("vibration")) hapticManager->Execute(power);
 }
 
 void MobileController::Vibrate() {
-    if (SecurePrefs::GetBool("vibration")) Vibration::Vibrate();
+    if (SecurePrefs::ReadBool("vibration")) Vibration::Vibrate();
 }
 
 Touchable* MobileController::InputBlocker() {
@@ -227,9 +227,9 @@ void MobileController::EnableInput() { InputBlocker()->GetObject().SetActive(fal
 void MobileController::DisableInput() { InputBlocker()->GetObject().SetActive(true); }
 bool MobileController::IsInputEnabled() { return !InputBlocker()->GetObject().ActiveSelf(); }
 
-bool MobileController::AnalyticsConsent() const { return SecurePrefs::GetBool("gdpr_analytics"); }
-bool MobileController::AdsConsent() const { return SecurePrefs::GetBool("gdpr_ads"); }
-bool MobileController::IsGDPRConsentConfirmed() const { return SecurePrefs::GetBool("gdpr_consent_confirmed"); }
+bool MobileController::AnalyticsConsent() const { return SecurePrefs::ReadBool("gdpr_analytics"); }
+bool MobileController::AdsConsent() const { return SecurePrefs::ReadBool("gdpr_ads"); }
+bool MobileController::IsGDPRConsentConfirmed() const { return SecurePrefs::ReadBool("gdpr_consent_confirmed"); }
 
 void MobileController::AddLauncher(std::shared_ptr<ILauncher> launcher) {
     if (!launcher) return;

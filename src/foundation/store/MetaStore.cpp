@@ -18,7 +18,7 @@ MetaStore Default() {
         return SecurePrefs::IsInitialized() ? SecurePrefs::HasKey(k) : memory.hasKey(k);
     };
     s.getBool = [memory](const std::string& k) {
-        return SecurePrefs::IsInitialized() ? SecurePrefs::GetBool(k) : memory.getBool(k);
+        return SecurePrefs::IsInitialized() ? SecurePrefs::ReadBool(k) : memory.getBool(k);
     };
     s.setBool = [memory](const std::string& k, bool v) {
         if (SecurePrefs::IsInitialized())
@@ -27,7 +27,7 @@ MetaStore Default() {
             memory.setBool(k, v);
     };
     s.getString = [memory](const std::string& k) {
-        return SecurePrefs::IsInitialized() ? SecurePrefs::GetString(k) : memory.getString(k);
+        return SecurePrefs::IsInitialized() ? SecurePrefs::ReadString(k) : memory.getString(k);
     };
     s.setString = [memory](const std::string& k, const std::string& v) {
         if (SecurePrefs::IsInitialized())

@@ -48,7 +48,7 @@ void Register(const std::string& collection, const std::string& id, std::string 
         // An override that cannot be read as the variable's type would fail
         // every later read, deep inside whatever set-up reads it; the code
         // default stands in, and the override is named once here.
-        std::string stored = SecurePrefs::GetString(key);
+        std::string stored = SecurePrefs::ReadString(key);
         if (Converts(stored, kind))
             text = std::move(stored);
         else

@@ -1,6 +1,9 @@
 #include "foundation/store/SecurePrefs.h"
 
 #include "engine/core/Format.h"
+#include "engine/core/Log.h"
+
+#include <fmt/format.h>
 
 #include "engine/core/Encoding.h"
 
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 namespace bm {
@@ -44,6 +48,8 @@ std::string_view Trim(std::string_view s) {
 
 struct Store {
     bool initialized = false;
+    // Keys whose unreadable entry has been named in the log this run.
+    std::set<std::string> namedUnreadable;
     std::string entryKey, serializeKey;
     // Insertion order is the blob's order; the index finds an encrypted key.
     std::vector<std::pair<std::string, std::string>> entries;
@@ -83,6 +89,33 @@ std::optional<std::string> Read(const std::string& key) {
     const std::string* v = s.Find(SecurePrefs::Encrypt(key));
     if (!v) return std::nullopt;
     return SecurePrefs::Decrypt(*v);
+}
+
+// Reads a key for the game: an entry that does not decode or parse is named
+// once and answers nothing, as a missing one does.
+template <typename T, typename Parse>
+std::optional<T> Lenient(const std::string& key, const char* what, Parse parse) {
+    Store& s = Ready();
+    const std::string* stored = s.Find(SecurePrefs::Encrypt(key));
+    if (!stored) return std::nullopt;
+    std::string plain;
+    bool decoded = false;
+    try {
+        plain = SecurePrefs::Decrypt(*stored);
+        decoded = true;
+        return parse(plain);
+    } catch (const std::exception& e) {
+        if (s.namedUnreadable.insert(key).second) {
+            const std::string shown = decoded ? plain : *stored;
+            Log::Warning(
+                fmt::format("The save entry {} holds \"{}\", which {} ({}); it reads as {} until it is written "
+                            "again",
+                            key, shown.size() > 80 ? shown.substr(0, 80) + "..." : shown,
+                            decoded ? std::string("is not ") + what : "does not decode", e.what(),
+                            std::is_same_v<T, std::string> ? "empty" : "the default"));
+        }
+        return std::nullopt;
+    }
 }
 
 void Write(const std::string& key, const std::string& text) {
@@ -215,18 +248,37 @@ bool SecurePrefs::GetBool(const std::string& key) {
     return t ? StoreText::ToBool(*t) : false;
 }
 
+std::string SecurePrefs::ReadString(const std::string& key) {
+    return Lenient<std::string>(key, "a text", [](const std::string& t) { return t; }).value_or("");
+}
+int32_t SecurePrefs::ReadInt(const std::string& key) {
+    return Lenient<int32_t>(key, "a whole number of 32 bits", StoreText::ToInt).value_or(0);
+}
+int64_t SecurePrefs::ReadLong(const std::string& key) {
+    return Lenient<int64_t>(key, "a whole number of 64 bits", StoreText::ToLong).value_or(0);
+}
+float SecurePrefs::ReadFloat(const std::string& key) {
+    return Lenient<float>(key, "a number", StoreText::ToFloat).value_or(0.0f);
+}
+bool SecurePrefs::ReadBool(const std::string& key) {
+    return Lenient<bool>(key, "True or False", StoreText::ToBool).value_or(false);
+}
+std::optional<Node> SecurePrefs::ReadJson(const std::string& key) {
+    return Lenient<Node>(key, "JSON", [&key](const std::string& t) { return Node::ParseJson(t, key); });
+}
+
 int32_t SecurePrefs::AddInt(const std::string& key, int32_t value) {
-    auto sum = static_cast<int32_t>(static_cast<uint32_t>(GetInt(key)) + static_cast<uint32_t>(value));
+    auto sum = static_cast<int32_t>(static_cast<uint32_t>(ReadInt(key)) + static_cast<uint32_t>(value));
     SetInt(key, sum);
     return sum;
 }
 int64_t SecurePrefs::AddLong(const std::string& key, int64_t value) {
-    auto sum = static_cast<int64_t>(static_cast<uint64_t>(GetLong(key)) + static_cast<uint64_t>(value));
+    auto sum = static_cast<int64_t>(static_cast<uint64_t>(ReadLong(key)) + static_cast<uint64_t>(value));
     SetLong(key, sum);
     return sum;
 }
 float SecurePrefs::AddFloat(const std::string& key, float value) {
-    float sum = GetFloat(key) + value;
+    float sum = ReadFloat(key) + value;
     SetFloat(key, sum);
     return sum;
 }
@@ -284,17 +336,9 @@ void SecurePrefs::Deserialize(const Bytes& blob) {
         // getter can read: refuse it rather than keep it.
         if (i + 1 >= lines.size()) throw StoreError("the save text ends after a key line");
         if (s.index.count(lines[i])) throw StoreError("An item with the same key has already been added.");
-        // A damaged file can still decrypt as a whole and split into pairs whose
-        // texts no longer decode; every later read of such an entry would fail
-        // in whatever game code asked. The load ends there instead, as for any
-        // other damage, so the file is kept aside and the game goes on.
-        for (size_t line : {i, i + 1}) {
-            try {
-                (void)Decrypt(lines[line]);
-            } catch (const std::exception& e) {
-                throw StoreError(std::string("an entry of the save does not decode: ") + e.what());
-            }
-        }
+        // Nothing is decoded here: one damaged entry must not cost the player
+        // every other one. Its own reads answer the default, and the next
+        // write of its key replaces it.
         s.Put(lines[i], lines[i + 1]);
     }
 }
@@ -314,13 +358,20 @@ std::map<std::string, std::string> SecurePrefs::DeserializeToDictionary(const By
 
 std::vector<std::pair<std::string, std::string>> SecurePrefs::PlainEntries() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (auto& [k, v] : Ready().entries) out.emplace_back(Decrypt(k), Decrypt(v));
+    for (auto& [k, v] : Ready().entries) {
+        try {
+            out.emplace_back(Decrypt(k), Decrypt(v));
+        } catch (const StoreError&) {}
+    }
     return out;
 }
+
+size_t SecurePrefs::UndecodableEntries() { return Ready().entries.size() - PlainEntries().size(); }
 
 void SecurePrefs::Reset() {
     Store& s = S();
     s.Empty();
+    s.namedUnreadable.clear();
     s.initialized = false;
     s.entryKey.clear();
     s.serializeKey.clear();

@@ -38,7 +38,19 @@ public:
     static float GetFloat(const std::string& key);
     static void SetBool(const std::string& key, bool value);
     static bool GetBool(const std::string& key);
-    /// Wraps at 32 bits, as the stored counter always has.
+    /// The readers the game uses. An entry that does not decode, or does not
+    /// parse as the type asked for, reads as the type's default: the first
+    /// such read of a key in a run logs one line naming the key and its stored
+    /// text, and the next write of the key replaces the entry.
+    static std::string ReadString(const std::string& key);
+    static int32_t ReadInt(const std::string& key);
+    static int64_t ReadLong(const std::string& key);
+    static float ReadFloat(const std::string& key);
+    static bool ReadBool(const std::string& key);
+    static std::optional<Node> ReadJson(const std::string& key);
+
+    /// Wraps at 32 bits, as the stored counter always has. The adders read as
+    /// the game's readers do, so a damaged entry counts from 0 and is replaced.
     static int32_t AddInt(const std::string& key, int32_t value);
     static int64_t AddLong(const std::string& key, int64_t value);
     static float AddFloat(const std::string& key, float value);
@@ -58,13 +70,18 @@ public:
 
     /// The save blob of the current map, or nothing before Init.
     static std::optional<Bytes> Serialize();
-    /// Replaces the map with a blob's entries. On a failure the entries read
-    /// before it stay and StoreError is thrown.
+    /// Replaces the map with a blob's entries, in their encrypted form: an
+    /// entry that does not decode fails only the reads of its own key. A blob
+    /// that does not decrypt, repeats a key or ends after a key line throws
+    /// StoreError; the entries read before it stay.
     static void Deserialize(const Bytes& blob);
     /// Decodes a blob and its entries into plain texts without touching the store.
     static std::map<std::string, std::string> DeserializeToDictionary(const Bytes& blob);
-    /// The plain entries of the current map, in map order.
+    /// The plain entries of the current map, in map order; an entry whose key
+    /// or value does not decode is left out.
     static std::vector<std::pair<std::string, std::string>> PlainEntries();
+    /// How many entries of the map do not decode.
+    static size_t UndecodableEntries();
 
     static std::string Encrypt(const std::string& plain);
     static std::string Decrypt(const std::string& encrypted);

@@ -103,7 +103,7 @@ void GameModeSelectorController::ShowUserInterface() {
     float d = animationDuration;
     if (Image* b = background.Get()) originalColorBackground = screen::SetToTransparent(*b);
     if (middle) originalPositionMiddle = screen::SetOffLocal(middle->GetObject(), {0, -1});
-    if (GameModeUIController* c = gameModeUIController.Get()) c->ToggleGameMode(SecurePrefs::GetInt("user_game_mode"));
+    if (GameModeUIController* c = gameModeUIController.Get()) c->ToggleGameMode(SecurePrefs::ReadInt("user_game_mode"));
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
     if (Image* b = background.Get()) screen::FadeIn(s, 0, *b, 200.f / 255.f, d);

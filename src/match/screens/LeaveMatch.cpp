@@ -16,7 +16,7 @@ void LeaveMatch(std::vector<Ref<Object>> instantiated, const std::string& result
         UnblockInput();
         DestroyAllObject(instantiated);
         std::string map = GameController::gameMap.empty()
-                              ? Map::SceneOrDefault(SecurePrefs::GetString("user_map_scene_name"))
+                              ? Map::SceneOrDefault(SecurePrefs::ReadString("user_map_scene_name"))
                               : GameController::gameMap;
         for (const std::string& name : {map, std::string("Game"), resultScene})
             if (SceneManager::IsLoaded(name)) SceneManager::Unload(name);

@@ -60,7 +60,7 @@ Routine MapSelectorController::StartRoutineBody() {
     screen::BlockInput();
     if (!Map::Initialized()) Map::Init();
     allMaps = Map::GetAllMaps();
-    std::string stored = SecurePrefs::GetString("user_map_scene_name");
+    std::string stored = SecurePrefs::ReadString("user_map_scene_name");
     mapIndex = 0;
     for (size_t i = 0; i < allMaps.size(); i++)
         if (allMaps[i]->mapSceneName == stored) {
@@ -152,7 +152,7 @@ void MapSelectorController::UpdateButtonAndBubbleUI(bool animate) {
         if (r) r->GetObject().SetActive(false);
     if (iconLock) iconLock->SetActive(!map.isUnlocked());
     if (map.isUnlocked()) {
-        bool inUse = map.mapSceneName == SecurePrefs::GetString("user_map_scene_name");
+        bool inUse = map.mapSceneName == SecurePrefs::ReadString("user_map_scene_name");
         if (buttonSelect) buttonSelect->GetObject().SetActive(!inUse);
         if (buttonEquip) buttonEquip->GetObject().SetActive(inUse);
     } else if (panelBubble) {

@@ -335,8 +335,8 @@ void DailyChallengeController::ShowPreview(bool on) const {
 void DailyChallengeController::UpdatePlayerMesh(const std::string& id) {
     AvatarView* p = preview.Get();
     if (!p || Cosmetics::GetType(id) != Cosmetics::CosmeticType::Cosmetics) return;
-    p->Dress(id, Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")),
-             Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+    p->Dress(id, Cosmetics::FaceOrDefault(SecurePrefs::ReadString("user_equipped_face")),
+             Cosmetics::CircleOrDefault(SecurePrefs::ReadString("user_equipped_circle")));
 }
 
 void DailyChallengeController::AnimatePlayers() {

@@ -43,8 +43,8 @@ void HolidayEventController::Start() {
     Listen();
     missionObjectives.assign(daily::Rotation.begin(), daily::Rotation.end());
     if (!isActive) return;
-    dayCount = SecurePrefs::GetInt(KeyDayCount);
-    nextResetTicks = SecurePrefs::GetLong(KeyNextReset);
+    dayCount = SecurePrefs::ReadInt(KeyDayCount);
+    nextResetTicks = SecurePrefs::ReadLong(KeyNextReset);
     if (nextResetTicks < WallClock::LocalTicks()) NewNextReset();
 }
 
@@ -90,7 +90,7 @@ void HolidayEventController::Unlisten() {
     eliminated = played = finished = {};
 }
 
-int HolidayEventController::MissionStatus() { return SecurePrefs::GetInt(KeyMissionStatus); }
+int HolidayEventController::MissionStatus() { return SecurePrefs::ReadInt(KeyMissionStatus); }
 
 Mission::Objective HolidayEventController::CurrentObjective() const {
     if (missionObjectives.empty()) return O::HolidayEventPlay3Games;
@@ -145,7 +145,7 @@ void HolidayEventController::Count(O objective, float amount) {
 
 void HolidayEventController::CountNew(O objective, const char* key, const std::string& id) {
     if (!Today(objective)) return;
-    std::string joined = SecurePrefs::GetString(key);
+    std::string joined = SecurePrefs::ReadString(key);
     if (!daily::AddToList(joined, id)) return;
     SecurePrefs::SetString(key, joined);
     Save();
@@ -164,7 +164,7 @@ void HolidayEventController::MissionWin(float gameTimer) {
     Count(O::HolidayEventGet5Wins, 1);
     if (gameTimer > 30) Count(O::HolidayEventWinUnder1Min30Sec, 1);
     Count(O::HolidayEventGet3WinStreak, 1);
-    CountNew(O::HolidayEventGet1WinOn3DifferentMap, KeyDifferentMap, SecurePrefs::GetString("user_map_scene_name"));
+    CountNew(O::HolidayEventGet1WinOn3DifferentMap, KeyDifferentMap, SecurePrefs::ReadString("user_map_scene_name"));
 }
 
 void HolidayEventController::MissionLose() {

@@ -137,9 +137,9 @@ void CosmeticsController::Initialize() {
 }
 
 void CosmeticsController::ResetAllCosmetics() {
-    std::string costume = SecurePrefs::GetString("user_equipped_cosmetic");
-    std::string face = SecurePrefs::GetString("user_equipped_face");
-    std::string circle = SecurePrefs::GetString("user_equipped_circle");
+    std::string costume = SecurePrefs::ReadString("user_equipped_cosmetic");
+    std::string face = SecurePrefs::ReadString("user_equipped_face");
+    std::string circle = SecurePrefs::ReadString("user_equipped_circle");
     if (AvatarView* p = preview.Get()) p->Dress(costume, face, circle);
     if (int i = looks::PositionOf(allCosmeticsFree, costume); i >= 0)
         selectedCosmeticData = {Rarity::Free, i};
@@ -202,7 +202,7 @@ Routine CosmeticsController::Opening() {
 
     while (animationSequence && animationSequence->IsPlaying()) co_await Wait::NextFrame();
     opened = true;
-    UpdateCosmetic(SecurePrefs::GetString(looks::KeysOf(looks::KindOfTab(typeIndex)).equipped));
+    UpdateCosmetic(SecurePrefs::ReadString(looks::KeysOf(looks::KindOfTab(typeIndex)).equipped));
     if (AvatarView* p = preview.Get()) p->Hop();
     screen::UnblockInput();
 }
@@ -251,7 +251,7 @@ void CosmeticsController::UpdateCosmetic(const std::string& id) {
     }
     const CosmeticsBase* item = CurrentOf(kind);
     if (!item) return;
-    std::string equipped = SecurePrefs::GetString(looks::KeysOf(kind).equipped);
+    std::string equipped = SecurePrefs::ReadString(looks::KeysOf(kind).equipped);
     if (icon) icon->color = Color{1, 1, 1, icon->color.a};
     const Staged buy = Of(buttonBuy, canvasGroupButtonBuy), select = Of(buttonSelect, canvasGroupButtonSelect),
                  worn = Of(buttonEquip, canvasGroupButtonEquip), watchAd = Of(buttonWatchAd, canvasGroupButtonWatchAd),
@@ -343,7 +343,7 @@ void CosmeticsController::ChangeCosmeticType(int index) {
     typeIndex = std::clamp(index, 0, static_cast<int>(Tabs().size()) - 1);
     UpdateUITypes();
     ResetAllCosmetics();
-    UpdateCosmetic(SecurePrefs::GetString(looks::KeysOf(looks::KindOfTab(index)).equipped));
+    UpdateCosmetic(SecurePrefs::ReadString(looks::KeysOf(looks::KindOfTab(index)).equipped));
     UpdatePanelFreePremium(false, 0);
 }
 
@@ -353,7 +353,7 @@ void CosmeticsController::OnClickCosmeticPremium() { SwitchList(Rarity::Premium)
 void CosmeticsController::SwitchList(CosmeticsBase::RarityType rarity) {
     if (selectedCosmeticData.type == rarity) return;
     const auto& list = rarity == Rarity::Premium ? allCosmeticsPremium : allCosmeticsFree;
-    int i = looks::PositionOf(list, SecurePrefs::GetString("user_equipped_cosmetic"));
+    int i = looks::PositionOf(list, SecurePrefs::ReadString("user_equipped_cosmetic"));
     selectedCosmeticData = {rarity, std::max(i, 0)};
     const CosmeticsBase* item = CurrentOf(Kind::Costume);
     if (AvatarView* p = preview.Get()) p->Hop();

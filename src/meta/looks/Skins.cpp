@@ -38,8 +38,8 @@ std::string Skins::OwnershipKey(Part part, const std::string& id) {
 const char* Skins::EquippedKey(Part part) { return part == Part::Head ? "user_equipped_head" : "user_equipped_body"; }
 
 SkinsState SkinStateOf(Skins::Part part, const SkinsItem& item) {
-    if (SecurePrefs::GetString(Skins::EquippedKey(part)) == item.id) return SkinsState::Equipped;
-    return SecurePrefs::GetBool(Skins::OwnershipKey(part, item.id)) ? SkinsState::Unlocked : SkinsState::Locked;
+    if (SecurePrefs::ReadString(Skins::EquippedKey(part)) == item.id) return SkinsState::Equipped;
+    return SecurePrefs::ReadBool(Skins::OwnershipKey(part, item.id)) ? SkinsState::Unlocked : SkinsState::Locked;
 }
 
 } // namespace bm

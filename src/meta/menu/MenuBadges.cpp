@@ -124,7 +124,7 @@ void BadgeBuffLimitedUI::BadgeStart() {
 
 void BadgeBuffLimitedUI::BadgeUpdate() {
     BadgeUI::BadgeUpdate();
-    int64_t start = SecurePrefs::GetLong("user_buff_start");
+    int64_t start = SecurePrefs::ReadLong("user_buff_start");
     int64_t remaining = start + BuffTicks - WallClock::UtcTicks();
     if (!Shown()) {
         if (start <= 0) {

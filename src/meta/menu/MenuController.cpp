@@ -65,7 +65,7 @@ void MenuController::OnDestroy() {
 }
 
 void MenuController::OnEnable() {
-    playerName = menu::DefaultPlayerName(SecurePrefs::GetString("player_name"), Random::Shared().Range(0, 10000));
+    playerName = menu::DefaultPlayerName(SecurePrefs::ReadString("player_name"), Random::Shared().Range(0, 10000));
     SecurePrefs::SetString("player_name", playerName);
     Save();
 }
@@ -93,9 +93,9 @@ void MenuController::Start() {
         self->ShowUserInterface();
         self->actions = std::make_unique<ActionQueue>();
         if (RemoteVars::GetInt("popup_buff", "is_enable") > 0 && isFirstBuff &&
-            SecurePrefs::GetInt("session_id") >= 2) {
+            SecurePrefs::ReadInt("session_id") >= 2) {
             isFirstBuff = false;
-            int64_t start = SecurePrefs::GetLong("user_buff_start");
+            int64_t start = SecurePrefs::ReadLong("user_buff_start");
             Log::Info("User buff start: " + std::to_string(start));
             bool running = start > 0 && match::BuffRunning(start, WallClock::UtcTicks());
             if (start > 0 && !running) {
@@ -169,7 +169,7 @@ void MenuController::ShowUserInterface() {
 }
 
 void MenuController::SetMapMenu() {
-    int n = menu::BackdropNumber(SecurePrefs::GetString("user_map_scene_name"));
+    int n = menu::BackdropNumber(SecurePrefs::ReadString("user_map_scene_name"));
     if (n == 0 || static_cast<int>(maps.size()) < n) {
         if (!maps.empty() && maps[0]) maps[0]->SetActive(true);
         return;
@@ -179,19 +179,19 @@ void MenuController::SetMapMenu() {
 }
 
 void MenuController::RefreshTexts() {
-    if (tagValue) tagValue->text = SecurePrefs::GetString("player_name");
-    int mode = SecurePrefs::GetInt("user_game_mode");
+    if (tagValue) tagValue->text = SecurePrefs::ReadString("player_name");
+    int mode = SecurePrefs::ReadInt("user_game_mode");
     if (highScoreValue) {
         if (mode == 1)
             highScoreValue->text =
                 "SOLO MODE - BEST : " +
-                Grouped(static_cast<int64_t>(std::lround(SecurePrefs::GetFloat("user_best_solo_score"))));
+                Grouped(static_cast<int64_t>(std::lround(SecurePrefs::ReadFloat("user_best_solo_score"))));
         else if (mode == 0)
-            highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
+            highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::ReadLong("user_best_classic_score"));
         else if (mode == 2) // Stay keeps its best with Classic's
-            highScoreValue->text = "STAY MODE - BEST : " + Grouped(SecurePrefs::GetLong("user_best_classic_score"));
+            highScoreValue->text = "STAY MODE - BEST : " + Grouped(SecurePrefs::ReadLong("user_best_classic_score"));
     }
-    if (PanelExperience* panel = playerExperience.Get()) panel->UpdateUI(SecurePrefs::GetLong("user_exp"));
+    if (PanelExperience* panel = playerExperience.Get()) panel->UpdateUI(SecurePrefs::ReadLong("user_exp"));
 }
 
 void MenuController::Initialize() {

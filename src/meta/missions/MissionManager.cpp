@@ -96,15 +96,16 @@ void MissionManager::PlayerDestroyWall() {
 }
 
 void MissionManager::PlayerLevelUp(int level) {
-    int stored = UserData::Level();
-    for (int l = stored; l < level; l++) {
-        Count(Mission::Objective::ReachRankHotshot);
-        Count(Mission::Objective::ReachRankVIP);
-        Count(Mission::Objective::ReachRankSuperstar);
-        Count(Mission::Objective::ReachRankWorldStar);
-        Count(Mission::Objective::ReachRankIcon);
-        Count(Mission::Objective::ReachRankLegend);
-    }
+    const int64_t levels = static_cast<int64_t>(level) - UserData::Level();
+    if (levels <= 0) return;
+    MissionSet* set = MissionSet::Current();
+    if (!set) return;
+    // Each rank mission moves once per level passed, in one step: a jump of
+    // thousands of levels costs no more than one.
+    for (Mission::Objective o : {Mission::Objective::ReachRankHotshot, Mission::Objective::ReachRankVIP,
+                                 Mission::Objective::ReachRankSuperstar, Mission::Objective::ReachRankWorldStar,
+                                 Mission::Objective::ReachRankIcon, Mission::Objective::ReachRankLegend})
+        set->Increment(o, static_cast<float>(levels));
 }
 
 } // namespace bm

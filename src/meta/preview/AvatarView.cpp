@@ -181,15 +181,15 @@ void AvatarView::Dress(const std::string& costumeId, const std::string& faceId, 
 }
 
 void AvatarView::DressEquipped() {
-    Dress(Cosmetics::CostumeOrDefault(SecurePrefs::GetString("user_equipped_cosmetic")),
-          Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")),
-          Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+    Dress(Cosmetics::CostumeOrDefault(SecurePrefs::ReadString("user_equipped_cosmetic")),
+          Cosmetics::FaceOrDefault(SecurePrefs::ReadString("user_equipped_face")),
+          Cosmetics::CircleOrDefault(SecurePrefs::ReadString("user_equipped_circle")));
 }
 
 void AvatarView::PresentCostume(const std::string& id) {
-    UpdateCircle(Cosmetics::CircleOrDefault(SecurePrefs::GetString("user_equipped_circle")));
+    UpdateCircle(Cosmetics::CircleOrDefault(SecurePrefs::ReadString("user_equipped_circle")));
     ShowAvatars(true);
-    UpdateFace(Cosmetics::FaceOrDefault(SecurePrefs::GetString("user_equipped_face")));
+    UpdateFace(Cosmetics::FaceOrDefault(SecurePrefs::ReadString("user_equipped_face")));
     UpdateMesh(id);
     SetRingRadius(originalRingRadius);
 }

@@ -122,10 +122,7 @@ IPromisePtr<> LocalizationManager::GetInitPromise() {
                 Log("The damaged localization sheet at " + LocalCopyPath().string() + " was replaced by the download");
                 localCopyDamaged = false;
             }
-            std::ifstream in(LocalCopyPath(), std::ios::binary);
-            std::stringstream read;
-            read << in.rdbuf();
-            Parse(SplitLines(read.str(), true));
+            Parse(SplitLines(text, true));
         });
     }
     return Promise<>::Resolved();
@@ -142,19 +139,30 @@ bool LocalizationManager::LooksLikeSheet(const std::string& text) const {
 
 void LocalizationManager::ReadLocalSheet() {
     std::error_code ec;
-    if (!DeviceInfo::IsEditor() && std::filesystem::exists(LocalCopyPath(), ec)) {
-        std::ifstream in(LocalCopyPath(), std::ios::binary);
-        std::stringstream read;
-        read << in.rdbuf();
-        if (LooksLikeSheet(read.str())) {
-            Parse(SplitLines(read.str(), true));
+    const auto path = LocalCopyPath();
+    const bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec)) && !IsDanglingLink(path);
+    if (!DeviceInfo::IsEditor() && present) {
+        // Read as the save is: only a regular file of at most the cap, never
+        // waiting on a pipe or reading a device without end. Anything else is
+        // kept aside; a damaged copy stays for a good download to replace. The
+        // sheet the game ships with stands in until then.
+        std::string error;
+        auto text = ReadWholeFile(path, &error);
+        if (text && LooksLikeSheet(*text)) {
+            Parse(SplitLines(*text, true));
             return;
         }
-        // A damaged copy gives way to the sheet the game ships with, until a
-        // good one is downloaded over it.
         localCopyDamaged = true;
-        LogWarning("The localization sheet at " + LocalCopyPath().string() +
-                   " is damaged (no language columns); the built-in sheet is used");
+        if (text) {
+            LogWarning("The localization sheet at " + path.string() +
+                       " is damaged (no language columns); the built-in sheet is used");
+        } else {
+            const auto aside = KeepAside(path);
+            // Said whatever the module's own log level: the player's file moved.
+            Log::Warning("The localization sheet at " + path.string() + " cannot be read (" + error + "); kept as " +
+                         (aside.empty() ? std::string("nothing") : aside.filename().string()) +
+                         ", and the built-in sheet is used");
+        }
     }
     if (auto text = Resources::ReadText("localization")) {
         Parse(SplitLines(*text, false));

@@ -5,9 +5,12 @@
 #include "engine/device/InstanceLock.h"
 #include "engine/device/Preferences.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace bm;
 namespace fs = std::filesystem;
@@ -92,13 +95,25 @@ TEST(Preferences, FailedWriteLeavesTheOldFile) {
     Preferences p(file);
     p.SetInt("a", 1);
     ASSERT_TRUE(p.Flush());
-    // A folder in the temporary file's place makes the write fail, even for root.
-    fs::create_directory(dir / "preferences.json.tmp");
+    // A file size limit makes the write fail, even for root.
+    struct rlimit before {};
+    ::getrlimit(RLIMIT_FSIZE, &before);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = before;
+    tiny.rlim_cur = 4;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
     p.SetInt("a", 2);
     std::string error;
-    EXPECT_FALSE(p.Flush(&error));
+    const bool flushed = p.Flush(&error);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(flushed);
     EXPECT_NE(error.find("preferences.json.tmp"), std::string::npos) << error;
     EXPECT_EQ(Preferences(file).GetInt("a"), 1);
+    // A folder in the temporary file's place is set aside, and the write goes through.
+    fs::create_directory(dir / "preferences.json.tmp");
+    EXPECT_TRUE(p.Flush(&error)) << error;
+    EXPECT_EQ(Preferences(file).GetInt("a"), 2);
 }
 
 TEST(InstanceLock, RefusesASecondHolderUntilReleased) {
@@ -215,4 +230,35 @@ TEST(DataFolder, ReadsOnlyRegularFilesAndNeverWaits) {
         EXPECT_EQ(IsDanglingLink(dir / "odd"), kind == test::OddFile::LinkToNothing);
     }
     EXPECT_FALSE(IsDanglingLink(dir / "link"));
+}
+
+// A file the game writes, with something else in its place: the open neither
+// blocks nor writes into it. The odd thing is kept aside and a new file takes
+// the place; a huge file is a file, and is written over or appended to.
+TEST(DataFolder, WritesPastAnythingInAFilesPlace) {
+    test::TempFolder dir;
+    for (test::OddFile kind : test::OddFiles) {
+        for (bool append : {false, true}) {
+            SCOPED_TRACE(std::string(test::NameOf(kind)) + (append ? ", appending" : ""));
+            for (auto& e : fs::directory_iterator(dir.path)) fs::remove_all(e.path());
+            test::PutOddFile(dir / "out", kind);
+            std::string error;
+            const int fd = OpenForWriting(dir / "out", append, &error);
+            ASSERT_GE(fd, 0) << error;
+            EXPECT_EQ(::write(fd, "new", 3), 3);
+            ::close(fd);
+            size_t kept = 0;
+            for (auto& e : fs::directory_iterator(dir.path))
+                kept += e.path().filename().string().rfind("out.damaged-", 0) == 0;
+            EXPECT_EQ(kept, kind == test::OddFile::Huge ? 0u : 1u);
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "out")));
+            if (kind != test::OddFile::Huge || !append) { EXPECT_EQ(fs::file_size(dir / "out"), 3u); }
+        }
+    }
+    // The game's own temporary file is not written through a link, even to a file.
+    WriteText(dir / "elsewhere", "keep");
+    fs::create_symlink(dir / "elsewhere", dir / "save.dat.tmp");
+    ASSERT_TRUE(WriteFileAtomically(dir / "save.dat", "blob"));
+    EXPECT_EQ(ReadWholeFile(dir / "elsewhere"), "keep");
+    EXPECT_EQ(ReadWholeFile(dir / "save.dat"), "blob");
 }

@@ -4,6 +4,8 @@
 #include "foundation/app/UserData.h"
 #include "foundation/store/RemoteVars.h"
 
+#include <limits>
+
 namespace bm::test {
 namespace {
 
@@ -39,6 +41,40 @@ TEST_F(PlayerDataTest, TableSchemeLevelsUpPastTheRequirementAndTellsTheRankMissi
     EXPECT_EQ(missions.levelReports, (std::vector<std::pair<int, int>>{{1, 0}, {2, 1}}));
     ShowBanners();
     EXPECT_EQ(banners, (std::vector<std::string>{"YOU ARE NOW A <BR>HOTSHOT", "YOU ARE NOW A <BR>VIP"}));
+}
+
+// A stored experience in the millions (or at the top of the range) levels up in
+// a few steps: the six named ranks one by one with their banners, the rest at
+// once, with one mission save.
+TEST_F(PlayerDataTest, TableSchemeTakesAHugeStoredExperienceInAFewSteps) {
+    struct Case {
+        int64_t stored;
+        int32_t level;
+        int64_t left;
+    } cases[] = {{2'000'000, 10'000, 20}, {std::numeric_limits<int64_t>::max() - 5, 2'147'483'647, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        ResetFoundationState();
+        RegisterFoundationTypes();
+        Engine::Reset();
+        SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
+        missions = {};
+        banners.clear();
+        Boot();
+        ASSERT_TRUE(UserData::UsingNewLevelUpData());
+        SecurePrefs::SetLong("user_exp", c.stored);
+        UserData::AddExperience(20);
+        EXPECT_EQ(UserData::Level(), c.level);
+        if (c.left) { EXPECT_EQ(UserData::Experience(), c.left); }
+        EXPECT_EQ(SecurePrefs::GetInt("user_level"), c.level);
+        EXPECT_LE(missions.levelReports.size(), 7u);
+        ASSERT_FALSE(missions.levelReports.empty());
+        EXPECT_EQ(missions.levelReports.back().first, c.level);
+        EXPECT_EQ(missions.saves, 1);
+        ShowBanners();
+        ShowBanners();
+        EXPECT_EQ(banners.size(), 6u) << "the six named ranks, no more";
+    }
 }
 
 TEST_F(PlayerDataTest, OldSchemeReportsTheFinalLevelAndBannersOnlyTheNamedRanks) {

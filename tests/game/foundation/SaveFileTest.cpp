@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -53,10 +54,18 @@ TEST_F(SaveFileTest, AFailedWriteLogsAndLeavesTheOldSaveWhole) {
 
     SecurePrefs::SetLong("coins", 999);
     SecurePrefs::SetString("padding", std::string(200000, 'p'));
-    // The temporary file cannot be written (a folder sits in its place), as on a full disk.
-    std::filesystem::create_directories(data / "save.dat.tmp");
-    EXPECT_FALSE(SaveFile::Save(file()));
-    std::filesystem::remove(data / "save.dat.tmp");
+    // The temporary file cannot be written whole, as on a full disk: a file
+    // size limit stops the write, even for root.
+    struct rlimit before_limit {};
+    ::getrlimit(RLIMIT_FSIZE, &before_limit);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tiny = before_limit;
+    tiny.rlim_cur = 4096;
+    ::setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = SaveFile::Save(file());
+    ::setrlimit(RLIMIT_FSIZE, &before_limit);
+    std::signal(SIGXFSZ, oldSignal);
+    EXPECT_FALSE(saved);
     EXPECT_EQ(Logged("Error while saving data: "), 1);
     EXPECT_TRUE(Content(file()) == before) << "the old save is whole";
     EXPECT_EQ(SecurePrefs::GetLong("coins"), 999) << "the store in memory is unchanged";
@@ -68,6 +77,15 @@ TEST_F(SaveFileTest, AFailedWriteLogsAndLeavesTheOldSaveWhole) {
     Reopen();
     ASSERT_TRUE(SaveFile::Load(file()));
     EXPECT_EQ(SecurePrefs::GetLong("coins"), 100);
+
+    // A folder in the temporary file's place is set aside, and the save goes through.
+    std::filesystem::create_directories(data / "save.dat.tmp" / "inside");
+    SecurePrefs::SetLong("coins", 250);
+    EXPECT_TRUE(SaveFile::Save(file()));
+    EXPECT_EQ(Logged("Error while saving data: "), 2);
+    Reopen();
+    ASSERT_TRUE(SaveFile::Load(file()));
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 250);
 }
 
 TEST_F(SaveFileTest, KillingTheProcessWhileSavingLeavesASaveThatLoads) {

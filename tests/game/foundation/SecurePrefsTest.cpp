@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 namespace bm::test {
 namespace {
@@ -173,6 +174,57 @@ TEST_F(SecurePrefsTest, BlobsThatDoNotLoadKeepWhatWasReadBeforeTheFault) {
     SecurePrefs::Init(EntryKey, "another key 16 b");
     EXPECT_THROW(SecurePrefs::Deserialize(good), StoreError) << "another serialize key";
     EXPECT_THROW(SecurePrefs::Init("short", SerializeKey), StoreError);
+}
+
+TEST_F(SecurePrefsTest, AnEntryThatDoesNotDecodeFailsOnlyItsOwnReads) {
+    InitStore();
+    std::string a = SecurePrefs::Encrypt("a"), b = SecurePrefs::Encrypt("b"), two = SecurePrefs::Encrypt("2");
+    std::string file = ::testing::TempDir() + "/blob-plain";
+    std::ofstream(file, std::ios::binary) << a + "\n!!notbase64!!\n" + b + "\n" + two + "\n";
+    std::string blob = Sh("openssl enc -aes-128-ecb -nosalt -K " + Hex(SerializeKey) + " -in " + file);
+
+    ASSERT_NO_THROW(SecurePrefs::Deserialize(Bytes(blob.begin(), blob.end())));
+    EXPECT_EQ(SecurePrefs::ReadInt("b"), 2);
+    EXPECT_TRUE(SecurePrefs::HasKey("a"));
+    EXPECT_THROW((void)SecurePrefs::GetInt("a"), StoreError) << "the typed getter still fails to its caller";
+    EXPECT_EQ(SecurePrefs::ReadInt("a"), 0);
+    EXPECT_EQ(SecurePrefs::ReadString("a"), "");
+    EXPECT_EQ(Logged("The save entry a holds \"!!notbase64!!\", which does not decode"), 1) << "once per key and run";
+    EXPECT_EQ(SecurePrefs::UndecodableEntries(), 1u);
+
+    // The entry is carried on as it was until its key is written again.
+    Bytes again = *SecurePrefs::Serialize();
+    ASSERT_NO_THROW(SecurePrefs::Deserialize(again));
+    EXPECT_EQ(SecurePrefs::AddLong("a", 20), 20);
+    EXPECT_EQ(SecurePrefs::GetLong("a"), 20);
+    EXPECT_EQ(SecurePrefs::UndecodableEntries(), 0u);
+}
+
+TEST_F(SecurePrefsTest, GameReadsOfWrongTypesAndRangesAnswerTheDefaultAndNameTheEntryOnce) {
+    InitStore();
+    struct Case {
+        const char* key;
+        const char* text;
+        std::function<bool()> readsDefault;
+    } cases[] = {
+        {"user_exp", "12.5", [] { return SecurePrefs::ReadLong("user_exp") == 0; }},
+        {"user_level", "3000000000", [] { return SecurePrefs::ReadInt("user_level") == 0; }},
+        {"coins", "abc", [] { return SecurePrefs::ReadLong("coins") == 0; }},
+        {"volume", "loud", [] { return SecurePrefs::ReadFloat("volume") == 0.0f; }},
+        {"mute", "maybe", [] { return !SecurePrefs::ReadBool("mute"); }},
+        {"records", "{\"open\":", [] { return !SecurePrefs::ReadJson("records"); }},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        SecurePrefs::SetString(c.key, c.text);
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_TRUE(c.readsDefault());
+        EXPECT_EQ(Logged(fmt::format("The save entry {} holds \"{}\", which is not", c.key, c.text)), 1);
+        EXPECT_EQ(SecurePrefs::ReadString(c.key), c.text) << "the text itself still reads";
+    }
+    EXPECT_EQ(SecurePrefs::AddLong("coins", 20), 20) << "a payout lands on 0 and replaces the entry";
+    EXPECT_EQ(SecurePrefs::AddInt("user_level", 1), 1);
+    EXPECT_EQ(SecurePrefs::GetLong("coins"), 20);
 }
 
 } // namespace
