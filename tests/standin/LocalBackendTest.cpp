@@ -404,6 +404,58 @@ TEST_F(LocalBackendTest, SlowClientsAreCutOffAndKeptAliveAnswersComeAtOnce) {
     EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(400));
 }
 
+TEST_F(LocalBackendTest, CallsAreAnsweredAtOnceWhileTwoHundredClientsDrip) {
+    using Clock = std::chrono::steady_clock;
+    // Each slow client sends a request line, then a byte every half second,
+    // and connects again when it is cut off.
+    std::atomic<bool> dripping = true;
+    std::atomic<int> connected = 0;
+    std::thread drip([&] {
+        std::vector<int> slow(200, -1);
+        while (dripping) {
+            for (int& fd : slow) {
+                if (fd >= 0 && send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0 && (fd = ConnectTo("127.0.0.1", backend->Port())) >= 0) {
+                    send(fd, "POST /Client/GetUserData HTTP/1.1\r\n", 36, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    connected++;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        for (int fd : slow)
+            if (fd >= 0) close(fd);
+    });
+    while (connected < 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    // A stalled back end fails the test rather than hanging it: the slow
+    // clients stop when the wait is over, which frees the calls either way.
+    std::promise<std::vector<double>> done;
+    auto answered = done.get_future();
+    std::thread ask([&] {
+        std::vector<double> seconds;
+        for (int i = 0; i < 12; i++) {
+            const auto start = Clock::now();
+            const bool ok = i % 2 ? !Login("slow-neighbours").empty()
+                                  : Request(backend->Port(), "GET", "/localization").status == 200;
+            seconds.push_back(ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1);
+        }
+        done.set_value(seconds);
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    dripping = false;
+    drip.join();
+    ask.join();
+    ASSERT_TRUE(inTime) << "twelve calls took over 20 s while 200 clients drip";
+    for (double s : answered.get()) {
+        EXPECT_GE(s, 0) << "a call failed";
+        EXPECT_LT(s, 1.0) << "a call waited " << s << " s";
+    }
+}
+
 TEST_F(LocalBackendTest, NeverAnswersOnANonLoopbackAddress) {
     std::vector<std::string> others;
     ifaddrs* list = nullptr;
