@@ -524,7 +524,7 @@ struct LocalBackend::Impl {
                 db.InTransaction([&] {
                     auto q = db.Query("SELECT p.display_name, p.id, p.credits FROM identities i JOIN players p "
                                       "ON p.id = i.player_id WHERE i.kind = 'custom' AND i.key = ?1");
-                    q.Bind(*id);
+                    q.Bind(StoredIdentityKey("custom", *id));
                     if (q.Step()) {
                         name = q.IsNull(0) ? q.Text(1) : q.Text(0);
                         credits = std::to_string(q.Int(2));

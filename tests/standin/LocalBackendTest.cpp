@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,11 @@ namespace {
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
+}
+
+std::string ReadBinary(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Read(const fs::path& file) {
@@ -138,6 +144,47 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     // Sessions of another player are their own.
     std::string other = Login("device-2");
     EXPECT_EQ(Post("GetUserData", "{}", other).Json()["data"]["Data"].Size(), 0u);
+}
+
+// Every byte of the database's files, to look for a text in them.
+std::string DatabaseBytes(const fs::path& dir) {
+    std::string all;
+    for (const char* name : {"backend.sqlite", "backend.sqlite-wal"})
+        if (fs::exists(dir / name)) all += ReadBinary(dir / name);
+    return all;
+}
+
+TEST_F(LocalBackendTest, CustomIdsAreKeptHashedAndClearOnesOfAnOlderDatabaseStillLogIn) {
+    Node first;
+    Login("moor-hen-7781", &first);
+    const std::string player = first["PlayFabId"].AsString();
+    EXPECT_EQ(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+
+    // The database as the first versions left it: the id in clear, version 0.
+    backend.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((root / "data/backend.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE identities SET key = 'moor-hen-7781' WHERE kind = 'custom';"
+                               "PRAGMA user_version = 0;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_NE(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+
+    Start();
+    Node again;
+    EXPECT_FALSE(Login("moor-hen-7781", &again).empty());
+    EXPECT_FALSE(again["NewlyCreated"].AsBool());
+    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+    // Opened again, the hashed ids are not hashed a second time.
+    Start();
+    Node third;
+    Login("moor-hen-7781", &third);
+    EXPECT_EQ(third["PlayFabId"].AsString(), player);
 }
 
 TEST_F(LocalBackendTest, AnswersSpellTheApisNamesAndCarryWhatItMarksRequired) {
