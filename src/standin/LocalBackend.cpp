@@ -28,6 +28,7 @@
 #include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <thread>
 
@@ -475,13 +476,28 @@ struct LocalBackend::Impl {
         // Bodies a little above the limit still get the API's error form;
         // far larger ones are cut off by the server itself.
         server.set_payload_max_length(options.maxBodyBytes * 4);
-        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string call = req.matches[1].str();
-            Client(req, res, call, FindCall(call));
-        });
-        server.Post(R"(/Social/SignIn)", [this](const httplib::Request& req, httplib::Response& res) {
-            Client(req, res, "SocialSignIn", &SocialSignInCall());
-        });
+        // Calls read their bodies themselves: the server's own reading refuses
+        // a form-typed body over 8 KB with a bare 413, far below our limit.
+        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))",
+                    [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                        std::string call = req.matches[1].str();
+                        Client(req, ReadBody(req, read), res, call, FindCall(call));
+                    });
+        server.Post(R"(/Social/SignIn)",
+                    [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                        Client(req, ReadBody(req, read), res, "SocialSignIn", &SocialSignInCall());
+                    });
+        // An error the server made up itself (a request it could not read)
+        // gets the API's envelope too, rather than an empty body.
+        server.set_error_handler(
+            httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                BackendFault f = res.status == 413 ? BackendFault::RequestTooLarge("The request is too large")
+                                                   : BackendFault::InvalidParams("The request could not be read");
+                f.httpStatus = res.status;
+                res.set_content(ErrorAnswer(f).ToJson(), "application/json");
+                return httplib::Server::HandlerResponse::Handled;
+            }));
         server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Reply(req.path, "", res, 404, ErrorAnswer(BackendFault::APINotFound("No such call")).ToJson(), false);
         });
@@ -568,7 +584,39 @@ struct LocalBackend::Impl {
         return out;
     }
 
-    void Client(const httplib::Request& req, httplib::Response& res, const std::string& call, const CallEntry* entry) {
+    // A call's body as it came, or why it could not be read whole.
+    struct Body {
+        std::string text;
+        std::optional<BackendFault> refused;
+    };
+
+    Body ReadBody(const httplib::Request& req, const httplib::ContentReader& read) const {
+        Body body;
+        // The calls take JSON only; a form in parts is not read at all.
+        if (req.is_multipart_form_data()) {
+            body.refused = BackendFault::InvalidParams("The request body must be a JSON object");
+            return body;
+        }
+        const size_t cap = options.maxBodyBytes;
+        bool whole = read([&](const char* data, size_t size) {
+            body.text.append(data, size);
+            return body.text.size() <= cap;
+        });
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits =
+            !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool announcedTooMuch = digits && (length.size() > 12 || std::stoull(length) > cap);
+        if (body.text.size() > cap || announcedTooMuch)
+            body.refused =
+                BackendFault::RequestTooLarge("The request body is larger than " + std::to_string(cap) + " bytes");
+        else if (!whole)
+            body.refused = BackendFault::InvalidParams("The request body did not arrive whole");
+        return body;
+    }
+
+    void Client(const httplib::Request& req, const Body& request, httplib::Response& res, const std::string& call,
+                const CallEntry* entry) {
+        const std::string& text = request.text;
         std::string function;
         Node body;
         bool parsed = false;
@@ -580,12 +628,10 @@ struct LocalBackend::Impl {
         Node answer;
         int status = 200;
         try {
-            if (req.body.size() > options.maxBodyBytes)
-                throw BackendFault::RequestTooLarge("The request body is larger than " +
-                                                    std::to_string(options.maxBodyBytes) + " bytes");
+            if (request.refused) throw *request.refused;
             if (!entry) throw BackendFault::APINotFound("No call named " + call);
             try {
-                body = Node::ParseJson(req.body, "request");
+                body = Node::ParseJson(text, "request");
                 parsed = true;
             } catch (const std::exception& e) {
                 // The depth limit is the one refusal worth naming to the caller.
@@ -600,7 +646,9 @@ struct LocalBackend::Impl {
             if (Named(now.failing, call, function))
                 throw BackendFault::ServiceUnavailable("The service is unavailable");
 
-            std::string ticket = req.get_header_value("X-Authorization");
+            // The header's whole text: the library's getter would end it at a NUL byte.
+            auto header = req.headers.find("X-Authorization");
+            std::string ticket = header == req.headers.end() ? std::string() : header->second;
             Node data;
             db.InTransaction([&] {
                 CallContext context{db, content, {}, UnixNow()};
@@ -626,7 +674,7 @@ struct LocalBackend::Impl {
             status = f.httpStatus;
             answer = ErrorAnswer(f);
         }
-        std::string logged = parsed ? Masked(body).ToJson() : req.body.empty() ? "" : "<not JSON>";
+        std::string logged = parsed ? Masked(body).ToJson() : text.empty() ? "" : "<not JSON>";
         if (!Wait(now.delaySeconds)) return;
         if (Named(now.garbled, call, function)) {
             Reply(req.path, logged, res, 200, "<html><body>Bad gateway</body></html>", parsed, "text/html");

@@ -335,6 +335,33 @@ TEST_F(LocalBackendTest, MalformedOrOversizedRequestsAreErrors) {
     EXPECT_GE(Post("UpdateUserData", std::string(64 * 1024, ' '), ticket).status, 400);
 }
 
+TEST_F(LocalBackendTest, BodiesOfAnyTypeAndTicketsAreReadWhole) {
+    std::string ticket = Login("device-1");
+    auto post = [&](const std::string& call, const std::string& type, const std::string& body,
+                    const std::string& session) {
+        return Exchange(backend->Port(),
+                        "POST /Client/" + call + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                            (type.empty() ? "" : "Content-Type: " + type + "\r\n") +
+                            "Content-Length: " + std::to_string(body.size()) + "\r\n" +
+                            (session.empty() ? "" : "X-Authorization: " + session + "\r\n") + "\r\n" + body);
+    };
+    // A body well under the limit is read as JSON whatever type it names.
+    const std::string data = R"({"Data":{"note":")" + std::string(9000, 'n') + R"("}})";
+    for (const char* type : {"application/x-www-form-urlencoded", "text/plain", ""}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(post("UpdateUserData", type, data, ticket).status, 200);
+        ExpectError(post("UpdateUserData", type, "note=" + std::string(9000, 'n'), ticket), 400, "InvalidParams");
+    }
+    ExpectError(post("UpdateUserData", "multipart/form-data; boundary=x", "--x--\r\n", ticket), 400, "InvalidParams");
+    ExpectError(post("UpdateUserData", "application/x-www-form-urlencoded", std::string(300 * 1024, 'n'), ticket), 413,
+                "RequestTooLarge");
+
+    // The ticket is its whole text: one with a NUL byte and more after it is another.
+    ExpectError(post("GetUserData", "application/json", "{}", ticket + std::string(1, '\0') + "junk"), 401,
+                "InvalidSessionTicket");
+    EXPECT_EQ(post("GetUserData", "application/json", "{}", ticket).status, 200);
+}
+
 TEST_F(LocalBackendTest, DamagedRequestsGetErrorsAndLeaveTheAccountWhole) {
     std::string ticket = Login("device-1");
     ASSERT_EQ(Post("UpdateUserData", R"({"Data":{"coins":"120"}})", ticket).status, 200);
