@@ -661,6 +661,7 @@ struct LocalBackend::Impl {
                 data = entry->handler(context, body);
             });
             if (now.loginWithoutPayload) data.Remove("InfoResultPayload");
+            if (now.loginWithoutCreated) data.Remove("NewlyCreated");
             answer = Node::MakeMap();
             answer.Set("code", 200);
             answer.Set("status", "OK");

@@ -22,6 +22,8 @@ struct BackendFaults {
     std::set<std::string> garbled;
     /// Logins succeed but their answer carries no player payload.
     bool loginWithoutPayload = false;
+    /// Logins succeed but their answer does not say whether the account is new.
+    bool loginWithoutCreated = false;
 };
 
 struct LocalBackendOptions {
