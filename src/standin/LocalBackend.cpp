@@ -651,7 +651,7 @@ struct LocalBackend::Impl {
             std::string ticket = header == req.headers.end() ? std::string() : header->second;
             Node data;
             db.InTransaction([&] {
-                CallContext context{db, content, {}, UnixNow()};
+                CallContext context{db, content, {}, options.clock ? options.clock() : UnixNow()};
                 if (entry->needsSession) {
                     if (ticket.empty()) throw BackendFault::NotAuthenticated("This call needs a session ticket");
                     context.playerId = PlayerOfTicket(db, ticket, context.now);
@@ -757,12 +757,14 @@ std::mutex runningLock;
 std::unique_ptr<LocalBackend> running;
 } // namespace
 
-std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay) {
+std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay,
+                              std::function<int64_t()> clock) {
     std::lock_guard guard(runningLock);
     if (!running) {
         LocalBackendOptions options;
         options.dataDir = dataDir;
         options.titleDataOverlay = titleDataOverlay;
+        options.clock = std::move(clock);
         auto backend = std::make_unique<LocalBackend>(std::move(options));
         backend->Start();
         running = std::move(backend);
