@@ -492,8 +492,9 @@ struct LocalBackend::Impl {
         server.set_error_handler(
             httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
                 if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-                BackendFault f = res.status == 413 ? BackendFault::RequestTooLarge("The request is too large")
-                                                   : BackendFault::InvalidParams("The request could not be read");
+                BackendFault f = res.status == 413   ? BackendFault::RequestTooLarge("The request is too large")
+                                 : res.status == 404 ? BackendFault::APINotFound("No such call")
+                                                     : BackendFault::InvalidParams("The request could not be read");
                 f.httpStatus = res.status;
                 res.set_content(ErrorAnswer(f).ToJson(), "application/json");
                 return httplib::Server::HandlerResponse::Handled;
