@@ -12,6 +12,7 @@
 #include "services/ads/StandInAds.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +22,9 @@
 namespace bm {
 namespace {
 int64_t startTicks = 0;
+// The game's wall clock in Unix seconds, as of the last frame: the in-process
+// back end reads it on its own threads.
+std::atomic<int64_t> backendNow{0};
 
 double GameClock() { return Time::UnscaledTimeSinceStart(); }
 
@@ -54,6 +58,9 @@ std::optional<std::string> DriverSession::Start(const char* argv0) {
         0);
     GameOptions& game = options.game;
     game.headless = true;
+    // The back end stamps its cooldowns by the game's clock, not the machine's.
+    backendNow = WallClock::UnixSeconds();
+    game.backendClock = [] { return backendNow.load(); };
     UrlOpener::SetRecording(true); // a script never opens a browser
     // Every ad ends by itself, as --ads says.
     StandInAdMode mode = game.ads == "early"    ? StandInAdMode::Early
@@ -92,6 +99,7 @@ void DriverSession::Frame() {
     auto begin = std::chrono::steady_clock::now();
     lastFrame = begin;
     Engine::Frame(Step);
+    backendNow = WallClock::UnixSeconds();
     auto end = std::chrono::steady_clock::now();
     probe.AfterFrame();
     if (onFrame) onFrame(std::chrono::duration<double, std::milli>(end - begin).count());

@@ -149,7 +149,7 @@ void GameHost::ConnectBackend() {
     std::string local;
     if (!off && (address.empty() || sheet.empty() || pages.empty() || social.empty())) {
         try {
-            local = StartLocalBackend(dataDir);
+            local = StartLocalBackend(dataDir, {}, options.backendClock);
             ownsBackend = true;
         } catch (const std::exception& e) {
             Log::Error(std::string("The local back end could not start: ") + e.what());

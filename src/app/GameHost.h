@@ -4,6 +4,7 @@
 // exist, and the first scene.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,9 @@ struct GameOptions {
     std::optional<uint64_t> seed; // fixed randomness
     std::string ads = "reward";   // how stand-in ads end: reward, early, nofill, fail
     bool headless = false;        // run without a window (driver, bench)
+    // The in-process back end's clock in Unix seconds, called on its threads;
+    // empty: the machine's.
+    std::function<int64_t()> backendClock;
 };
 
 /// Parses "WxH"; nothing when malformed or out of range.

@@ -72,7 +72,9 @@ void ClassicFlowController::Update() {
     hint.Update(gameStarted);
     if (!gameStarted) return;
     if (!gameEnded && TickClock(dt) && !gameStopped) {
-        EndGame(false);
+        // A human still standing at time-up has nothing to be revived from.
+        Player* human = player.Get();
+        EndGame(human && human->GetObject().ActiveSelf());
         return;
     }
     endWarning.Update(gameTimer, dt);

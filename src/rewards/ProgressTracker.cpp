@@ -516,8 +516,14 @@ std::tuple<int32_t, int32_t, int32_t> ProgressTracker::GetAchievementProgress(co
     auto config = GetAchievementConfig(id);
     auto record = FindAchievementData(id);
     if (!config || !record) return {-1, -1, -1};
-    auto [current, target] = record->GetProgress(*config);
-    return {current, target, record->currentStep};
+    // The current step's own count, even while an earlier step's reward waits
+    // (the record's progress query answers for that one).
+    if (record->InRange(*config)) {
+        size_t step = static_cast<size_t>(record->currentStep);
+        return {record->steps[step].progress, config->Steps()[step].targetAmount, record->currentStep};
+    }
+    int32_t last = config->Steps().empty() ? 0 : config->Steps().back().targetAmount;
+    return {last, last, record->currentStep};
 }
 
 bool ProgressTracker::IsAnyRewardAvailable(bool& quest) {

@@ -80,7 +80,7 @@ std::string NewPlayer(CallContext& c) {
 
 std::string PlayerOfIdentity(CallContext& c, std::string_view kind, std::string_view key) {
     auto q = c.db.Query("SELECT player_id FROM identities WHERE kind = ?1 AND key = ?2");
-    q.Bind(kind, key);
+    q.Bind(kind, StoredIdentityKey(kind, key));
     return q.Step() ? q.Text(0) : std::string();
 }
 
@@ -90,10 +90,13 @@ void LinkIdentity(CallContext& c, std::string_view kind, const std::string& key,
     if (!owner.empty() && !force)
         throw BackendFault::LinkedIdentifierAlreadyClaimed("This identifier is already linked to another account");
     // One identifier of each kind per account: the new one replaces the old.
+    const std::string stored = StoredIdentityKey(kind, key);
     c.db.Query("DELETE FROM identities WHERE (kind = ?1 AND key = ?2) OR (kind = ?1 AND player_id = ?3)")
-        .Bind(kind, key, c.playerId)
+        .Bind(kind, stored, c.playerId)
         .Run();
-    c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)").Bind(kind, key, c.playerId).Run();
+    c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)")
+        .Bind(kind, stored, c.playerId)
+        .Run();
 }
 
 struct PlayerRow {
@@ -206,7 +209,9 @@ Node LoginWithIdentity(CallContext& c, const Node& r, std::string_view kind, con
     if (player.empty()) {
         if (!create) throw BackendFault::AccountNotFound("User not found");
         player = NewPlayer(c);
-        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)").Bind(kind, key, player).Run();
+        c.db.Query("INSERT INTO identities (kind, key, player_id) VALUES (?1, ?2, ?3)")
+            .Bind(kind, StoredIdentityKey(kind, key), player)
+            .Run();
         created = true;
     }
     return SessionFor(c, player, created, wanted);

@@ -1,7 +1,11 @@
 #include "standin/BackendDb.h"
 
+#include "standin/BackendSecrets.h"
+
 #include <sqlite3.h>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace bm {
 
@@ -65,6 +69,10 @@ CREATE TABLE IF NOT EXISTS function_state (
     PRIMARY KEY (player_id, key)
 );
 )sql";
+
+// The schema's version in the file's header. 0: identities in clear, as the
+// first databases kept them; 1: identities hashed.
+constexpr int HashedIdentities = 1;
 
 [[noreturn]] void Fail(sqlite3* db, const char* what) {
     throw std::runtime_error(std::string(what) + ": " + (db ? sqlite3_errmsg(db) : "no database"));
@@ -133,6 +141,35 @@ BackendDb::BackendDb(const std::string& path) {
     sqlite3_busy_timeout(db, 2000);
     Exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
     Exec(Schema);
+    HashClearIdentities();
+}
+
+std::string StoredIdentityKey(std::string_view kind, std::string_view key) {
+    return kind == "social" ? std::string(key) : Sha256Hex(key);
+}
+
+void BackendDb::HashClearIdentities() {
+    int version = 0;
+    {
+        SqlStatement q(db, "PRAGMA user_version");
+        if (q.Step()) version = static_cast<int>(q.Int(0));
+    }
+    if (version >= HashedIdentities) return;
+    // The clear texts must not stay behind in freed space or in the journal.
+    Exec("PRAGMA secure_delete = ON");
+    InTransaction([&] {
+        std::vector<std::pair<std::string, std::string>> clear;
+        {
+            SqlStatement q(db, "SELECT kind, key FROM identities WHERE kind != 'social'");
+            while (q.Step()) clear.emplace_back(q.Text(0), q.Text(1));
+        }
+        for (const auto& [kind, key] : clear)
+            SqlStatement(db, "UPDATE identities SET key = ?1 WHERE kind = ?2 AND key = ?3")
+                .Bind(StoredIdentityKey(kind, key), kind, key)
+                .Run();
+        Exec(("PRAGMA user_version = " + std::to_string(HashedIdentities)).c_str());
+    });
+    Exec("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 BackendDb::~BackendDb() { sqlite3_close(db); }

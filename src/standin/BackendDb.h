@@ -50,9 +50,15 @@ private:
     sqlite3_stmt* stmt = nullptr;
 };
 
+/// The key an identity is stored under. A custom id or a device id logs into
+/// the account, so only its hash is kept, as with session tickets; a social
+/// account's id names a row of its own table and is kept as it is.
+std::string StoredIdentityKey(std::string_view kind, std::string_view key);
+
 class BackendDb {
 public:
-    /// Opens (or creates) the file and brings the schema up to date.
+    /// Opens (or creates) the file and brings the schema up to date, hashing
+    /// the identities of a database that holds them in clear.
     explicit BackendDb(const std::string& path);
     ~BackendDb();
     BackendDb(const BackendDb&) = delete;
@@ -68,6 +74,7 @@ public:
 
 private:
     void Exec(const char* sql);
+    void HashClearIdentities();
     /// Runs `begin`, fn, then `end`; when fn throws, `undo` instead of `end`, and the exception passes on.
     void Bracket(const char* begin, const std::function<void()>& fn, const char* undo, const char* end);
     sqlite3* db = nullptr;

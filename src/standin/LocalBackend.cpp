@@ -15,16 +15,22 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <fstream>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <thread>
 
 namespace bm {
@@ -116,29 +122,32 @@ bool Ready(int socket, short events, int milliseconds) {
 }
 
 // One request's side of a connection: every read shares one deadline, so a
-// request must arrive whole in time however slowly its bytes come. Reads go
-// through a small buffer, since the header parser asks for a byte at a time.
+// request must arrive whole in time however slowly its bytes come. Reads are
+// served first from what the connection's watcher received already, then
+// through a small buffer, since the header parser asks for a byte at a time;
+// what the request did not use is handed back with the connection.
 class DeadlineStream final : public httplib::Stream {
 public:
-    DeadlineStream(int socket, Clock::time_point readDeadline, int writeMilliseconds)
-        : sock(socket), deadline(readDeadline), writeWait(writeMilliseconds) {}
+    DeadlineStream(int socket, std::string received, Clock::time_point readDeadline, int writeMilliseconds)
+        : sock(socket), held(std::move(received)), deadline(readDeadline), writeWait(writeMilliseconds) {}
 
-    bool is_readable() const override { return begin < end || Ready(sock, POLLIN, MillisecondsLeft(deadline)); }
+    bool is_readable() const override { return at < held.size() || Ready(sock, POLLIN, MillisecondsLeft(deadline)); }
     bool is_writable() const override { return Ready(sock, POLLOUT, writeWait); }
 
     ssize_t read(char* out, size_t size) override {
-        if (begin == end) {
+        if (at == held.size()) {
             if (!is_readable()) return -1;
+            char chunk[4096];
             ssize_t n;
-            do n = ::recv(sock, buffer, sizeof buffer, 0);
+            do n = ::recv(sock, chunk, sizeof chunk, 0);
             while (n < 0 && errno == EINTR);
             if (n <= 0) return n;
-            begin = 0;
-            end = static_cast<size_t>(n);
+            held.assign(chunk, static_cast<size_t>(n));
+            at = 0;
         }
-        const size_t n = std::min(size, end - begin);
-        std::memcpy(out, buffer + begin, n);
-        begin += n;
+        const size_t n = std::min(size, held.size() - at);
+        std::memcpy(out, held.data() + at, n);
+        at += n;
         return static_cast<ssize_t>(n);
     }
 
@@ -154,6 +163,9 @@ public:
     void get_local_ip_and_port(std::string& ip, int& port) const override { Describe(::getsockname, ip, port); }
     ::socket_t socket() const override { return sock; }
 
+    /// Bytes received but not read: the start of the connection's next request.
+    std::string Unread() const { return held.substr(at); }
+
 private:
     void Describe(int (*query)(int, sockaddr*, socklen_t*), std::string& ip, int& port) const {
         sockaddr_in address{};
@@ -167,18 +179,60 @@ private:
     }
 
     int sock;
+    std::string held;
+    size_t at = 0;
     Clock::time_point deadline;
     int writeWait;
-    char buffer[4096];
-    size_t begin = 0, end = 0;
 };
 
-// The HTTP server of the back end. The library's own connection loop gives
-// each read a time-out of its own, so a client that drips a byte now and then
-// holds a worker for good, and a few of them stop the back end; it also lets
-// the kernel hold back small answers (Nagle), which a kept-alive connection
-// pays for with every answer. This loop is the same but for those two: a
-// request must arrive whole within requestLimit, and answers go out at once.
+bool SameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+std::string_view Trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+    return text;
+}
+
+// Whether the bytes hold a whole request: its headers, and the body its
+// Content-Length announces. A chunked body, or one over the size limit (which
+// is refused unread), is left to the worker to read against the deadline.
+bool WholeRequest(const std::string& bytes, size_t bodyLimit) {
+    size_t crlf = bytes.find("\r\n\r\n"), lf = bytes.find("\n\n");
+    size_t headersEnd = std::min(crlf, lf);
+    if (headersEnd == std::string::npos) return false;
+    size_t bodyStart = headersEnd + (headersEnd == crlf ? 4 : 2);
+    std::string_view headers(bytes.data(), headersEnd);
+    size_t length = 0;
+    for (size_t line = headers.find('\n'); line != std::string_view::npos;) {
+        size_t next = headers.find('\n', line + 1);
+        std::string_view field = headers.substr(line + 1, next == std::string_view::npos ? next : next - line - 1);
+        line = next;
+        size_t colon = field.find(':');
+        if (colon == std::string_view::npos) continue;
+        std::string_view name = Trimmed(field.substr(0, colon)), value = Trimmed(field.substr(colon + 1));
+        if (SameLetters(name, "transfer-encoding")) return true;
+        if (!SameLetters(name, "content-length")) continue;
+        if (value.empty() || value.size() > 12 ||
+            !std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return true; // the parser refuses it
+        length = std::stoul(std::string(value));
+    }
+    return length > bodyLimit || bytes.size() - bodyStart >= length;
+}
+
+// The HTTP server of the back end. The library's own connection loop hands
+// each connection to a worker that then waits for its request, so clients
+// that connect and drip a byte now and then hold every worker and shut out
+// everyone else; it also lets the kernel hold back small answers (Nagle),
+// which a kept-alive connection pays for with every answer. Here one thread
+// watches every connection that has no whole request yet, idle kept-alive
+// ones included, and a worker is taken only for a request that has arrived
+// whole (or whose body it must read as it comes): a request must arrive
+// within requestLimit of its first byte, and answers go out at once.
 class GuardedServer final : public httplib::Server {
 public:
     /// From the first byte of a request to its last.
@@ -188,39 +242,199 @@ public:
     int writeMilliseconds = 5000;
     static constexpr size_t Workers = 16;
     static constexpr size_t RequestsPerConnection = 100;
+    /// Connections open at once; further ones are closed as they come.
+    static constexpr size_t MaxConnections = 512;
+    /// Headers longer than this are not waited for: the parser refuses them.
+    static constexpr size_t MaxHeaderBytes = 16 * 1024;
 
     GuardedServer() {
-        new_task_queue = [] { return new httplib::ThreadPool(Workers); };
+        // The library's pool only hands accepted connections to the watcher.
+        new_task_queue = [] { return new httplib::ThreadPool(2); };
+    }
+    ~GuardedServer() override { Halt(); }
+    GuardedServer(const GuardedServer&) = delete;
+    GuardedServer& operator=(const GuardedServer&) = delete;
+
+    /// Starts the watcher and the workers; after the bind, before the accept loop.
+    void Begin() {
+        std::lock_guard guard(lock);
+        if (watcher.joinable() || halting) return;
+        wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+        if (wakeFd < 0) throw std::runtime_error(std::string("cannot watch connections: ") + std::strerror(errno));
+        // The library listens with a backlog of five: a burst of connections
+        // beyond it waits a second or more for the kernel to try again.
+        if (svr_sock_ != INVALID_SOCKET) ::listen(svr_sock_, 256);
+        watcher = std::thread([this] { Watch(); });
+        for (size_t i = 0; i < Workers; i++) workers.emplace_back([this] { Work(); });
+    }
+
+    /// After the accept loop has ended: lets the answers in progress finish,
+    /// then closes every connection.
+    void Halt() {
+        {
+            std::lock_guard guard(lock);
+            if (halting) return;
+            halting = true;
+        }
+        Wake();
+        ready.notify_all();
+        if (watcher.joinable()) watcher.join();
+        for (auto& w : workers)
+            if (w.joinable()) w.join();
+        std::lock_guard guard(lock);
+        for (Connection& c : incoming) Close(c.sock);
+        for (Connection& c : whole) Close(c.sock);
+        incoming.clear();
+        whole.clear();
+        if (wakeFd >= 0) ::close(wakeFd);
+        wakeFd = -1;
     }
 
 private:
-    // Waits for the next request on a kept-alive connection, looking up now
-    // and then so that a stop need not wait out the idle limit.
-    bool NextRequestComes(int sock) const {
-        const auto until = Clock::now() + idleLimit;
-        while (svr_sock_ != INVALID_SOCKET) {
-            const int left = MillisecondsLeft(until);
-            if (Ready(sock, POLLIN, std::min(left, 50))) return true;
-            if (left == 0) return false;
+    struct Connection {
+        int sock = -1;
+        std::string bytes; // received, not yet read by a request
+        Clock::time_point deadline;
+        bool begun = false; // a request's first byte has come
+        size_t served = 0;
+    };
+
+    void Wake() {
+        if (wakeFd < 0) return;
+        const uint64_t one = 1;
+        [[maybe_unused]] ssize_t n = ::write(wakeFd, &one, sizeof one);
+    }
+
+    void Close(int sock) {
+        ::shutdown(sock, SHUT_RDWR);
+        ::close(sock);
+        open--;
+    }
+
+    void Give(Connection c) {
+        {
+            std::lock_guard guard(lock);
+            if (!halting) {
+                incoming.push_back(std::move(c));
+                c.sock = -1;
+            }
         }
-        return false;
+        if (c.sock >= 0) Close(c.sock);
+        Wake();
     }
 
     bool process_and_close_socket(::socket_t sock) override {
+        open++;
+        if (open > MaxConnections) {
+            Close(sock);
+            return false;
+        }
         const int on = 1;
         ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
-        bool ok = false;
-        for (size_t left = RequestsPerConnection; left > 0 && svr_sock_ != INVALID_SOCKET; left--) {
-            if (!NextRequestComes(sock)) break;
-            DeadlineStream stream(sock, Clock::now() + requestLimit, writeMilliseconds);
-            bool closed = false;
-            ok = process_request(stream, left == 1, closed, nullptr);
-            if (!ok || closed) break;
-        }
-        ::shutdown(sock, SHUT_RDWR);
-        ::close(sock);
-        return ok;
+        Connection c;
+        c.sock = sock;
+        c.deadline = Clock::now() + idleLimit;
+        Give(std::move(c));
+        return true;
     }
+
+    void Watch() {
+        std::vector<Connection> waiting;
+        std::vector<pollfd> fds;
+        const size_t bodyLimit = payload_max_length_;
+        for (;;) {
+            {
+                std::lock_guard guard(lock);
+                if (halting) break;
+                for (Connection& c : incoming) waiting.push_back(std::move(c));
+                incoming.clear();
+            }
+            const auto now = Clock::now();
+            // Whole requests go to a worker; those out of time are closed.
+            for (size_t i = waiting.size(); i-- > 0;) {
+                Connection& c = waiting[i];
+                if (WholeRequest(c.bytes, bodyLimit) || c.bytes.size() > MaxHeaderBytes) {
+                    {
+                        std::lock_guard guard(lock);
+                        whole.push_back(std::move(c));
+                    }
+                    ready.notify_one();
+                } else if (now >= c.deadline) {
+                    Close(c.sock);
+                } else {
+                    continue;
+                }
+                waiting[i] = std::move(waiting.back());
+                waiting.pop_back();
+            }
+            fds.assign(1, pollfd{wakeFd, POLLIN, 0});
+            int wait = 1000;
+            for (const Connection& c : waiting) {
+                fds.push_back(pollfd{c.sock, POLLIN, 0});
+                wait = std::min(wait, MillisecondsLeft(c.deadline) + 1);
+            }
+            if (::poll(fds.data(), fds.size(), wait) < 0 && errno != EINTR) break;
+            if (fds[0].revents) {
+                uint64_t count;
+                [[maybe_unused]] ssize_t n = ::read(wakeFd, &count, sizeof count);
+            }
+            // The list grows only above, so it still matches fds[1...].
+            for (size_t i = waiting.size(); i-- > 0;) {
+                if (!fds[i + 1].revents) continue;
+                Connection& c = waiting[i];
+                char chunk[4096];
+                ssize_t n = ::recv(c.sock, chunk, sizeof chunk, MSG_DONTWAIT);
+                if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+                if (n <= 0) {
+                    Close(c.sock);
+                    waiting[i] = std::move(waiting.back());
+                    waiting.pop_back();
+                    continue;
+                }
+                c.bytes.append(chunk, static_cast<size_t>(n));
+                if (!c.begun) {
+                    c.begun = true;
+                    c.deadline = Clock::now() + requestLimit;
+                }
+            }
+        }
+        for (Connection& c : waiting) Close(c.sock);
+    }
+
+    void Work() {
+        for (;;) {
+            Connection c;
+            {
+                std::unique_lock guard(lock);
+                ready.wait(guard, [this] { return halting || !whole.empty(); });
+                if (halting) return;
+                c = std::move(whole.front());
+                whole.pop_front();
+            }
+            const bool last = ++c.served >= RequestsPerConnection;
+            DeadlineStream stream(c.sock, std::move(c.bytes), Clock::now() + requestLimit, writeMilliseconds);
+            bool closed = false;
+            const bool ok = process_request(stream, last, closed, nullptr);
+            if (!ok || closed || last || svr_sock_ == INVALID_SOCKET) {
+                Close(c.sock);
+                continue;
+            }
+            c.bytes = stream.Unread();
+            c.begun = !c.bytes.empty();
+            c.deadline = Clock::now() + (c.begun ? requestLimit : idleLimit);
+            Give(std::move(c));
+        }
+    }
+
+    std::mutex lock; // incoming, whole, halting
+    std::condition_variable ready;
+    std::vector<Connection> incoming;
+    std::deque<Connection> whole;
+    bool halting = false;
+    std::atomic<size_t> open{0};
+    int wakeFd = -1;
+    std::thread watcher;
+    std::vector<std::thread> workers;
 };
 
 } // namespace
@@ -262,13 +476,29 @@ struct LocalBackend::Impl {
         // Bodies a little above the limit still get the API's error form;
         // far larger ones are cut off by the server itself.
         server.set_payload_max_length(options.maxBodyBytes * 4);
-        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::string call = req.matches[1].str();
-            Client(req, res, call, FindCall(call));
-        });
-        server.Post(R"(/Social/SignIn)", [this](const httplib::Request& req, httplib::Response& res) {
-            Client(req, res, "SocialSignIn", &SocialSignInCall());
-        });
+        // Calls read their bodies themselves: the server's own reading refuses
+        // a form-typed body over 8 KB with a bare 413, far below our limit.
+        server.Post(R"(/Client/([A-Za-z0-9_]{1,64}))",
+                    [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                        std::string call = req.matches[1].str();
+                        Client(req, ReadBody(req, read), res, call, FindCall(call));
+                    });
+        server.Post(R"(/Social/SignIn)",
+                    [this](const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& read) {
+                        Client(req, ReadBody(req, read), res, "SocialSignIn", &SocialSignInCall());
+                    });
+        // An error the server made up itself (a request it could not read)
+        // gets the API's envelope too, rather than an empty body.
+        server.set_error_handler(
+            httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& res) {
+                if (!res.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+                BackendFault f = res.status == 413   ? BackendFault::RequestTooLarge("The request is too large")
+                                 : res.status == 404 ? BackendFault::APINotFound("No such call")
+                                                     : BackendFault::InvalidParams("The request could not be read");
+                f.httpStatus = res.status;
+                res.set_content(ErrorAnswer(f).ToJson(), "application/json");
+                return httplib::Server::HandlerResponse::Handled;
+            }));
         server.Post(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
             Reply(req.path, "", res, 404, ErrorAnswer(BackendFault::APINotFound("No such call")).ToJson(), false);
         });
@@ -311,7 +541,7 @@ struct LocalBackend::Impl {
                 db.InTransaction([&] {
                     auto q = db.Query("SELECT p.display_name, p.id, p.credits FROM identities i JOIN players p "
                                       "ON p.id = i.player_id WHERE i.kind = 'custom' AND i.key = ?1");
-                    q.Bind(*id);
+                    q.Bind(StoredIdentityKey("custom", *id));
                     if (q.Step()) {
                         name = q.IsNull(0) ? q.Text(1) : q.Text(0);
                         credits = std::to_string(q.Int(2));
@@ -355,7 +585,39 @@ struct LocalBackend::Impl {
         return out;
     }
 
-    void Client(const httplib::Request& req, httplib::Response& res, const std::string& call, const CallEntry* entry) {
+    // A call's body as it came, or why it could not be read whole.
+    struct Body {
+        std::string text;
+        std::optional<BackendFault> refused;
+    };
+
+    Body ReadBody(const httplib::Request& req, const httplib::ContentReader& read) const {
+        Body body;
+        // The calls take JSON only; a form in parts is not read at all.
+        if (req.is_multipart_form_data()) {
+            body.refused = BackendFault::InvalidParams("The request body must be a JSON object");
+            return body;
+        }
+        const size_t cap = options.maxBodyBytes;
+        bool whole = read([&](const char* data, size_t size) {
+            body.text.append(data, size);
+            return body.text.size() <= cap;
+        });
+        const std::string length = req.get_header_value("Content-Length");
+        const bool digits =
+            !length.empty() && std::all_of(length.begin(), length.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const bool announcedTooMuch = digits && (length.size() > 12 || std::stoull(length) > cap);
+        if (body.text.size() > cap || announcedTooMuch)
+            body.refused =
+                BackendFault::RequestTooLarge("The request body is larger than " + std::to_string(cap) + " bytes");
+        else if (!whole)
+            body.refused = BackendFault::InvalidParams("The request body did not arrive whole");
+        return body;
+    }
+
+    void Client(const httplib::Request& req, const Body& request, httplib::Response& res, const std::string& call,
+                const CallEntry* entry) {
+        const std::string& text = request.text;
         std::string function;
         Node body;
         bool parsed = false;
@@ -367,12 +629,10 @@ struct LocalBackend::Impl {
         Node answer;
         int status = 200;
         try {
-            if (req.body.size() > options.maxBodyBytes)
-                throw BackendFault::RequestTooLarge("The request body is larger than " +
-                                                    std::to_string(options.maxBodyBytes) + " bytes");
+            if (request.refused) throw *request.refused;
             if (!entry) throw BackendFault::APINotFound("No call named " + call);
             try {
-                body = Node::ParseJson(req.body, "request");
+                body = Node::ParseJson(text, "request");
                 parsed = true;
             } catch (const std::exception& e) {
                 // The depth limit is the one refusal worth naming to the caller.
@@ -387,10 +647,12 @@ struct LocalBackend::Impl {
             if (Named(now.failing, call, function))
                 throw BackendFault::ServiceUnavailable("The service is unavailable");
 
-            std::string ticket = req.get_header_value("X-Authorization");
+            // The header's whole text: the library's getter would end it at a NUL byte.
+            auto header = req.headers.find("X-Authorization");
+            std::string ticket = header == req.headers.end() ? std::string() : header->second;
             Node data;
             db.InTransaction([&] {
-                CallContext context{db, content, {}, UnixNow()};
+                CallContext context{db, content, {}, options.clock ? options.clock() : UnixNow()};
                 if (entry->needsSession) {
                     if (ticket.empty()) throw BackendFault::NotAuthenticated("This call needs a session ticket");
                     context.playerId = PlayerOfTicket(db, ticket, context.now);
@@ -400,6 +662,7 @@ struct LocalBackend::Impl {
                 data = entry->handler(context, body);
             });
             if (now.loginWithoutPayload) data.Remove("InfoResultPayload");
+            if (now.loginWithoutCreated) data.Remove("NewlyCreated");
             answer = Node::MakeMap();
             answer.Set("code", 200);
             answer.Set("status", "OK");
@@ -413,7 +676,7 @@ struct LocalBackend::Impl {
             status = f.httpStatus;
             answer = ErrorAnswer(f);
         }
-        std::string logged = parsed ? Masked(body).ToJson() : req.body.empty() ? "" : "<not JSON>";
+        std::string logged = parsed ? Masked(body).ToJson() : text.empty() ? "" : "<not JSON>";
         if (!Wait(now.delaySeconds)) return;
         if (Named(now.garbled, call, function)) {
             Reply(req.path, logged, res, 200, "<html><body>Bad gateway</body></html>", parsed, "text/html");
@@ -463,6 +726,7 @@ std::string LocalBackend::Start() {
         if (impl->port <= 0) throw std::runtime_error("cannot listen on a loopback port");
     }
     impl->address = "http://127.0.0.1:" + std::to_string(impl->port);
+    s.Begin();
     impl->listener = std::thread([this] { impl->server.listen_after_bind(); });
     // A stop that comes before the accept loop runs would be lost.
     while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -477,6 +741,7 @@ void LocalBackend::Stop() {
     impl->wake.notify_all();
     impl->server.stop();
     if (impl->listener.joinable()) impl->listener.join();
+    impl->server.Halt();
 }
 
 const std::string& LocalBackend::Address() const { return impl->address; }
@@ -493,12 +758,14 @@ std::mutex runningLock;
 std::unique_ptr<LocalBackend> running;
 } // namespace
 
-std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay) {
+std::string StartLocalBackend(const fs::path& dataDir, const fs::path& titleDataOverlay,
+                              std::function<int64_t()> clock) {
     std::lock_guard guard(runningLock);
     if (!running) {
         LocalBackendOptions options;
         options.dataDir = dataDir;
         options.titleDataOverlay = titleDataOverlay;
+        options.clock = std::move(clock);
         auto backend = std::make_unique<LocalBackend>(std::move(options));
         backend->Start();
         running = std::move(backend);

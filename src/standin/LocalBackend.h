@@ -3,7 +3,9 @@
 // SQLite file in the data folder. The game starts one in-process when no
 // back-end address is configured; brindlemoor-backend runs one on its own.
 // It listens on 127.0.0.1 only, and takes the player from the session ticket.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -22,6 +24,8 @@ struct BackendFaults {
     std::set<std::string> garbled;
     /// Logins succeed but their answer carries no player payload.
     bool loginWithoutPayload = false;
+    /// Logins succeed but their answer does not say whether the account is new.
+    bool loginWithoutCreated = false;
 };
 
 struct LocalBackendOptions {
@@ -41,6 +45,9 @@ struct LocalBackendOptions {
     /// Bodies above this are refused.
     size_t maxBodyBytes = 256 * 1024;
     BackendFaults faults;
+    /// The time calls are stamped with, in Unix seconds; empty: the machine's
+    /// clock. Called on the back end's own threads.
+    std::function<int64_t()> clock;
 };
 
 class LocalBackend {
@@ -70,7 +77,9 @@ private:
 /// with its database in dataDir; later calls give the running one's address.
 /// A program other than the game may lay title data of its own over the
 /// game's (see LocalBackendOptions::titleDataOverlay).
-std::string StartLocalBackend(const std::filesystem::path& dataDir, const std::filesystem::path& titleDataOverlay = {});
+/// A clock given the first time stamps its calls (see LocalBackendOptions::clock).
+std::string StartLocalBackend(const std::filesystem::path& dataDir, const std::filesystem::path& titleDataOverlay = {},
+                              std::function<int64_t()> clock = {});
 void StopLocalBackend();
 
 } // namespace bm

@@ -3,6 +3,7 @@
 #include "engine/core/Crypto.h"
 #include "engine/core/Encoding.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace bm {
@@ -171,8 +172,11 @@ Node ClaimQuestReward(CallContext& c, const Node& parameter) {
     return answer;
 }
 
-// Pays the current step and any earlier step that progress carried past
-// unclaimed, then opens the next step at its start amount.
+// Pays one step: the earliest completed one, up to the current step, that is
+// neither in the ledger nor marked claimed. With overshoot the record may have
+// moved past it, so it may lie before the current step; the player claims each
+// waiting step in turn. Paying the current step opens the next one at its
+// start amount.
 Node ClaimAchievementReward(CallContext& c, const Node& parameter) {
     Node achievement = ParameterObject(parameter)["data"];
     std::string id = TextOf(achievement, "id");
@@ -183,35 +187,34 @@ Node ClaimAchievementReward(CallContext& c, const Node& parameter) {
 
     Node ledger = Ledger(c);
     Node& paid = *ledger.Find("achievements");
-    int64_t stepsPaid = IntOf(paid, id);
+    int64_t stepsPaid = std::max<int64_t>(IntOf(paid, id), 0);
     int64_t current = IntOf(achievement, "currentStep", -1);
     Node* steps = achievement.Find("steps");
     if (current < 0 || current >= static_cast<int64_t>(stepConfigs.size()) || !steps || !steps->IsList() ||
         current >= static_cast<int64_t>(steps->Size()))
         return Refuse(c, "No step to claim");
-    if (current < stepsPaid) return Refuse(c, "The reward was already claimed");
-    Node& step = steps->Items()[static_cast<size_t>(current)];
-    if (IsTrue(step, "rewardClaimed")) return Refuse(c, "The reward was already claimed");
-    const Node& stepConfig = stepConfigs[static_cast<size_t>(current)];
+    int64_t claim = stepsPaid;
+    while (claim <= current && IsTrue(steps->Items()[static_cast<size_t>(claim)], "rewardClaimed")) claim++;
+    if (claim > current) return Refuse(c, "The reward was already claimed");
+    Node& step = steps->Items()[static_cast<size_t>(claim)];
+    const Node& stepConfig = stepConfigs[static_cast<size_t>(claim)];
     if (IntOf(step, "progress") < IntOf(stepConfig, "targetAmount")) return Refuse(c, "The step is not complete");
 
-    int64_t reward = 0;
-    for (int64_t i = stepsPaid; i <= current; i++) {
-        reward += IntOf(stepConfigs[static_cast<size_t>(i)], "reward");
-        steps->Items()[static_cast<size_t>(i)].Set("rewardClaimed", true);
+    step.Set("rewardClaimed", true);
+    if (claim == current) {
+        int64_t next = current + 1;
+        if (next < static_cast<int64_t>(stepConfigs.size())) {
+            Node opened = Node::MakeMap();
+            opened.Set("rewardClaimed", false);
+            opened.Set("progress", IntOf(stepConfigs[static_cast<size_t>(next)], "startAmount"));
+            while (static_cast<int64_t>(steps->Size()) > next) steps->Items().pop_back();
+            steps->Push(opened);
+        }
+        achievement.Set("currentStep", next);
     }
-    int64_t next = current + 1;
-    if (next < static_cast<int64_t>(stepConfigs.size())) {
-        Node opened = Node::MakeMap();
-        opened.Set("rewardClaimed", false);
-        opened.Set("progress", IntOf(stepConfigs[static_cast<size_t>(next)], "startAmount"));
-        while (static_cast<int64_t>(steps->Size()) > next) steps->Items().pop_back();
-        steps->Push(opened);
-    }
-    achievement.Set("currentStep", next);
-    paid.Set(id, next);
+    paid.Set(id, claim + 1);
     WriteFunctionState(c, LedgerKey, ledger);
-    Credit(c, reward);
+    Credit(c, IntOf(stepConfig, "reward"));
     StoreItem(c, "achievements", achievement, tracker["quests"]);
 
     Node answer = Node::MakeMap();

@@ -5,7 +5,8 @@
 #            the copy's save, and the original stays as it was, byte for byte
 #   special  a save or preferences file that is a pipe, a link to a device or
 #            a link to nothing: the game reaches the menu and says so in its log
-#   ids      the login's id stays out of every log and record file, and a
+#   ids      the login's id stays out of every log and record file (the local
+#            back end's database keeps only its hash), and a
 #            folder from before the advertising id keeps its account
 #   written  the same for every other file of the folder: the text sheet, the
 #            log, the analytics, the temporary files of the save and the
@@ -125,6 +126,9 @@ ids)
     grep -q "$device" "$fresh/analytics.jsonl" || fail "the analytics do not carry the device id"
     for f in "$fresh"/*.jsonl "$fresh"/*.log "$data"/*.log "$data"/*.out "$fresh/preferences.json"; do
         grep -l "$login" "$f" && fail "the login's id is written in $f"
+    done
+    for f in "$fresh"/backend.sqlite*; do
+        grep -l -a "$login" "$f" && fail "the local back end keeps the login's id in clear in $f"
     done
     # An older folder: only its device id, which its account was made with.
     old=$data/old

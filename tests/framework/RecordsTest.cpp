@@ -114,6 +114,7 @@ TEST_F(Records, AchievementsOutsideTheirStepsReadAsDone) {
     a->steps[0].progress = 5;
     EXPECT_EQ(a->GetStatus(config), ProgressItemStatus::Completed);
     EXPECT_EQ(a->GetReward(config), 10);
+    a->steps[0].rewardClaimed = true;
     a->currentStep = 1;
     a->steps.push_back({false, 10});
     EXPECT_FLOAT_EQ(a->GetProgressNormalized(config), 0.5f);
@@ -137,6 +138,40 @@ TEST_F(Records, AchievementsOutsideTheirStepsReadAsDone) {
     EXPECT_EQ(fresh->steps.size(), 1u);
     EXPECT_EQ(fresh->GetProgress(config), std::make_pair(0, 0));
     EXPECT_EQ(fresh->GetProgressNormalized(config), 0.0f);
+}
+
+TEST_F(Records, AStepPassedUnclaimedWaitsUntilItIsPaid) {
+    AchievementConfig config;
+    config.steps = {{20, 0, 3}, {40, 3, 10}, {80, 10, 25}};
+    config.allowOvershoot = true;
+    AchievementData a;
+    a.steps = {{false, 3}, {false, 10}, {false, 12}};
+    a.currentStep = 2;
+    struct Case {
+        const char* name;
+        bool claimed0, claimed1;
+        ProgressItemStatus status;
+        std::pair<int32_t, int32_t> progress;
+        int32_t reward, waiting;
+    };
+    const Case cases[] = {
+        {"both passed steps wait: the earliest first", false, false, ProgressItemStatus::Completed, {3, 3}, 20, 0},
+        {"the second one waits", true, false, ProgressItemStatus::Completed, {10, 10}, 40, 1},
+        {"none waits: the current step", true, true, ProgressItemStatus::Active, {12, 25}, 80, -1},
+    };
+    for (const Case& c : cases) {
+        a.steps[0].rewardClaimed = c.claimed0;
+        a.steps[1].rewardClaimed = c.claimed1;
+        EXPECT_EQ(a.WaitingStep(config), c.waiting) << c.name;
+        EXPECT_EQ(a.GetStatus(config), c.status) << c.name;
+        EXPECT_EQ(a.GetProgress(config), c.progress) << c.name;
+        EXPECT_EQ(a.GetReward(config), c.reward) << c.name;
+    }
+    // A step short of its target, or after the current one, does not wait.
+    a.steps = {{true, 3}, {false, 9}, {false, 25}};
+    a.currentStep = 1;
+    EXPECT_EQ(a.WaitingStep(config), -1);
+    EXPECT_EQ(a.GetStatus(config), ProgressItemStatus::Active);
 }
 
 TEST_F(Records, RecordsWriteTheirFieldsInDeclaredOrderBaseFirst) {

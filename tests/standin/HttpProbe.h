@@ -31,16 +31,11 @@ inline int ConnectTo(const std::string& ip, int port) {
     return fd;
 }
 
-inline HttpReply Request(int port, const std::string& method, const std::string& path, const std::string& body = "",
-                         const std::string& ticket = "", const std::string& ip = "127.0.0.1") {
+/// Sends a request's text as it stands and reads the answer to the end.
+inline HttpReply Exchange(int port, const std::string& text, const std::string& ip = "127.0.0.1") {
     HttpReply reply;
     int fd = ConnectTo(ip, port);
     if (fd < 0) return reply;
-    std::string text = method + " " + path + " HTTP/1.1\r\nHost: " + ip + "\r\nConnection: close\r\n";
-    if (method == "POST")
-        text += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
-    if (!ticket.empty()) text += "X-Authorization: " + ticket + "\r\n";
-    text += "\r\n" + body;
     for (size_t sent = 0; sent < text.size();) {
         ssize_t n = send(fd, text.data() + sent, text.size() - sent, MSG_NOSIGNAL);
         if (n <= 0) break;
@@ -55,6 +50,15 @@ inline HttpReply Request(int port, const std::string& method, const std::string&
     size_t split = all.find("\r\n\r\n");
     if (split != std::string::npos) reply.body = all.substr(split + 4);
     return reply;
+}
+
+inline HttpReply Request(int port, const std::string& method, const std::string& path, const std::string& body = "",
+                         const std::string& ticket = "", const std::string& ip = "127.0.0.1") {
+    std::string text = method + " " + path + " HTTP/1.1\r\nHost: " + ip + "\r\nConnection: close\r\n";
+    if (method == "POST")
+        text += "Content-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n";
+    if (!ticket.empty()) text += "X-Authorization: " + ticket + "\r\n";
+    return Exchange(port, text + "\r\n" + body, ip);
 }
 
 } // namespace bm::test

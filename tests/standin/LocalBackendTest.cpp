@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
 #include <random>
+#include <sqlite3.h>
 #include <sstream>
 #include <thread>
 
@@ -24,6 +25,11 @@ namespace {
 void Write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
+}
+
+std::string ReadBinary(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 std::string Read(const fs::path& file) {
@@ -138,6 +144,47 @@ TEST_F(LocalBackendTest, LoginSessionAndUserDataRoundTripSurviveARestart) {
     // Sessions of another player are their own.
     std::string other = Login("device-2");
     EXPECT_EQ(Post("GetUserData", "{}", other).Json()["data"]["Data"].Size(), 0u);
+}
+
+// Every byte of the database's files, to look for a text in them.
+std::string DatabaseBytes(const fs::path& dir) {
+    std::string all;
+    for (const char* name : {"backend.sqlite", "backend.sqlite-wal"})
+        if (fs::exists(dir / name)) all += ReadBinary(dir / name);
+    return all;
+}
+
+TEST_F(LocalBackendTest, CustomIdsAreKeptHashedAndClearOnesOfAnOlderDatabaseStillLogIn) {
+    Node first;
+    Login("moor-hen-7781", &first);
+    const std::string player = first["PlayFabId"].AsString();
+    EXPECT_EQ(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+
+    // The database as the first versions left it: the id in clear, version 0.
+    backend.reset();
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((root / "data/backend.sqlite").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "UPDATE identities SET key = 'moor-hen-7781' WHERE kind = 'custom';"
+                               "PRAGMA user_version = 0;",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    ASSERT_NE(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+
+    Start();
+    Node again;
+    EXPECT_FALSE(Login("moor-hen-7781", &again).empty());
+    EXPECT_FALSE(again["NewlyCreated"].AsBool());
+    EXPECT_EQ(again["PlayFabId"].AsString(), player);
+    EXPECT_EQ(DatabaseBytes(root / "data").find("moor-hen-7781"), std::string::npos);
+    // Opened again, the hashed ids are not hashed a second time.
+    Start();
+    Node third;
+    Login("moor-hen-7781", &third);
+    EXPECT_EQ(third["PlayFabId"].AsString(), player);
 }
 
 TEST_F(LocalBackendTest, AnswersSpellTheApisNamesAndCarryWhatItMarksRequired) {
@@ -288,6 +335,33 @@ TEST_F(LocalBackendTest, MalformedOrOversizedRequestsAreErrors) {
     EXPECT_GE(Post("UpdateUserData", std::string(64 * 1024, ' '), ticket).status, 400);
 }
 
+TEST_F(LocalBackendTest, BodiesOfAnyTypeAndTicketsAreReadWhole) {
+    std::string ticket = Login("device-1");
+    auto post = [&](const std::string& call, const std::string& type, const std::string& body,
+                    const std::string& session) {
+        return Exchange(backend->Port(),
+                        "POST /Client/" + call + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n" +
+                            (type.empty() ? "" : "Content-Type: " + type + "\r\n") +
+                            "Content-Length: " + std::to_string(body.size()) + "\r\n" +
+                            (session.empty() ? "" : "X-Authorization: " + session + "\r\n") + "\r\n" + body);
+    };
+    // A body well under the limit is read as JSON whatever type it names.
+    const std::string data = R"({"Data":{"note":")" + std::string(9000, 'n') + R"("}})";
+    for (const char* type : {"application/x-www-form-urlencoded", "text/plain", ""}) {
+        SCOPED_TRACE(type);
+        EXPECT_EQ(post("UpdateUserData", type, data, ticket).status, 200);
+        ExpectError(post("UpdateUserData", type, "note=" + std::string(9000, 'n'), ticket), 400, "InvalidParams");
+    }
+    ExpectError(post("UpdateUserData", "multipart/form-data; boundary=x", "--x--\r\n", ticket), 400, "InvalidParams");
+    ExpectError(post("UpdateUserData", "application/x-www-form-urlencoded", std::string(300 * 1024, 'n'), ticket), 413,
+                "RequestTooLarge");
+
+    // The ticket is its whole text: one with a NUL byte and more after it is another.
+    ExpectError(post("GetUserData", "application/json", "{}", ticket + std::string(1, '\0') + "junk"), 401,
+                "InvalidSessionTicket");
+    EXPECT_EQ(post("GetUserData", "application/json", "{}", ticket).status, 200);
+}
+
 TEST_F(LocalBackendTest, DamagedRequestsGetErrorsAndLeaveTheAccountWhole) {
     std::string ticket = Login("device-1");
     ASSERT_EQ(Post("UpdateUserData", R"({"Data":{"coins":"120"}})", ticket).status, 200);
@@ -402,6 +476,58 @@ TEST_F(LocalBackendTest, SlowClientsAreCutOffAndKeptAliveAnswersComeAtOnce) {
     close(fd);
     // Held back, each answer waits about 40 ms: 20 of them would take 800.
     EXPECT_LT(Clock::now() - first, std::chrono::milliseconds(400));
+}
+
+TEST_F(LocalBackendTest, CallsAreAnsweredAtOnceWhileTwoHundredClientsDrip) {
+    using Clock = std::chrono::steady_clock;
+    // Each slow client sends a request line, then a byte every half second,
+    // and connects again when it is cut off.
+    std::atomic<bool> dripping = true;
+    std::atomic<int> connected = 0;
+    std::thread drip([&] {
+        std::vector<int> slow(200, -1);
+        while (dripping) {
+            for (int& fd : slow) {
+                if (fd >= 0 && send(fd, "X", 1, MSG_NOSIGNAL | MSG_DONTWAIT) < 0 && errno != EAGAIN) {
+                    close(fd);
+                    fd = -1;
+                }
+                if (fd < 0 && (fd = ConnectTo("127.0.0.1", backend->Port())) >= 0) {
+                    send(fd, "POST /Client/GetUserData HTTP/1.1\r\n", 36, MSG_NOSIGNAL | MSG_DONTWAIT);
+                    connected++;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        }
+        for (int fd : slow)
+            if (fd >= 0) close(fd);
+    });
+    while (connected < 200) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+
+    // A stalled back end fails the test rather than hanging it: the slow
+    // clients stop when the wait is over, which frees the calls either way.
+    std::promise<std::vector<double>> done;
+    auto answered = done.get_future();
+    std::thread ask([&] {
+        std::vector<double> seconds;
+        for (int i = 0; i < 12; i++) {
+            const auto start = Clock::now();
+            const bool ok = i % 2 ? !Login("slow-neighbours").empty()
+                                  : Request(backend->Port(), "GET", "/localization").status == 200;
+            seconds.push_back(ok ? std::chrono::duration<double>(Clock::now() - start).count() : -1);
+        }
+        done.set_value(seconds);
+    });
+    const bool inTime = answered.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    dripping = false;
+    drip.join();
+    ask.join();
+    ASSERT_TRUE(inTime) << "twelve calls took over 20 s while 200 clients drip";
+    for (double s : answered.get()) {
+        EXPECT_GE(s, 0) << "a call failed";
+        EXPECT_LT(s, 1.0) << "a call waited " << s << " s";
+    }
 }
 
 TEST_F(LocalBackendTest, NeverAnswersOnANonLoopbackAddress) {

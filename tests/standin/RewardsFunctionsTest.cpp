@@ -161,21 +161,28 @@ TEST_F(RewardsFunctionsTest, RefusedClaimsPayNothing) {
     EXPECT_EQ(Balance(), 55);
 }
 
-TEST_F(RewardsFunctionsTest, AnAchievementClaimPaysPassedStepsAndOpensTheNext) {
-    // Progress carried past step 0 unclaimed into step 1, which is done too.
+TEST_F(RewardsFunctionsTest, AnAchievementClaimPaysTheEarliestWaitingStepAndOpensTheNext) {
+    // Progress carried past step 0 unclaimed into step 1, which is done too:
+    // each claim pays one step, the earliest first.
     std::string record = R"({"steps":[{"rewardClaimed":false,"progress":3},{"rewardClaimed":false,"progress":10}],
         "currentStep":1,"id":"complete_level"})";
-    Node paid = Call("ClaimAchievementReward", ClaimOf(record));
-    ASSERT_EQ(paid["code"].AsInt(), 200) << paid.ToJson();
-    EXPECT_EQ(paid["wallet"]["rubyCredits"].AsInt(), 50 + 20 + 40);
-    const Node& a = paid["achievement"];
+    Node first = Call("ClaimAchievementReward", ClaimOf(record));
+    ASSERT_EQ(first["code"].AsInt(), 200) << first.ToJson();
+    EXPECT_EQ(first["wallet"]["rubyCredits"].AsInt(), 50 + 20);
+    EXPECT_EQ(first["achievement"]["currentStep"].AsInt(), 1);
+    EXPECT_TRUE(first["achievement"]["steps"][0]["rewardClaimed"].AsBool());
+    EXPECT_FALSE(first["achievement"]["steps"][1]["rewardClaimed"].AsBool());
+
+    Node second = Call("ClaimAchievementReward", ClaimOf(first["achievement"].ToJson()));
+    ASSERT_EQ(second["code"].AsInt(), 200) << second.ToJson();
+    EXPECT_EQ(second["wallet"]["rubyCredits"].AsInt(), 50 + 20 + 40);
+    const Node& a = second["achievement"];
     EXPECT_EQ(a["currentStep"].AsInt(), 2);
     ASSERT_EQ(a["steps"].Size(), 3u);
-    EXPECT_TRUE(a["steps"][0]["rewardClaimed"].AsBool());
     EXPECT_TRUE(a["steps"][1]["rewardClaimed"].AsBool());
     EXPECT_EQ(a["steps"][2]["progress"].AsInt(), 10); // the next step's start amount
+    // The first record again, and step 0 alone sent late, are behind what was paid.
     EXPECT_EQ(Call("ClaimAchievementReward", ClaimOf(record))["code"].AsInt(), 400);
-    // Step 0 alone, sent late, is behind what was paid.
     EXPECT_EQ(
         Call("ClaimAchievementReward",
              ClaimOf(
@@ -183,12 +190,31 @@ TEST_F(RewardsFunctionsTest, AnAchievementClaimPaysPassedStepsAndOpensTheNext) {
             .AsInt(),
         400);
     // The last step leaves no step open.
-    Node last = Call("ClaimAchievementReward",
-                     ClaimOf(R"({"steps":[{"progress":5},{"progress":5}],"currentStep":1,"id":"test_achievement"})"));
+    Node before = Call("ClaimAchievementReward",
+                       ClaimOf(R"({"steps":[{"progress":5},{"progress":5}],"currentStep":1,"id":"test_achievement"})"));
+    ASSERT_EQ(before["code"].AsInt(), 200) << before.ToJson();
+    Node last = Call("ClaimAchievementReward", ClaimOf(before["achievement"].ToJson()));
     EXPECT_EQ(last["code"].AsInt(), 200);
+    EXPECT_EQ(last["achievement"]["currentStep"].AsInt(), 2);
     EXPECT_EQ(last["achievement"]["steps"].Size(), 2u);
     EXPECT_EQ(Balance(), 110 + 30);
     EXPECT_EQ(Call("GetProgress")["achievements"].Size(), 2u);
+}
+
+TEST_F(RewardsFunctionsTest, AStepPassedUnclaimedIsPaidWhileTheNextIsUnderWay) {
+    // Four matches with three to reach: the record moved on to 4 of 10.
+    std::string record = R"({"steps":[{"rewardClaimed":false,"progress":3},{"rewardClaimed":false,"progress":4}],
+        "currentStep":1,"id":"complete_level"})";
+    Node paid = Call("ClaimAchievementReward", ClaimOf(record));
+    ASSERT_EQ(paid["code"].AsInt(), 200) << paid.ToJson();
+    EXPECT_EQ(Balance(), 50 + 20);
+    EXPECT_EQ(paid["achievement"]["currentStep"].AsInt(), 1);
+    EXPECT_EQ(paid["achievement"]["steps"][1]["progress"].AsInt(), 4);
+    Node again = Call("ClaimAchievementReward", ClaimOf(paid["achievement"].ToJson()));
+    EXPECT_EQ(again["code"].AsInt(), 400);
+    EXPECT_EQ(again["error"].AsString(), "The step is not complete");
+    EXPECT_EQ(Call("ClaimAchievementReward", ClaimOf(record))["code"].AsInt(), 400); // paid already
+    EXPECT_EQ(Balance(), 50 + 20);
 }
 
 TEST_F(RewardsFunctionsTest, SpendingNeverTakesTheBalanceBelowZero) {

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
     app.add_option("--live-version", options.liveVersion,
                    "The version the version check calls live (default: the content's)");
     app.add_flag("--no-login-payload", options.faults.loginWithoutPayload, "Logins succeed without the player payload");
+    app.add_flag("--no-login-created", options.faults.loginWithoutCreated,
+                 "Logins succeed without saying whether the account is new");
     app.add_option("--max-body", options.maxBodyBytes, "Largest request body in bytes")->check(CLI::Range(1, 64 << 20));
     try {
         app.parse(argc, argv);

@@ -108,6 +108,21 @@ bool AchievementData::InRange(const AchievementConfig& config) const {
            static_cast<size_t>(currentStep) < steps.size();
 }
 
+int32_t AchievementData::WaitingStep(const AchievementConfig& config) const {
+    if (currentStep < 0) return -1;
+    size_t end = std::min({config.Steps().size(), steps.size(), static_cast<size_t>(currentStep) + 1});
+    for (size_t i = 0; i < end; i++)
+        if (!steps[i].rewardClaimed && steps[i].progress >= config.Steps()[i].targetAmount)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t AchievementData::ShownStep(const AchievementConfig& config) const {
+    int32_t waiting = WaitingStep(config);
+    if (waiting >= 0) return waiting;
+    return InRange(config) ? currentStep : -1;
+}
+
 AchievementData::Step* AchievementData::GetCurrentStep() {
     if (currentStep < 0 || static_cast<size_t>(currentStep) >= steps.size()) return nullptr;
     return &steps[static_cast<size_t>(currentStep)];
@@ -115,36 +130,36 @@ AchievementData::Step* AchievementData::GetCurrentStep() {
 
 ProgressItemStatus AchievementData::GetStatus(const ProgressItemConfig& c) {
     const auto& config = AsAchievement(c);
+    if (WaitingStep(config) >= 0) return ProgressItemStatus::Completed;
     if (!InRange(config)) return ProgressItemStatus::Rewarded;
     const Step& step = steps[static_cast<size_t>(currentStep)];
     if (step.rewardClaimed) return ProgressItemStatus::Rewarded;
-    if (step.progress >= config.Steps()[static_cast<size_t>(currentStep)].targetAmount)
-        return ProgressItemStatus::Completed;
     return ProgressItemStatus::Active;
 }
 
 std::pair<int32_t, int32_t> AchievementData::GetProgress(const ProgressItemConfig& c) const {
     const auto& config = AsAchievement(c);
-    if (InRange(config))
-        return {steps[static_cast<size_t>(currentStep)].progress,
-                config.Steps()[static_cast<size_t>(currentStep)].targetAmount};
+    if (int32_t shown = ShownStep(config); shown >= 0)
+        return {steps[static_cast<size_t>(shown)].progress, config.Steps()[static_cast<size_t>(shown)].targetAmount};
     int32_t last = config.Steps().back().targetAmount;
     return {last, last};
 }
 
 float AchievementData::GetProgressNormalized(const ProgressItemConfig& c) const {
     const auto& config = AsAchievement(c);
-    if (!InRange(config)) return 1;
-    const StepConfig& s = config.Steps()[static_cast<size_t>(currentStep)];
+    int32_t shown = ShownStep(config);
+    if (shown < 0) return 1;
+    const StepConfig& s = config.Steps()[static_cast<size_t>(shown)];
     if (s.targetAmount == s.startAmount) return 0;
-    float t = static_cast<float>(steps[static_cast<size_t>(currentStep)].progress - s.startAmount) /
+    float t = static_cast<float>(steps[static_cast<size_t>(shown)].progress - s.startAmount) /
               static_cast<float>(s.targetAmount - s.startAmount);
     return std::clamp(t, 0.0f, 1.0f);
 }
 
 int32_t AchievementData::GetReward(const ProgressItemConfig& c) const {
     const auto& config = AsAchievement(c);
-    return InRange(config) ? config.Steps()[static_cast<size_t>(currentStep)].reward : 0;
+    int32_t shown = ShownStep(config);
+    return shown >= 0 ? config.Steps()[static_cast<size_t>(shown)].reward : 0;
 }
 
 } // namespace bm

@@ -106,6 +106,9 @@ struct QuestData : IProgressData {
     int32_t GetReward(const ProgressItemConfig& config) const override;
 };
 
+/// An achievement answers for the step whose reward waits, if one does, and
+/// otherwise for its current step: a step that progress carried past stays
+/// claimable until it is paid.
 struct AchievementData : IProgressData {
     struct Step {
         bool rewardClaimed = false;
@@ -122,12 +125,19 @@ struct AchievementData : IProgressData {
     Step* GetCurrentStep();
     /// currentStep is below the configured count and the recorded count, and not negative.
     bool InRange(const AchievementConfig& config) const;
+    /// The earliest step, up to the current one, whose target is met and whose reward is not claimed;
+    /// -1 when none waits. With overshoot the current step may have moved past such a step.
+    int32_t WaitingStep(const AchievementConfig& config) const;
 
     std::string GetId() const override { return id; }
     std::pair<int32_t, int32_t> GetProgress(const ProgressItemConfig& config) const override;
     float GetProgressNormalized(const ProgressItemConfig& config) const override;
     ProgressItemStatus GetStatus(const ProgressItemConfig& config) override;
     int32_t GetReward(const ProgressItemConfig& config) const override;
+
+private:
+    /// The waiting step, else currentStep, else -1 when that lies outside either step list.
+    int32_t ShownStep(const AchievementConfig& config) const;
 };
 
 struct Offer {

@@ -41,9 +41,10 @@ void NotificationWindow::OnAchievementUpdated(const AchievementData& data) {
     if (!progressTracker || progressTracker->GetAchievementStatus(data.id) != ProgressItemStatus::Completed) return;
     auto config = progressTracker->GetAchievementConfig(data.id);
     if (!config) return;
-    const auto& steps = config->Steps();
-    if (data.currentStep < 0 || static_cast<size_t>(data.currentStep) >= steps.size()) return;
-    const StepConfig& step = steps[static_cast<size_t>(data.currentStep)];
+    // The step whose reward waits, which progress may have carried the record past.
+    int32_t waiting = data.WaitingStep(*config);
+    if (waiting < 0) return;
+    const StepConfig& step = config->Steps()[static_cast<size_t>(waiting)];
     Show(Args{false, step.reward, LocalizedText(config->titleKey, {Node(step.targetAmount)})});
 }
 

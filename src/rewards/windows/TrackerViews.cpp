@@ -77,7 +77,10 @@ void AchievementView::OnSetUp(const Bound& v) {
     int steps = static_cast<int>(config->Steps().size());
     if (StarBar* bar = starBar.Get()) {
         bar->GetObject().SetActive(steps > 1);
-        int lit = status == ProgressItemStatus::Rewarded ? steps : data->currentStep;
+        // A star for each step paid: a step still waiting is not, though the
+        // record may have moved past it.
+        int32_t waiting = data->WaitingStep(*config);
+        int lit = status == ProgressItemStatus::Rewarded ? steps : waiting >= 0 ? waiting : data->currentStep;
         bar->SetUp({lit, steps});
     }
 }

@@ -318,9 +318,11 @@ IPromisePtr<CloudActionResult> PlayfabAuthManager::LoginWithCustomId(const std::
             Node shown = a.data;
             shown.Remove("SessionTicket");
             shown.Remove("EntityToken");
-            Log("Logged in using custom device id: new account: " +
-                std::string(a.data["NewlyCreated"].AsBool() ? "True" : "False") + ", '" + MaskId(id) +
-                "'. json: " + shown.ToJson());
+            // An answer that does not say otherwise is about an account made before.
+            const Node* created = a.data.Find("NewlyCreated");
+            const bool newAccount = created && created->GetKind() == Node::Kind::Bool && created->AsBool();
+            Log("Logged in using custom device id: new account: " + std::string(newAccount ? "True" : "False") + ", '" +
+                MaskId(id) + "'. json: " + shown.ToJson());
         });
     return answer;
 }
