@@ -111,6 +111,10 @@ TEST_F(CloudScreens, RenameTypesANameAndATooShortOneToastsAndGoesAway) {
         OnScreen(*toast.messageText, size);
         EXPECT_FALSE(Overlap(*toast.messageText, *entry.textField)) << "the toast hides what was typed";
         EXPECT_FALSE(Overlap(*toast.messageText, *entry.confirmButton)) << "the toast hides the button";
+        auto* panel = account.GetObject().GetInChildren<ConnectionPanel>(true);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_FALSE(Overlap(toast, *panel->statusText)) << "the panel's words read through the toast";
+        EXPECT_FALSE(Overlap(toast, *account.logoutButton)) << "the toast sits on a button";
         EXPECT_TRUE(cloud.names.empty());
         Frames(90); // a second and a half: the toast has gone, the entry stays
         Settle(m);
