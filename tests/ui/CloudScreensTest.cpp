@@ -89,6 +89,12 @@ TEST_F(CloudScreens, RenameTypesANameAndATooShortOneToastsAndGoesAway) {
         Settle(m);
         Screen("account", size);
         OnScreen(*account.changeNameButton, size);
+        // Not linked: no tick and no name line, so the label stands in the button's middle.
+        auto& link = *account.linkFacebookButton;
+        bm::Rect button = link.Get<RectTransform>()->ScreenRect(),
+                 label = link.statusText->Get<RectTransform>()->ScreenRect();
+        EXPECT_NEAR(label.Center().x, button.Center().x, 2);
+        EXPECT_FALSE(link.nameText->GetObject().ActiveSelf());
 
         Tap(*account.changeNameButton);
         Settle(m);
@@ -171,6 +177,10 @@ TEST_F(CloudScreens, ALongBoardScrollsToItsEndAndBackWithScoresInTheShortForm) {
         ASSERT_NE(row(0), nullptr);
         EXPECT_EQ(shown().front(), "1");
         EXPECT_EQ(row(0)->score->text, "250K");
+        // At rest the first row stands clear of the list's frame, as its sides do.
+        bm::Rect frame = w.elements->Get<RectTransform>()->ScreenRect();
+        bm::Rect first = row(0)->Get<RectTransform>()->ScreenRect();
+        EXPECT_GT(frame.y + frame.height - (first.y + first.height), 4) << "the first row touches the frame";
         EXPECT_EQ(w.playerEntry->score->text, "1,37K");
         OnScreen(*w.playerEntry, size);
 
@@ -185,6 +195,10 @@ TEST_F(CloudScreens, ALongBoardScrollsToItsEndAndBackWithScoresInTheShortForm) {
         std::vector<std::string> end = shown();
         ASSERT_FALSE(end.empty());
         EXPECT_EQ(end.back(), "200");
+        for (auto* e : w.elements->GetActiveElements<LeaderboardEntryView>())
+            if (e->position->text == "200") {
+                EXPECT_GT(e->Get<RectTransform>()->ScreenRect().y - frame.y, 4) << "the last row touches the frame";
+            }
         for (size_t i = 1; i < end.size(); i++) EXPECT_EQ(std::stoi(end[i]), std::stoi(end[i - 1]) + 1);
         for (auto* e : w.elements->GetActiveElements<LeaderboardEntryView>()) {
             if (e->position->text == "200") { EXPECT_EQ(e->score->text, "1,25K"); }
