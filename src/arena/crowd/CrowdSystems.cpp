@@ -133,6 +133,7 @@ struct Ring {
     Vec3 heading;
     float yaw;
     Quat yawOnly;
+    bool standing; // the leader stands still: its slots only shimmer
 };
 
 // Every leader's ring, in the scene's order of leaders, which is the order
@@ -148,6 +149,7 @@ void DrawRings(std::vector<Ring>& rings) {
         Vec3 lp = leader->GetTransform().Position();
         AssignRingSlots({lp.x, lp.z}, leader->FollowersList().size(), &Random::Shared(), ring.targets);
         ring.heading = leader->CurrentDirection();
+        ring.standing = !leader->IsMoving();
         ring.yaw = ToEulerDegrees(LookRotation(ring.heading)).y;
         // A body turned about the vertical alone (almost always) reads back as
         // (0, y, 0), so it takes the leader's yaw as is, without the round trip
@@ -266,6 +268,11 @@ void CrowdSystems::Form() {
             Vec3 v = m.body->Velocity();
             a.followersVelocity[i] = {v.x, v.z};
             a.targetsPosition[i] = ring->targets[m.tag.slot];
+            // Around a leader on the move its followers press on into what
+            // they meet, and shove a chair along with the crowd; around one
+            // that stands, a follower that a prop keeps off its slot rests
+            // against the prop instead of pressing into it for good.
+            a.followersLean[i] = ring->standing ? m.lean : Vec2(0);
             a.followersSeed[i] = f->seed;
             a.isColliderEnabled[i] = col && col->Enabled() ? 1 : 0;
         }

@@ -8,6 +8,7 @@ void FormationArrays::Resize(size_t n) {
     followersPosition.assign(n, Vec2(0));
     followersVelocity.assign(n, Vec2(0));
     targetsPosition.assign(n, Vec2(0));
+    followersLean.assign(n, Vec2(0));
     followersSeed.assign(n, 0.f);
     isColliderEnabled.assign(n, 0);
 }
@@ -71,9 +72,11 @@ float RingRadius(int ring) {
 
 void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, float maxDistance) {
     Vec2 d = a.targetsPosition[i] - a.followersPosition[i];
+    a.isColliderEnabled[i] = glm::length(d) / 2 < maxDistance ? 1 : 0;
+    const Vec2 lean = a.followersLean[i];
+    if (float into = glm::dot(d, lean); into < 0) d -= lean * into;
     float length = glm::length(d);
     float h = length / 2;
-    a.isColliderEnabled[i] = h < maxDistance ? 1 : 0;
     if (h >= FormationRules::DeadZone)
         a.followersVelocity[i] += a.followersSeed[i] * followerBaseSpeed * h * (d / length);
     a.followersVelocity[i] *= FormationRules::Damping;

@@ -14,6 +14,7 @@ struct FormationArrays {
     std::vector<Vec2> followersPosition; // ground (x, z)
     std::vector<Vec2> followersVelocity;
     std::vector<Vec2> targetsPosition;
+    std::vector<Vec2> followersLean; // out of the prop each leans on (unit length), or zero
     std::vector<float> followersSeed;
     std::vector<int> isColliderEnabled;
 
@@ -50,7 +51,10 @@ float RingRadius(int ring);
 
 /// The pull for follower i: velocity grows towards the slot with the half
 /// distance, the collider goes off at maxDistance or more, and the velocity is
-/// damped every frame (in the dead zone too).
+/// damped every frame (in the dead zone too). A follower leaning on a prop is
+/// pulled only along the prop's side: the part of its way that runs into the
+/// prop would only press it harder, and the slot's shimmer, magnified by the
+/// distance to a slot it cannot reach, would shake it there.
 void PullTowardsSlot(FormationArrays& a, size_t i, float followerBaseSpeed, float maxDistance);
 
 /// The pull for every follower, as a job of batches of 64 (see ParallelFor);

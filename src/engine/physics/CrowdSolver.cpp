@@ -25,11 +25,13 @@ void CrowdSolver::Add(BodyState& b) {
         pos.emplace_back(0), prevPos.emplace_back(0), vel.emplace_back(0);
         radius.push_back(0), height.push_back(0);
         tags.emplace_back();
+        lean.emplace_back(0);
     }
     pos[m] = b.pos;
     prevPos[m] = b.prevPos;
     vel[m] = b.rb->velocity;
     tags[m] = b.rb->tag;
+    lean[m] = Vec2(0);
     radius[m] = height[m] = 0;
     b.crowd = this;
     b.member = m;
@@ -53,7 +55,11 @@ void CrowdSolver::Remove(BodyState& b) {
 void CrowdSolver::Members(std::vector<CrowdMember>& out) const {
     out.clear();
     out.reserve(bodies.size());
-    for (const BodyState* b : bodies) out.push_back({b->rb, tags[b->member]});
+    for (const BodyState* b : bodies) {
+        const Vec2 l = lean[b->member];
+        const float len = glm::length(l);
+        out.push_back({b->rb, tags[b->member], len > 1e-5f ? l / len : Vec2(0)});
+    }
 }
 
 void CrowdSolver::Reshape(BodyState& b) {
@@ -196,6 +202,7 @@ void CrowdSolver::Step(float dt, BodyRegistry& registry, BulletAdapter& general,
         const Rigidbody& rb = *b->rb;
         const uint32_t m = b->member;
         prevPos[m] = pos[m];
+        lean[m] = Vec2(0);
         if (!rb.isKinematic && !b->sleeping) {
             Vec3& v = vel[m];
             v.y = 0;
@@ -335,7 +342,7 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
         int lc = LayerMatrix::Clamp(c->GetObject().Layer());
         Vec3 center = c->WorldCenter();
         Vec3 ext = c->WorldHalfExtents() + Vec3(half);
-        const float reach = std::max(half, gridMaxR);
+        const float reach = std::max(half, gridMaxR) + LeanMargin;
         const ShapeNow shape = c->Now(); // the same all through the walk: the pass moves grid bodies alone
         // The shape lies between these heights, so a body clear above or
         // below them by more than any rounding cannot touch it: the ground
@@ -354,13 +361,20 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
             Vec3 q = shape.ClosestPoint(p);
             Vec3 d = p - q;
             float dist = glm::length(d);
-            if (dist >= it.r) return;
+            if (dist >= it.r + LeanMargin) return;
             bool trigger = c->isTrigger || (it.flags & IsTrigger);
-            contacts.Touching(itemCollider[static_cast<size_t>(j)], c, trigger);
-            if (trigger || !(it.flags & IsSolid) || it.w <= 0) return;
             // Only what stands beside the body pushes it: the ground under
             // a body locked to it never does.
-            if (center.y + ext.y - half <= p.y || center.y - ext.y + half >= p.y) return;
+            const bool beside = center.y + ext.y - half > p.y && center.y - ext.y + half < p.y;
+            const bool solid = !trigger && (it.flags & IsSolid) && it.w > 0 && beside;
+            if (dist >= it.r) {
+                // Clear of it by a hair: leaning on it, no more.
+                if (Vec2 n(d.x, d.z); solid && glm::length(n) > 1e-5f)
+                    lean[itemMember[static_cast<size_t>(j)]] += glm::normalize(n);
+                return;
+            }
+            contacts.Touching(itemCollider[static_cast<size_t>(j)], c, trigger);
+            if (!solid) return;
             Vec2 n(d.x, d.z);
             float len = glm::length(n);
             if (len < 1e-5f) { // centre inside: out the way it is from the shape's centre
@@ -370,6 +384,7 @@ void CrowdSolver::PushOutOfObstacles(BodyRegistry& registry, BulletAdapter& gene
                 dist = 0;
             }
             n /= len;
+            lean[itemMember[static_cast<size_t>(j)]] += n;
             float push = it.r - dist;
             it.x += n.x * push;
             it.z += n.y * push;

@@ -45,6 +45,14 @@ public:
     Vec3 Velocity(uint32_t m) const { return vel[m]; }
     CrowdTag& Tag(uint32_t m) { return tags[m]; }
     CrowdTag Tag(uint32_t m) const { return tags[m]; }
+    /// Out of what it leans on, as of the last step (see CrowdMember).
+    Vec2 Lean(uint32_t m) const { return lean[m]; }
+
+    /// How far (metres) from a solid collider's side a body still counts as
+    /// leaning on it. A body pushed out of a shape stands exactly at its
+    /// radius from it, so without a margin it would lean one step and stand
+    /// clear the next.
+    static constexpr float LeanMargin = 0.02f;
 
     /// Every grid body and its tag, in the order they joined the grid.
     void Members(std::vector<CrowdMember>& out) const;
@@ -161,6 +169,7 @@ private:
     std::vector<Vec3> pos, prevPos, vel;
     std::vector<float> radius, height; // the circle, and its centre above the body's origin
     std::vector<CrowdTag> tags;        // the game's numbers, which the solver only keeps
+    std::vector<Vec2> lean;            // out of what each leans on, summed over the last step's obstacles
     std::vector<uint32_t> freeMembers;
     std::vector<Item> items;
     std::vector<Vec2> itemVel;

@@ -20,6 +20,7 @@ void SetActive(const Ref<Object>& o, bool on) {
 void SocialNameLabel::Show(const Ref<bm::Text>& label, const FacebookProfilePtr& profile) {
     uint64_t mine = ++*generation;
     if (!label) return;
+    label->GetObject().SetActive(true);
     label->SetText("...");
     if (!profile || !profile->Name) return;
     Ref<bm::Text> target = label;
@@ -32,7 +33,10 @@ void SocialNameLabel::Show(const Ref<bm::Text>& label, const FacebookProfilePtr&
 
 void SocialNameLabel::Clear(const Ref<bm::Text>& label) {
     ++*generation;
-    if (label) label->SetText("");
+    if (!label) return;
+    label->SetText("");
+    // No name: no empty line under the status either.
+    label->GetObject().SetActive(false);
 }
 
 // ---- FacebookLoginButton --------------------------------------------------------

@@ -318,6 +318,37 @@ TEST_F(PhysicsTest, AGridBodyShovesALightBoxAndTipsATallHeavyOne) {
     EXPECT_GT(slab.GetTransform().Position().z, 10);
 }
 
+TEST_F(PhysicsTest, AGridBodyLeansOnTheSideOfAShapeItPressesOrNearlyTouchesAndOnNothingElse) {
+    Ground();
+    Box("post", {0, 0.5f, 0}, {1, 1, 1});
+    Object& crate = Box("crate", {0, 0.25f, 6}, {0.5f, 0.5f, 0.5f}, true);
+    crate.Get<Rigidbody>()->mass = 0.5f;
+    Rigidbody& pressing = Walker("pressing", {-0.9f, 0, 0});
+    Rigidbody& resting = Walker("resting", {0, 0, 0.5f + 0.3f + 0.01f}); // clear of the post's side by a hair
+    Rigidbody& clear = Walker("clear", {0, 0, -0.5f - 0.3f - 0.05f});
+    Rigidbody& shoving = Walker("shoving", {-0.6f, 0, 6});
+    Rigidbody& trigger = Walker("trigger", {0.75f, 0, 0}, 0.3f, true);
+    Rigidbody& standing = Walker("standing", {5, 0, 0}); // on the ground alone
+    for (Rigidbody* w : {&pressing, &resting, &clear, &shoving, &trigger, &standing})
+        w->GetObject().Get<SphereCollider>()->center = {0, 0.3f, 0};
+    pressing.SetVelocity({3, 0, 0});
+    shoving.SetVelocity({3, 0, 0});
+    Frames(10);
+    auto lean = [](const Rigidbody& body) {
+        std::vector<CrowdMember> members;
+        Physics::CrowdMembers(members);
+        for (const CrowdMember& m : members)
+            if (m.body == &body) return m.lean;
+        return Vec2(99);
+    };
+    EXPECT_NEAR(lean(pressing).x, -1, 1e-4);
+    EXPECT_NEAR(lean(pressing).y, 0, 1e-4);
+    EXPECT_NEAR(pressing.Position().x, -0.8f, 1e-3) << "held at the side, not through it";
+    EXPECT_NEAR(lean(resting).y, 1, 1e-4);
+    EXPECT_NEAR(lean(shoving).x, -1, 1e-3) << "a body it shoves is leaned on too";
+    for (const Rigidbody* w : {&clear, &trigger, &standing}) EXPECT_EQ(lean(*w), Vec2(0)) << w->GetObject().name;
+}
+
 TEST_F(PhysicsTest, AWorldOfItsOwnMovesItsBodiesAndForgetsThemWhenDropped) {
     Object& earlier = Box("earlier", {9, 3, 0}, Vec3(1), true); // the fixture's
     Frames(1);

@@ -59,3 +59,30 @@ TEST(Formation, TheParallelJobMatchesTheSerialArithmetic) {
     EXPECT_EQ(a.followersVelocity, b.followersVelocity);
     EXPECT_EQ(a.isColliderEnabled, b.isColliderEnabled);
 }
+
+TEST(Formation, AFollowerLeaningOnAPropIsPulledOnlyAlongItsSide) {
+    // The prop's side faces -x (lean points out of it, towards -x); each
+    // follower stands at the origin with its slot somewhere around it.
+    struct Case {
+        Vec2 slot, lean, velocity;
+        int collider;
+    };
+    const Case cases[] = {
+        {{0.4f, 0.f}, {-1, 0}, {0, 0}, 1},                    // slot straight behind the prop: no pull
+        {{0.4f, 0.3f}, {-1, 0}, {0, 2.5f * 0.15f * 0.8f}, 1}, // behind and aside: along the side only
+        {{-0.4f, 0.f}, {-1, 0}, {-2.5f * 0.2f * 0.8f, 0}, 1}, // away from the prop: the whole pull
+        {{0.4f, 0.f}, {0, 0}, {2.5f * 0.2f * 0.8f, 0}, 1},    // leaning on nothing: the whole pull
+        {{7.f, 0.f}, {-1, 0}, {0, 0}, 0},                     // far behind it: the collider still goes off
+    };
+    for (const Case& c : cases) {
+        FormationArrays a;
+        a.Resize(1);
+        a.followersSeed = {1};
+        a.targetsPosition = {c.slot};
+        a.followersLean = {c.lean};
+        RunFormationJob(a, 2.5f, 3);
+        EXPECT_NEAR(a.followersVelocity[0].x, c.velocity.x, 1e-5) << c.slot.x << "," << c.slot.y;
+        EXPECT_NEAR(a.followersVelocity[0].y, c.velocity.y, 1e-5) << c.slot.x << "," << c.slot.y;
+        EXPECT_EQ(a.isColliderEnabled[0], c.collider) << c.slot.x;
+    }
+}
