@@ -49,7 +49,7 @@ void RankResultUI::Initialize(int place, int score, const std::string& name, boo
     if (scoreValue) scoreValue->text = Grouped(score);
     if (nameValue) {
         nameValue->richText = false;
-        nameValue->text = name;
+        nameValue->text = ShownName(name);
     }
     Activate(statusWin, place == 1);
     Activate(statusDead, place != 1 && dead);

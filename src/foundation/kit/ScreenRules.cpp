@@ -1,5 +1,6 @@
 #include "foundation/kit/ScreenRules.h"
 
+#include "engine/core/Encoding.h"
 #include "engine/core/Format.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 namespace bm {
 
 std::string Grouped(int64_t value) { return FormatGrouped(static_cast<double>(value)); }
+
+std::string ShownName(const std::string& name) { return FitUtf16(name, NameLength); }
 
 namespace screen {
 int StepIndex(int index, int delta, int count) {

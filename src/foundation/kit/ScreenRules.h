@@ -12,6 +12,13 @@ namespace bm {
 /// "1,234" for a count; the screens' only number form.
 std::string Grouped(int64_t value);
 
+/// The most a player's name takes, in UTF-16 units, as the name tag lets it
+/// be typed.
+inline constexpr size_t NameLength = 16;
+/// A player's name as labels and rows show it: a longer one, from a save of
+/// before the limit held, cut to that length with an ellipsis.
+std::string ShownName(const std::string& name);
+
 namespace screen {
 /// Steps through `count` entries with wrap-around.
 int StepIndex(int index, int delta, int count);
