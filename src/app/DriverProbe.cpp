@@ -213,7 +213,7 @@ std::optional<Vec2> DriverProbe::ButtonByText(const std::string& text) const {
 
 void DriverProbe::Type(const std::string& text) {
     if (InputField* field = InputField::Focused()) {
-        field->SetText(text);
+        field->ReplaceTyped(text);
         field->EndEdit();
     }
 }

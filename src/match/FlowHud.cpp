@@ -6,6 +6,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/tween/Tween.h"
 #include "foundation/kit/PopIn.h"
+#include "foundation/kit/ScreenRules.h"
 #include "match/MatchRules.h"
 
 #include <algorithm>
@@ -157,7 +158,7 @@ void RankUI::Set(int rankNumber, int score, const std::string& name, bool isBot,
     if (textValue) {
         // A name is shown as typed: no markup in this row.
         textValue->richText = false;
-        textValue->text = std::to_string(rankNumber) + " - " + Grouped(score) + " - " + name;
+        textValue->text = std::to_string(rankNumber) + " - " + Grouped(score) + " - " + ShownName(name);
         textValue->color = color;
     }
     if (background) background->color = isBot ? defaultColor : playerColor;

@@ -10,6 +10,7 @@
 #include "foundation/app/AppController.h"
 #include "foundation/app/Navigation.h"
 #include "foundation/kit/ScreenKit.h"
+#include "foundation/kit/ScreenRules.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
@@ -48,7 +49,7 @@ void RankResultUI::Initialize(int place, int score, const std::string& name, boo
     if (scoreValue) scoreValue->text = Grouped(score);
     if (nameValue) {
         nameValue->richText = false;
-        nameValue->text = name;
+        nameValue->text = ShownName(name);
     }
     Activate(statusWin, place == 1);
     Activate(statusDead, place != 1 && dead);
@@ -93,6 +94,7 @@ void RankResultUIController::Initialize(const std::vector<Ref<Player>>& ranking)
         bool dead = !p->GetObject().ActiveSelf();
         Color back = p->IsBot() ? colorBackgroundOther : colorBackgroundPlayer;
         Color text = p->IsBot() ? (dead ? colorTextOtherDead : p->RadiusColor()) : colorTextPlayer;
+        if (p->IsBot() && !dead) text = screen::Readable(text, back, MinimumContrast);
         Object* made = Resources::Instantiate(rankResultUIPrefab, parent);
         if (!made) continue;
         RankResultUI* row = made->Get<RankResultUI>();

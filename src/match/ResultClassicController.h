@@ -38,9 +38,15 @@ public:
 };
 
 /// The final ranking: one row per avatar in place order, the human's row in
-/// the player colours and eliminated bots greyed out with the dead mark.
+/// the player colours and eliminated bots greyed out with the dead mark. A
+/// bot's row is written in its ring colour, lifted just enough to read on the
+/// row when the ring colour is too dark for it.
 class RankResultUIController : public Component {
 public:
+    /// The least contrast of a bot's text against its row, that of bold type
+    /// of this size.
+    static constexpr float MinimumContrast = 3.f;
+
     Ref<RectTransform> itself, container; // the rows go under container, else under this object
     std::string rankResultUIPrefab;
     std::vector<Ref<RankResultUI>> rankResultUIs;

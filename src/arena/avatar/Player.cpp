@@ -10,6 +10,7 @@
 #include "engine/scene/Time.h"
 #include "engine/widgets/Text.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/kit/ScreenRules.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,14 +231,21 @@ void Player::SetPlayerName(const std::string& name) {
     if (!label) return;
     // The label is a text mesh in the world; a widget text serves as well.
     Vec2 size{0};
-    // A name is shown as typed, markup characters and all.
+    // A name is shown as typed, markup characters and all, and no longer than
+    // the name tag lets one be typed.
+    std::string shown = ShownName(name);
     if (TextMesh* mesh = label->GetInChildren<TextMesh>(true)) {
         mesh->richText = false;
-        mesh->SetText(name);
+        mesh->SetText(shown);
+        // A wide name is drawn smaller rather than across the whole crowd.
+        constexpr float widest = 2.6f;
+        if (nameSize < 0) nameSize = mesh->size;
+        mesh->size = nameSize;
+        if (float w = mesh->MeasuredSize().x; w > widest) mesh->size = nameSize * widest / w;
         size = mesh->MeasuredSize() + Vec2(0.35f, 0.14f);
     } else if (Text* text = label->GetInChildren<Text>(true)) {
         text->richText = false;
-        text->SetText(name);
+        text->SetText(shown);
         size = text->PreferredSize() / 4.f;
     }
     if (SpriteRenderer* plate = backgroundName.Get(); plate && size.x > 0) plate->size = size;

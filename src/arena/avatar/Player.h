@@ -130,6 +130,7 @@ private:
 
     int currentLevelUpDataIndex = 0;
     std::string playerName;
+    float nameSize = -1; // the label's authored letter size, taken at the first name
     bool isBot = false;
     bool isOnScreen = false;
     bool previouslyHasFollower = false;

@@ -233,6 +233,19 @@ size_t Utf16Length(std::string_view text) {
     return count;
 }
 
+std::string FitUtf16(std::string_view text, size_t units) {
+    if (Utf16Length(text) <= units) return std::string(text);
+    if (units == 0) return {};
+    size_t used = 0, end = 0;
+    for (size_t i = 0; i < text.size();) {
+        size_t width = NextCodePoint(text, i) >= 0x10000 ? 2 : 1;
+        if (used + width > units - 1) break;
+        used += width;
+        end = i;
+    }
+    return std::string(text.substr(0, end)) + "\u2026";
+}
+
 bool IsGzip(ByteView data) { return data.size() >= 2 && data[0] == 0x1F && data[1] == 0x8B; }
 
 Bytes GzipCompress(ByteView data) {

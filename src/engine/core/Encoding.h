@@ -37,6 +37,9 @@ std::string Utf16LeToUtf8(ByteView bytes);
 /// The number of UTF-16 code units the text takes (a character beyond
 /// U+FFFF counts two), which is how lengths are measured on the other side.
 size_t Utf16Length(std::string_view text);
+/// The text when it takes at most `units` UTF-16 units; otherwise as much of
+/// its start as fits beside an ellipsis in that many, never half a character.
+std::string FitUtf16(std::string_view text, size_t units);
 
 Bytes GzipCompress(ByteView data);
 /// Throws EncodingError on data that is not a whole gzip stream or would

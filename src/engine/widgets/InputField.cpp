@@ -20,6 +20,21 @@ void InputField::SetText(std::string t) {
     onValueChanged(text);
 }
 
+void InputField::AppendTyped(std::string& into, std::string_view typed) const {
+    for (uint32_t cp : DecodeUtf8(typed)) {
+        if (cp < 0x20 || cp == 0x7F) continue;
+        size_t units = cp >= 0x10000 ? 2 : 1;
+        if (characterLimit > 0 && Utf16Length(into) + units > static_cast<size_t>(characterLimit)) break;
+        AppendUtf8(into, cp);
+    }
+}
+
+void InputField::ReplaceTyped(std::string_view typed) {
+    std::string next;
+    AppendTyped(next, typed);
+    SetText(std::move(next));
+}
+
 void InputField::Focus() {
     if (!IsInteractable() || IsFocused()) return;
     if (InputField* other = Focused()) other->EndEdit();
@@ -48,12 +63,7 @@ void InputField::Update() {
         next.clear();
         for (uint32_t cp : cps) AppendUtf8(next, cp);
     }
-    for (uint32_t cp : DecodeUtf8(Input::TypedText())) {
-        if (cp < 0x20 || cp == 0x7F) continue;
-        size_t units = cp >= 0x10000 ? 2 : 1;
-        if (characterLimit > 0 && Utf16Length(next) + units > static_cast<size_t>(characterLimit)) break;
-        AppendUtf8(next, cp);
-    }
+    AppendTyped(next, Input::TypedText());
     SetText(next);
     if (Input::KeyDown(Key::Enter)) EndEdit();
 }
@@ -68,7 +78,8 @@ void InputField::LateUpdate() {
         // What was typed is shown as typed, markup characters and all.
         t->richText = false;
         t->showCaret = IsFocused() && std::fmod(Time::UnscaledTimeSinceStart(), 1.0) < 0.5;
-        if (t->text != text) t->text = text;
+        std::string shown = characterLimit > 0 ? FitUtf16(text, static_cast<size_t>(characterLimit)) : text;
+        if (t->text != shown) t->text = std::move(shown);
     }
 }
 

@@ -92,6 +92,9 @@ void CurrencyEffectController::Spawn(const std::string& icon, int32_t count, Vec
         Vec2 burst = position + Vec2(rx, ry) * 180.f * scaleFactor;
         Ref<Object> self(made);
         Sequence& s = Tweens::NewSequence();
+        // Each icon lands on the clock, whatever the frames before it did to
+        // the smoothed frame time the screens' tweens step by.
+        s.SetSmoothDelta(false);
         s.Append(Tweens::Move(*made, {burst.x, burst.y, 0}, 0.3f + 0.05f * i).SetEase(Ease::OutQuad));
         s.Append(Tweens::Move(*made, goal, 0.3f + 0.03f * i).SetEase(Ease::InQuad));
         s.OnComplete([self, flyIn, arrivalSound] {

@@ -90,7 +90,7 @@ void PanelExperience::OnEnable() {
 
 void PanelExperience::OnDisable() { Drop(active, this); }
 
-void PanelExperience::Update() {
+void PanelExperience::LateUpdate() {
     int64_t shown = Shown();
     if (shown == lastValue) return;
     lastValue = shown;

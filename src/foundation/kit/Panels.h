@@ -46,7 +46,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
-    void Update() override { Refresh(); }
+    /// After the frame's tweens, so that an icon's landing shows in its frame.
+    void LateUpdate() override { Refresh(); }
     void Refresh();
 
     static void Describe(Fields<PanelCoin>& f);
@@ -76,7 +77,8 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void Update() override;
+    /// After the frame's tweens, as the coin counter.
+    void LateUpdate() override;
 
     static void Describe(Fields<PanelExperience>& f);
     static void ResetState() { active.clear(); }

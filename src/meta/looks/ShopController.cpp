@@ -70,7 +70,7 @@ float ShopController::UserInterface::Show() {
     Sequence& s = Tweens::NewSequence();
     if (ShopController* shop = owner.Get()) s.SetTarget(shop);
     if (Image* bg = background.Get())
-        s.Insert(0, Utility::Show(bg->GetObject(), WidgetTweens::Fade(*bg, 200.f / 255, d)));
+        s.Insert(0, Utility::Show(bg->GetObject(), WidgetTweens::Fade(*bg, backgroundAlpha, d)));
     if (topBar)
         s.Insert(d,
                  Utility::Show(topBar->GetObject(), Tweens::MoveLocal(topBar->GetObject(), originalPositionTopBar, d)));

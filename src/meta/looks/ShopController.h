@@ -50,6 +50,9 @@ public:
         Vec3 originalPositionTopBar{0}, originalScaleTitle{1}, originalScaleTabs{1}, originalScaleButtonFreeCoin{1},
             originalPositionContents{0};
         TabLayout tabLayout;
+        /// How opaque the backdrop fades in: the scene makes it whole, so that
+        /// nothing of the screen the shop opened over reads through it.
+        float backgroundAlpha = 200.f / 255;
         Ref<ShopController> owner;
         float Show() override;
         float Hide() override;
@@ -57,7 +60,7 @@ public:
             f.Inherit<BaseUserInterfacePanel>();
             f("topBar", &UserInterface::topBar)("title", &UserInterface::title)("tabs", &UserInterface::tabs);
             f("buttonFreeCoin", &UserInterface::buttonFreeCoin)("contents", &UserInterface::contents);
-            f("tabLayout", &UserInterface::tabLayout);
+            f("tabLayout", &UserInterface::tabLayout)("backgroundAlpha", &UserInterface::backgroundAlpha);
         }
 
     protected:

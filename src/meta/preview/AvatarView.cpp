@@ -5,6 +5,7 @@
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/crowd/Follower.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
@@ -76,9 +77,11 @@ void AvatarView::Build() {
     picture = std::make_unique<Texture>();
     picture->renderTarget = true;
     picture->smooth = true;
-    if (Camera* camera = root->GetInChildren<Camera>(true)) {
-        camera->targetTexture = Ref<Texture>(picture.get());
-        camera->cullingMask = 1u << Layer;
+    if (Camera* c = root->GetInChildren<Camera>(true)) {
+        c->targetTexture = Ref<Texture>(picture.get());
+        c->cullingMask = 1u << Layer;
+        camera = Ref<Object>(&c->GetObject());
+        cameraHome = c->GetTransform().LocalPosition();
     }
     if (RawImage* image = Get<RawImage>()) image->texture = Ref<Texture>(picture.get());
     FitPicture();
@@ -112,6 +115,100 @@ void AvatarView::FitPicture() {
     picture->width = w;
     picture->height = h;
     picture->MarkChanged();
+    FrameLook();
+}
+
+namespace {
+Mat4 LocalMatrix(const Transform& t) {
+    return glm::translate(Mat4(1), t.LocalPosition()) * glm::mat4_cast(t.LocalRotation()) *
+           glm::scale(Mat4(1), t.LocalScale());
+}
+} // namespace
+
+void AvatarView::FrameLook() {
+    Camera* view = camera ? camera->Get<Camera>() : nullptr;
+    if (!view || !picture || !OwnsSet()) return;
+    Transform& eye = camera->GetTransform();
+    eye.SetLocalPosition(cameraHome);
+    // What the look draws, with every avatar where it stands at rest and at
+    // the top of its hop, whatever its motion is doing now.
+    std::vector<Vec3> points;
+    for (const Slot& a : avatars) {
+        Object* avatar = a.object.Get();
+        Object* holder = avatar ? avatar->Parent() : nullptr;
+        if (!holder) continue;
+        Mat4 rest = holder->GetTransform().LocalToWorld() * glm::translate(Mat4(1), a.position) *
+                    glm::mat4_cast(avatar->GetTransform().LocalRotation()) * glm::scale(Mat4(1), a.scale);
+        for (MeshRenderer* r : avatar->GetAllInChildren<MeshRenderer>(true)) {
+            const Mesh* mesh = r->GetMesh();
+            if (!mesh) continue;
+            Mat4 m(1);
+            for (Object* o = &r->GetObject(); o && o != avatar; o = o->Parent()) m = LocalMatrix(o->GetTransform()) * m;
+            m = rest * m;
+            // The corners of each part's box: a little more than it draws, at
+            // a small cost when paging through looks.
+            Vec3 lo = mesh->BoundsMin(), hi = mesh->BoundsMax();
+            for (int k = 0; k < 8; k++) {
+                Vec3 p = Vec3(m * Vec4(k & 1 ? hi.x : lo.x, k & 2 ? hi.y : lo.y, k & 4 ? hi.z : lo.z, 1));
+                points.push_back(p);
+                points.push_back(p + Vec3(0, a.power, 0));
+            }
+        }
+    }
+    if (PlayerRadiusDrawer* ring = playerRadius.Get()) {
+        Vec3 centre = ring->GetTransform().Position() + ring->offset;
+        for (int k = 0; k < 16; k++) {
+            float t = static_cast<float>(k) * 0.3926991f;
+            points.push_back(centre +
+                             Vec3(std::cos(t), 0.09f, std::sin(t)) * Vec3(originalRingRadius, 1, originalRingRadius));
+        }
+    }
+    if (points.empty()) return;
+    constexpr float margin = 0.03f;
+    struct Span {
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+        bool Fits() const { return left >= margin && right <= 1 - margin && bottom >= margin && top <= 1 - margin; }
+    };
+    auto span = [&] {
+        Span s;
+        for (const Vec3& p : points) {
+            Vec3 v = view->WorldToViewportPoint(p);
+            s.left = std::min(s.left, v.x);
+            s.right = std::max(s.right, v.x);
+            s.bottom = std::min(s.bottom, v.y);
+            s.top = std::max(s.top, v.y);
+        }
+        return s;
+    };
+    if (span().Fits()) return;
+    // Back along the view until the look is small enough, then up or down
+    // until it sits in the middle of the picture.
+    Vec3 back = -(eye.Rotation() * Vec3(0, 0, 1)), up = eye.Rotation() * Vec3(0, 1, 0);
+    auto place = [&](float d, float h) { eye.SetLocalPosition(cameraHome + back * d + up * h); };
+    auto fitsAcross = [&](const Span& s) {
+        return s.right - s.left <= 1 - 2 * margin && s.top - s.bottom <= 1 - 2 * margin;
+    };
+    float near = 0, far = 40;
+    for (int i = 0; i < 20; i++) {
+        float mid = (near + far) / 2;
+        place(mid, 0);
+        if (fitsAcross(span()))
+            far = mid;
+        else
+            near = mid;
+    }
+    Vec3 middle(0);
+    for (const Vec3& p : points) middle += p;
+    middle /= static_cast<float>(points.size());
+    float h = 0;
+    for (int i = 0; i < 4; i++) {
+        place(far, h);
+        Span s = span();
+        // A viewport's height is about this much of the world at the look.
+        float unit = 2 * glm::length(middle - eye.Position()) * std::tan(glm::radians(view->fieldOfView) / 2);
+        h += ((s.top + s.bottom) / 2 - 0.5f) * unit;
+    }
+    place(far, h);
 }
 
 void AvatarView::Update() {
@@ -157,6 +254,7 @@ void AvatarView::UpdateMesh(const std::string& id) {
     costume = id;
     for (Slot& a : avatars)
         if (PlayerMeshUpdater* m = a.mesh.Get()) m->UpdateMesh(id);
+    FrameLook();
 }
 
 void AvatarView::UpdateFace(const std::string& id) {

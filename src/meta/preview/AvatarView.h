@@ -14,7 +14,10 @@
 // its backdrop and drawn by its camera: the menu's crowd.
 //
 // A set holds any number of avatars (each a body with both updaters, under a
-// holder with the idle hop) and one ring (a PlayerRadiusDrawer). A screen that
+// holder with the idle hop) and one ring (a PlayerRadiusDrawer). A built set's
+// camera keeps its authored view while the look fits in the picture; a taller
+// look (a top hat, a halo) moves it back and up just until the avatars, at the
+// top of their hop, and the ring are all in the picture. A screen that
 // animates them itself turns `showOnStart` off and calls Stage, then
 // ShowPlayers or Hop.
 #include "engine/render/Texture.h"
@@ -112,10 +115,14 @@ private:
     void Build();
     bool OwnsSet() const { return !setTemplate.empty(); }
     void FitPicture();
+    /// Places a built set's camera so that the whole look is seen.
+    void FrameLook();
     static void RestoreHop(const Slot& a);
 
     Ref<Object> set;
     Ref<Object> turntable;
+    Ref<Object> camera;
+    Vec3 cameraHome{0}; // the camera's authored place in its set
     Ref<PlayerRadiusDrawer> playerRadius;
     std::unique_ptr<Texture> picture;
     std::vector<Slot> avatars;

@@ -39,6 +39,23 @@ TEST(Encoding, UrlEncodingKeepsOnlyUnreservedCharacters) {
     for (const char* bad : {"%", "%2", "%G0", "abc%"}) EXPECT_THROW(UrlDecode(bad), EncodingError) << bad;
 }
 
+TEST(Encoding, FitUtf16KeepsWholeCharactersBesideTheEllipsis) {
+    const char* emoji = "\xF0\x9F\x98\x80"; // two units
+    struct Case {
+        std::string text;
+        size_t units;
+        std::string want;
+    } cases[] = {
+        {"abcd", 4, "abcd"},
+        {"abcde", 4, "abc\u2026"},
+        {std::string("ab") + emoji + "c", 4, "ab\u2026"}, // the pair is not split
+        {std::string("a") + emoji + "cd", 4, std::string("a") + emoji + "\u2026"},
+        {"abc", 0, ""},
+        {"", 3, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FitUtf16(c.text, c.units), c.want) << c.text << " in " << c.units;
+}
+
 TEST(Encoding, Utf16LeRoundTripsAndCountsUnits) {
     // A, the euro sign and an emoji beyond the basic plane (a surrogate pair).
     const std::string text = "A\xE2\x82\xAC\xF0\x9F\x98\x80";

@@ -265,6 +265,14 @@ TEST_F(Events, InputFieldLimitsTypingOnly) {
     EXPECT_FALSE(f->IsFocused());
     f->SetText("a much longer name");
     EXPECT_EQ(f->text, "a much longer name");
+    // kept whole, shown fitted to the field
+    auto* shown = Object::Create("Shown", &o).Add<Text>();
+    f->textComponent = Ref<Text>(shown);
+    Frames(1);
+    EXPECT_EQ(shown->text, "a m\u2026");
+    // typed into the emptied field as a keyboard does, control characters dropped
+    f->ReplaceTyped("x\ty\xF0\x9F\x98\x80z");
+    EXPECT_EQ(f->text, "xy\xF0\x9F\x98\x80");
 }
 
 TEST_F(Events, AuthoredBindingsCallOperationsAndBadOnesNameTheLine) {

@@ -1,4 +1,5 @@
 #include "foundation/kit/Panels.h"
+
 #include "FoundationFixture.h"
 #include "engine/scene/Input.h"
 #include "engine/tween/Tween.h"
@@ -7,6 +8,7 @@
 #include "foundation/kit/CurrencyEffectController.h"
 #include "foundation/kit/SafeArea.h"
 #include "foundation/store/RemoteVars.h"
+#include <cmath>
 
 namespace bm::test {
 namespace {
@@ -119,6 +121,32 @@ TEST_F(PanelsTest, FiftyCoinsFlyInAsFiveIconsAndTheCounterClimbsByTens) {
     Frames(1);
     EXPECT_EQ(p.valueText->text, "50");
     EXPECT_EQ(Icons(), 0) << "every icon is gone once it arrived";
+}
+
+// Icon i lands 0.6 + 0.08 i seconds after the gain, and the counter shows its
+// step in that very frame: 10, 20, 30, 40 and 50 at 0.60, 0.68, 0.76, 0.84
+// and 0.92 s, each in the first frame at or after its time. The game's other
+// tweens step by the smoothed frame time, which lags behind after frames in
+// which time stood still (a web request pending); the fly-in keeps to the
+// clock whatever came before it.
+TEST_F(PanelsTest, TheCounterStepsInTheFrameEachIconLands) {
+    Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
+    PanelCoin& p = Coins();
+    Frames(60);
+    Frames(10, 0); // time stands still
+    Frames(1);
+    UserData::AddCoins(50);
+    FlyIn().SpawnCoins(50, {600, 1100}, &p, Color(1, 1, 1, 1));
+    std::vector<std::string> wanted{"10", "20", "30", "40", "50"};
+    std::vector<int> landed;
+    for (int frame = 1; frame <= 90 && landed.size() < wanted.size(); frame++) {
+        Frames(1);
+        if (p.valueText->text == wanted[landed.size()]) landed.push_back(frame);
+    }
+    ASSERT_EQ(landed.size(), wanted.size());
+    for (size_t i = 0; i < wanted.size(); i++)
+        EXPECT_EQ(landed[i], static_cast<int>(std::ceil((0.6 + 0.08 * static_cast<double>(i)) * 60 - 1e-6)))
+            << wanted[i] << " at frame " << landed[i];
 }
 
 TEST_F(PanelsTest, WithoutATargetOnlyTheLabelShows) {

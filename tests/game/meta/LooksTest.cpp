@@ -3,6 +3,7 @@
 #include "app/GameHost.h"
 #include "arena/catalogues/Cosmetics.h"
 #include "arena/missions/MissionSet.h"
+#include "engine/scene/Input.h"
 #include "engine/tween/Tween.h"
 #include "foundation/app/AppController.h"
 #include "foundation/app/UserData.h"
@@ -312,6 +313,34 @@ TEST_F(Looks, ShopPaysFreeCoinsAndRefreshesTheLooksUnderneath) {
     Frames(120);
     EXPECT_FALSE(SceneManager::IsLoaded("Shop"));
     EXPECT_TRUE(SceneManager::IsLoaded("Cosmetics"));
+}
+
+// Opened over the looks screen, the shop's backdrop covers the whole window
+// with no see-through left, so nothing of the looks reads through its title,
+// tabs and cards.
+TEST_F(Looks, TheShopHidesTheScreenItOpensOver) {
+    const Vec2 screenWas = Input::ScreenSize();
+    for (Vec2 size : {Vec2(432, 960), Vec2(540, 960), Vec2(720, 960)}) {
+        SCOPED_TRACE(size.x);
+        Input::SetScreenSize(size);
+        ASSERT_TRUE(OpenCosmetics());
+        ShopController* shop = Open<ShopController>("Shop");
+        ASSERT_TRUE(shop);
+        Frames(90);
+        Image* backdrop = shop->userInterface.background.Get();
+        ASSERT_TRUE(backdrop && backdrop->GetObject().ActiveInHierarchy());
+        EXPECT_FLOAT_EQ(backdrop->color.a, 1);
+        Rect r = backdrop->Get<RectTransform>()->ScreenRect();
+        EXPECT_LE(r.x, 0.5f);
+        EXPECT_LE(r.y, 0.5f);
+        EXPECT_GE(r.x + r.width, size.x - 0.5f);
+        EXPECT_GE(r.y + r.height, size.y - 0.5f);
+        shop->Back();
+        Frames(90);
+        SceneManager::Unload("Cosmetics");
+        Frames(2);
+    }
+    Input::SetScreenSize(screenWas);
 }
 
 TEST_F(Looks, EachScreenClosesItselfNotTheOneAboveIt) {

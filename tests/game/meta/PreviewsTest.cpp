@@ -9,6 +9,9 @@
 #include "arena/crowd/Follower.h"
 #include "arena/missions/MissionSet.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/Graphic.h"
@@ -20,6 +23,7 @@
 #include "meta/daily/DailyChallengeController.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/event/EventRewardController.h"
+#include "meta/looks/CosmeticsController.h"
 #include "meta/preview/AvatarView.h"
 
 #include <gtest/gtest.h>
@@ -89,7 +93,93 @@ protected:
     }
 };
 
+/// Where a pictured preview's avatars and ring are drawn on the screen, with
+/// each avatar also at the top of its hop; and whether all of it falls inside
+/// the picture.
+struct Drawn {
+    Rect onScreen;
+    bool insidePicture = true;
+};
+
+Drawn DrawnOnScreen(AvatarView& view) {
+    Camera* camera = view.SetObject() ? view.SetObject()->GetInChildren<Camera>(true) : nullptr;
+    Rect picture = view.Get<RectTransform>()->ScreenRect();
+    Drawn d;
+    Vec2 lo{1e9f}, hi{-1e9f};
+    auto take = [&](Vec3 world) {
+        Vec3 v = camera->WorldToViewportPoint(world);
+        if (v.x < 0 || v.x > 1 || v.y < 0 || v.y > 1) d.insidePicture = false;
+        Vec2 p{picture.x + v.x * picture.width, picture.y + v.y * picture.height};
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    };
+    if (!camera) return d;
+    for (int i = 0; i < view.AvatarCount(); i++) {
+        Object* avatar = view.Avatar(i);
+        auto* idle = avatar->GetInParent<FollowerIdleAnimationComponent>();
+        float hop = idle ? idle->jumpPower : 0;
+        for (MeshRenderer* r : avatar->GetAllInChildren<MeshRenderer>(true)) {
+            const Mesh* mesh = r->GetMesh();
+            if (!mesh) continue;
+            for (const MeshVertex& vertex : mesh->vertices) {
+                Vec3 world = r->GetObject().GetTransform().TransformPoint(vertex.position);
+                take(world);
+                take(world + Vec3(0, hop, 0));
+            }
+        }
+    }
+    if (PlayerRadiusDrawer* ring = view.PlayerRadius()) // the ring's line, as it is drawn
+        for (Vec3 at : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)})
+            take(ring->GetTransform().Position() + ring->offset + at * ring->radius + Vec3(0, 0.09f, 0));
+    d.onScreen = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return d;
+}
+
 } // namespace
+
+// Every costume, the tall hats and the halo among them, is seen whole on each
+// screen's preview at each window shape, at the top of a hop too: inside the
+// picture its camera draws, below what stands above it, within the window.
+TEST_F(Previews, EveryCostumeIsSeenWholeOnEachScreensPreview) {
+    const Vec2 screenWas = Input::ScreenSize();
+    struct Screen {
+        const char* scene;
+        const char* above; // what the preview must stay below
+    } screens[] = {
+        {"Cosmetics", "OnClickCosmeticFree"}, {"EventReward", "Overlay/Title"}, {"DailyChallenge", "Overlay/Title"}};
+    for (const Screen& s : screens)
+        for (Vec2 size : {Vec2(432, 960), Vec2(540, 960), Vec2(720, 960)}) {
+            SCOPED_TRACE(std::string(s.scene) + " at " + std::to_string(static_cast<int>(size.x)));
+            Input::SetScreenSize(size);
+            SceneManager::Load(s.scene, LoadMode::Additive);
+            Frames(2);
+            Scene* scene = SceneManager::Get(s.scene);
+            ASSERT_TRUE(scene);
+            AvatarView* found = scene->Roots()[0]->GetInChildren<AvatarView>(true);
+            ASSERT_TRUE(found);
+            AvatarView& view = *found;
+            view.GetObject().SetActive(true); // the daily gift's shows once its box has opened
+            Object* above = view.GetObject().Parent()->FindChild(s.above);
+            ASSERT_TRUE(above);
+            view.ShowAvatars(true);
+            view.StopHop(); // at rest, so that the top of the hop is where it is counted
+            view.SetRingRadius(view.AuthoredRingRadius());
+            for (auto& costume : Cosmetics::GetAllCosmetics()) {
+                SCOPED_TRACE(costume->id);
+                view.UpdateMesh(costume->id);
+                Frames(1);
+                Drawn d = DrawnOnScreen(view);
+                Rect ceiling = above->Get<RectTransform>()->ScreenRect();
+                EXPECT_TRUE(d.insidePicture);
+                EXPECT_LT(d.onScreen.y + d.onScreen.height, ceiling.y);
+                EXPECT_GE(d.onScreen.x, 0);
+                EXPECT_LE(d.onScreen.x + d.onScreen.width, size.x);
+            }
+            SceneManager::Unload(s.scene);
+            Frames(2);
+        }
+    Input::SetScreenSize(screenWas);
+}
 
 // The menu's crowd and the pictured sets are one piece: staged out of sight,
 // dropped in wearing the equipped looks, shrunk away, and back again even

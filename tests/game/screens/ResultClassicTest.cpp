@@ -2,12 +2,16 @@
 // tutorial answered by a rewarded ad.
 #include "../AdScreenFixture.h"
 #include "app/GameHost.h"
+#include "arena/Global.h"
 #include "arena/avatar/Player.h"
+#include "arena/catalogues/Cosmetics.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tween.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/WidgetTypes.h"
+#include "foundation/kit/ScreenRules.h"
 #include "game/GameAssets.h"
 #include "match/ResultClassicController.h"
 #include "match/screens/ScreenTypes.h"
@@ -146,6 +150,38 @@ TEST_F(ResultClassic, TheWholeRankingFitsBetweenTheTitleAndTheEliminationsOnEver
             EXPECT_FALSE(Overlap(rows->rankResultUIs[i - 1]->Get<RectTransform>()->ScreenRect(),
                                  rows->rankResultUIs[i]->Get<RectTransform>()->ScreenRect()));
     }
+}
+
+// Every circle colour a bot can wear, on the authored bot row: the name reads, and a colour that already read is
+// left exactly as the ring shows it.
+TEST_F(ResultClassic, EveryRingColourReadsOnItsRankingRow) {
+    ASSERT_TRUE(UseGameAssets());
+    GameHost::RegisterTypes();
+    const Texture* palette = Resources::Load<Texture>(Global::PathCirclePalette);
+    ASSERT_TRUE(palette);
+    Scene* scene = SceneManager::LoadNow("ResultClassic", LoadMode::Additive);
+    ASSERT_TRUE(scene);
+    auto* rows = scene->Roots()[0]->FindChild("TypeTwo/Rows")->Get<RankResultUIController>();
+    ASSERT_TRUE(rows);
+    std::vector<Ref<Player>> ranking{Avatar("Me", false)};
+    for (int circle = 1; circle <= 9; circle++) { // the catalogue's nine circles, by their palette cells
+        ranking.push_back(Avatar("circle_" + std::to_string(circle), true));
+        ranking.back()->SetSpriteRadius(Cosmetics::PaletteCell(palette, circle), Color::White(), 0);
+    }
+    rows->Initialize(ranking);
+    ASSERT_EQ(rows->rankResultUIs.size(), ranking.size());
+    int lifted = 0;
+    for (size_t i = 1; i < ranking.size(); i++) {
+        SCOPED_TRACE(ranking[i]->PlayerName());
+        RankResultUI& row = *rows->rankResultUIs[i];
+        Color ring = ranking[i]->RadiusColor(), name = row.nameValue->color;
+        EXPECT_GE(screen::Contrast(name, row.background->color), RankResultUIController::MinimumContrast);
+        if (screen::Contrast(ring, row.background->color) >= RankResultUIController::MinimumContrast)
+            EXPECT_EQ(name, ring);
+        else
+            lifted++;
+    }
+    EXPECT_GE(lifted, 2) << "the navy and the brown rings are darker than the row";
 }
 
 } // namespace bm::test
