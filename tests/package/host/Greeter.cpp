@@ -36,7 +36,6 @@ void Greeter::Unload() {
 }
 
 void Greeter::Greet() {
-    logins++;
     std::printf("greeter: %s\n", Greeting().c_str());
     std::fflush(stdout);
 }

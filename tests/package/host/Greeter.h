@@ -31,8 +31,6 @@ public:
 
     std::string Greeting() const override;
     void Unload() override;
-    /// How many logins this module has seen, the one before its start included.
-    int Logins() const { return logins; }
 
 protected:
     bm::IPromisePtr<> GetInitPromise() override;
@@ -41,7 +39,6 @@ private:
     void Greet();
     bm::ICloudAuthentication* auth = nullptr;
     bm::EventToken onLogin;
-    int logins = 0;
 };
 
 /// The rewards client's links and the greeter's: the boot creates the
