@@ -13,10 +13,35 @@ function(brindle_layer name dir)
     file(WRITE ${stub} "")
     set(srcs ${stub})
   endif()
-  add_library(${name} STATIC ${srcs} ${hdrs})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  add_library(${name} STATIC ${srcs})
+  # The headers are the layer's public face: a program that links the layer,
+  # here or from an installed copy, includes them as "layer/folder/Name.h".
+  target_sources(${name} PUBLIC FILE_SET HEADERS BASE_DIRS ${PROJECT_SOURCE_DIR}/src FILES ${hdrs})
+  target_compile_features(${name} PUBLIC cxx_std_20)
   target_compile_options(${name} PRIVATE ${BRINDLE_WARNINGS})
   target_link_libraries(${name} PUBLIC ${L_PUBLIC} PRIVATE ${L_PRIVATE})
+  add_library(Brindlemoor::${name} ALIAS ${name})
+endfunction()
+
+# Every header of the given layers compiles on its own, with the warnings a
+# host program is likely to turn on (missing field initializers among them,
+# which the layers' own code leaves off). One generated source per header,
+# built with the rest, so that a header that leans on an include it lacks
+# fails the build.
+function(brindle_header_check name)
+  set(srcs "")
+  foreach(layer ${ARGN})
+    get_target_property(hdrs ${layer} HEADER_SET)
+    foreach(hdr ${hdrs})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${hdr})
+      set(src ${CMAKE_CURRENT_BINARY_DIR}/${name}/${rel}.cpp)
+      file(CONFIGURE OUTPUT ${src} CONTENT "#include \"${rel}\"\n")
+      list(APPEND srcs ${src})
+    endforeach()
+  endforeach()
+  add_library(${name} OBJECT ${srcs})
+  target_compile_options(${name} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_link_libraries(${name} PRIVATE ${ARGN})
 endfunction()
 
 # A program built from one folder of tools/ or from a single file.

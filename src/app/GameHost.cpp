@@ -1,25 +1,18 @@
 #include "app/GameHost.h"
 
 #include "arena/ArenaTypes.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
-#include "engine/device/DeviceTypes.h"
 #include "engine/device/InstanceLock.h"
-#include "engine/navigation/NavigationTypes.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Pictures.h"
-#include "engine/render/RenderTypes.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
-#include "engine/tween/TweenTypes.h"
-#include "engine/widgets/WidgetTypes.h"
 #include "foundation/FoundationTypes.h"
 #include "framework/FrameworkTypes.h"
 #include "match/MatchTypes.h"
@@ -27,11 +20,8 @@
 #include "meta/MetaTypes.h"
 #include "platform/BackendClient.h"
 #include "platform/BackendSettings.h"
-#include "platform/PlatformTypes.h"
 #include "rewards/RewardsTypes.h"
-#include "services/ServicesTypes.h"
 #include "standin/LocalBackend.h"
-#include "ui/UiTypes.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -41,15 +31,6 @@
 
 namespace bm {
 
-std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
-    auto x = text.find('x');
-    if (x == std::string::npos) return std::nullopt;
-    auto w = ParseInvariantInt(text.substr(0, x));
-    auto h = ParseInvariantInt(text.substr(x + 1));
-    if (!w || !h || *w < 160 || *h < 160 || *w > 8192 || *h > 8192) return std::nullopt;
-    return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
-}
-
 GameHost::GameHost() = default;
 GameHost::~GameHost() { Stop(); }
 
@@ -58,19 +39,7 @@ void GameHost::RegisterTypes() {
     if (done) return;
     done = true;
     // Each layer lists its own types; the order follows the layers.
-    RegisterTweenTypes();
-    RegisterPhysicsTypes();
-    RegisterNavigationTypes();
-    RegisterRenderTypes();
-    RegisterWidgetTypes();
-    RegisterAudioTypes();
-    RegisterDeviceTypes();
-    RegisterPlatformTypes();
-    RegisterBackendTypes();
-    RegisterFrameworkTypes();
-    RegisterUiTypes();
-    RegisterServicesTypes();
-    RegisterRewardsTypes();
+    RegisterAllFrameworkTypes();
     RegisterFoundationTypes();
     RegisterArenaTypes();
     RegisterMetaTypes();

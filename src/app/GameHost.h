@@ -2,6 +2,8 @@
 // Start-up and shut-down of the game, shared by the windowed program, the
 // driver and the bench: where the assets and the data folder are, which types
 // exist, and the first scene.
+#include "engine/device/DeviceWindow.h" // ParseSize
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -26,9 +28,6 @@ struct GameOptions {
     // empty: the machine's.
     std::function<int64_t()> backendClock;
 };
-
-/// Parses "WxH"; nothing when malformed or out of range.
-std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 class GameHost {
 public:

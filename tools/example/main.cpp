@@ -2,10 +2,11 @@
 // own, not part of the game. It runs the scene "Example" in a window, or
 // without one for a number of frames and writes a picture of the last. Its
 // test quest and achievement are its own title data, laid over the game's by
-// its local back end, and it keeps its data apart from the game's.
+// its local back end, and it keeps its data apart from the game's. It is
+// built on the framework alone, as any other host would be: it links no part
+// of the game.
 #include "ExampleGame.h"
 
-#include "app/GameHost.h"
 #include "engine/core/Log.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceWindow.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Scene.h"
 #include "framework/FrameworkTypes.h"
 #include "platform/BackendClient.h"
+#include "rewards/RewardsTypes.h"
 #include "standin/LocalBackend.h"
 
 #include <CLI/CLI.hpp>
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "brindlemoor-example: %s\n", error.c_str());
         return 1;
     }
-    bm::GameHost::RegisterTypes();
+    bm::RegisterAllFrameworkTypes();
     bm::TypeRegistry::Get().Add<bm::ExampleGame>("Example.ExampleGame");
     bm::Input::SetScreenSize({static_cast<float>(parsed->first), static_cast<float>(parsed->second)});
 

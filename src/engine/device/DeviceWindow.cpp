@@ -1,5 +1,6 @@
 #include "engine/device/DeviceWindow.h"
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Engine.h"
@@ -22,6 +23,15 @@ void OnSignal(int) { signalled = 1; }
 
 SDL_Window* Sdl(void* w) { return static_cast<SDL_Window*>(w); }
 } // namespace
+
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    auto w = ParseInvariantInt(text.substr(0, x));
+    auto h = ParseInvariantInt(text.substr(x + 1));
+    if (!w || !h || *w < 160 || *h < 160 || *w > 8192 || *h > 8192) return std::nullopt;
+    return std::pair<int, int>{static_cast<int>(*w), static_cast<int>(*h)};
+}
 
 Vec2 PillarBoxedSize(int w, int h) {
     w = std::max(1, w);

@@ -8,14 +8,19 @@
 // in one program would share one destructor, and the linker keeps either.
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace bm {
 
 struct WindowError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+/// Parses a window size "WxH"; nothing when malformed or out of range.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text);
 
 struct WindowOptions {
     int width = 540;

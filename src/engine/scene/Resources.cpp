@@ -51,19 +51,36 @@ fs::path Resources::FindRoot(const char* argv0) {
     return FindAssetFolder(argv0, [](const fs::path& p) { return fs::exists(p / "Scenes"); });
 }
 
+namespace {
+/// Every file under dir by its resources path, each path's files sorted.
+std::map<std::string, std::vector<fs::path>> IndexFolder(const fs::path& dir) {
+    std::map<std::string, std::vector<fs::path>> index;
+    if (dir.empty() || !fs::is_directory(dir)) return index;
+    for (auto& entry : fs::recursive_directory_iterator(dir)) {
+        if (!entry.is_regular_file()) continue;
+        fs::path rel = fs::relative(entry.path(), dir);
+        std::string key = (rel.parent_path() / rel.stem()).generic_string();
+        index[key].push_back(entry.path());
+    }
+    for (auto& [k, files] : index) std::sort(files.begin(), files.end());
+    return index;
+}
+} // namespace
+
 void Resources::SetRoot(const fs::path& assetsDir) {
     auto& r = R();
     ClearCache();
     r.root = assetsDir;
-    r.index.clear();
-    if (assetsDir.empty() || !fs::is_directory(assetsDir)) return;
-    for (auto& entry : fs::recursive_directory_iterator(assetsDir)) {
-        if (!entry.is_regular_file()) continue;
-        fs::path rel = fs::relative(entry.path(), assetsDir);
-        std::string key = (rel.parent_path() / rel.stem()).generic_string();
-        r.index[key].push_back(entry.path());
-    }
-    for (auto& [k, files] : r.index) std::sort(files.begin(), files.end());
+    r.index = IndexFolder(assetsDir);
+}
+
+void Resources::AddRoot(const fs::path& assetsDir) {
+    auto& r = R();
+    ClearCache();
+    if (r.root.empty()) r.root = assetsDir;
+    // A path's files all come from one folder, so that a settings file laid
+    // over another never mixes with its namesake of a different kind.
+    for (auto& [key, files] : IndexFolder(assetsDir)) r.index[key] = std::move(files);
 }
 
 const fs::path& Resources::Root() { return R().root; }

@@ -30,6 +30,10 @@ public:
     /// one that holds Scenes/. Empty when none is found.
     static std::filesystem::path FindRoot(const char* argv0);
     static void SetRoot(const std::filesystem::path& assetsDir);
+    /// Lays another folder over the root: a path found in both is read from
+    /// the folder added last. A program built on the engine keeps its own
+    /// scenes and settings so, beside an installed assets folder.
+    static void AddRoot(const std::filesystem::path& assetsDir);
     static const std::filesystem::path& Root();
 
     static bool Exists(const std::string& path);

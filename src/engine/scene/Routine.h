@@ -30,12 +30,12 @@ struct WaitRequest {
 };
 
 struct Wait {
-    static WaitRequest NextFrame() { return {routines::WaitKind::NextFrame}; }
+    static WaitRequest NextFrame() { return {routines::WaitKind::NextFrame, 0, {}}; }
     /// Scaled game seconds; 0 or less resumes next frame.
-    static WaitRequest For(double seconds) { return {routines::WaitKind::ScaledTime, seconds}; }
-    static WaitRequest ForRealTime(double seconds) { return {routines::WaitKind::RealTime, seconds}; }
-    static WaitRequest ForFixedUpdate() { return {routines::WaitKind::FixedUpdate}; }
-    static WaitRequest ForEndOfFrame() { return {routines::WaitKind::EndOfFrame}; }
+    static WaitRequest For(double seconds) { return {routines::WaitKind::ScaledTime, seconds, {}}; }
+    static WaitRequest ForRealTime(double seconds) { return {routines::WaitKind::RealTime, seconds, {}}; }
+    static WaitRequest ForFixedUpdate() { return {routines::WaitKind::FixedUpdate, 0, {}}; }
+    static WaitRequest ForEndOfFrame() { return {routines::WaitKind::EndOfFrame, 0, {}}; }
     /// Checked once a frame, first in the frame after the wait starts.
     static WaitRequest Until(std::function<bool()> condition) {
         return {routines::WaitKind::Predicate, 0, std::move(condition)};

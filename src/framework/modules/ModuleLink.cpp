@@ -17,6 +17,34 @@ IModule* ModuleHolder::Get() const {
     return dynamic_cast<IModule*>(component.Get());
 }
 
+// ---- module template ---------------------------------------------------------------
+
+BehaviourModule* BehaviourModuleLink::Value() const {
+    if (auto* c = cached.Get()) return dynamic_cast<BehaviourModule*>(c);
+    Object* o = Template();
+    if (!o) return nullptr;
+    BehaviourModule* m = o->Get<BehaviourModule>();
+    cached = Ref<Component>(m);
+    return m;
+}
+
+bool BehaviourModuleLink::HasValue() const {
+    if (cached) return true;
+    if (path == NULL_PATH) return false;
+    Object* o = Template();
+    return o && o->Get<BehaviourModule>();
+}
+
+Object* BehaviourModuleLink::Template() const {
+    std::string p = ResourcesPath();
+    return p.empty() ? nullptr : Resources::Template(p);
+}
+
+void BehaviourModuleLink::Reset() {
+    Link::Reset();
+    cached.Reset();
+}
+
 // ---- link -------------------------------------------------------------------------
 
 namespace {

@@ -27,10 +27,21 @@ class ModuleConfigLink : public LinkTo<ModuleConfig> {
 public:
     using LinkTo::LinkTo;
 };
-/// A module template: a stored object tree whose root carries the module.
-class BehaviourModuleLink : public LinkToInterface<BehaviourModule> {
+/// A module template: a stored object tree whose root carries the module. The
+/// look-ups are out of line, so that this header needs only the forward
+/// declaration of BehaviourModule (its definition includes this header).
+class BehaviourModuleLink : public Link {
 public:
-    using LinkToInterface::LinkToInterface;
+    using Link::Link;
+    /// The template's module component, or nothing.
+    BehaviourModule* Value() const;
+    bool HasValue() const override;
+    /// The template's stored copy, or nothing.
+    Object* Template() const;
+    void Reset() override;
+
+private:
+    mutable Ref<Component> cached;
 };
 
 /// A created module: plain modules are owned here, component modules by their

@@ -620,6 +620,11 @@ void PlayfabAuthManager::CheckLoginThen(std::function<void()> callback, std::fun
 
 bool PrivacyPolicyProvider::IsInCompliance() const { return Preferences::Shared().HasKey(PRIVACY_POLICY_ACCEPTED_KEY); }
 
+void PrivacyPolicyProvider::RecordAcceptance() {
+    Preferences::Shared().SetInt(PRIVACY_POLICY_ACCEPTED_KEY, 1);
+    Preferences::Shared().Flush();
+}
+
 IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     auto* c = GetModuleConfig<PrivacyPolicyConfig>();
     const PrivacyPolicyConfig& settings = c ? *c : kNoPrivacySettings;
@@ -641,10 +646,7 @@ IPromisePtr<bool> PrivacyPolicyProvider::Comply() {
     shown->Done([answer](const std::any& v) {
         const bool* agreed = std::any_cast<bool>(&v);
         bool yes = agreed && *agreed;
-        if (yes) {
-            Preferences::Shared().SetInt(PRIVACY_POLICY_ACCEPTED_KEY, 1);
-            Preferences::Shared().Flush();
-        }
+        if (yes) RecordAcceptance();
         answer->Resolve(yes);
     });
     // A window closed without an answer counts as a refusal: start-up never waits for good.

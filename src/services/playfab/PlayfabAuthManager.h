@@ -195,6 +195,11 @@ public:
 
     bool IsInCompliance() const override;
     IPromisePtr<bool> Comply() override;
+    /// Stores the player's acceptance, as agreeing in the privacy window does:
+    /// from then on no start asks again. For a program that asks in a screen
+    /// of its own, or a test that starts without a player; call it after the
+    /// data folder is set and before the boot.
+    static void RecordAcceptance();
 };
 
 } // namespace bm
