@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <ifaddrs.h>
@@ -60,9 +61,10 @@ protected:
         backend.reset();
         fs::remove_all(root);
     }
-    void Start(BackendFaults faults = {}, size_t maxBody = 256 * 1024) {
+    void Start(BackendFaults faults = {}, size_t maxBody = 256 * 1024, std::function<int64_t()> clock = {}) {
         backend.reset();
         LocalBackendOptions options;
+        options.clock = std::move(clock);
         options.dataDir = root / "data";
         options.contentDir = root / "content";
         options.logFile = root / "requests.log";
@@ -185,6 +187,19 @@ TEST_F(LocalBackendTest, CustomIdsAreKeptHashedAndClearOnesOfAnOlderDatabaseStil
     Node third;
     Login("moor-hen-7781", &third);
     EXPECT_EQ(third["PlayFabId"].AsString(), player);
+}
+
+TEST_F(LocalBackendTest, CallsAreStampedByTheClockItIsGiven) {
+    std::atomic<int64_t> now = 1799139600; // 2027-01-05 09:00 UTC
+    Start({}, 256 * 1024, [&] { return now.load(); });
+    Node first;
+    Login("clocked", &first);
+    EXPECT_EQ(first["InfoResultPayload"]["AccountInfo"]["Created"].AsString(), "2027-01-05T09:00:00Z");
+    now += 4 * 3600;
+    Node again;
+    Login("clocked", &again);
+    EXPECT_EQ(again["LastLoginTime"].AsString(), "2027-01-05T09:00:00Z");
+    EXPECT_EQ(again["InfoResultPayload"]["PlayerProfile"]["LastLogin"].AsString(), "2027-01-05T13:00:00Z");
 }
 
 TEST_F(LocalBackendTest, AnswersSpellTheApisNamesAndCarryWhatItMarksRequired) {
