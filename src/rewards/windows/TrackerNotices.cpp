@@ -1,6 +1,7 @@
 #include "rewards/windows/TrackerNotices.h"
 
 #include "framework/app/App.h"
+#include "rewards/NoticeLane.h"
 #include "rewards/windows/ProgressTrackerWindow.h"
 #include "ui/util/UnscaledWait.h"
 #include "ui/windows/WindowsManager.h"
@@ -34,7 +35,7 @@ void NotificationWindow::OnQuestUpdated(const QuestData& data) {
     if (!progressTracker || progressTracker->GetQuestStatus(data.id) != ProgressItemStatus::Completed) return;
     auto config = progressTracker->GetQuestConfig(data.id);
     if (!config) return;
-    Show(Args{true, config->reward, LocalizedText(config->titleKey, {Node(config->targetAmount)})});
+    Request(Args{true, config->reward, LocalizedText(config->titleKey, {Node(config->targetAmount)})});
 }
 
 void NotificationWindow::OnAchievementUpdated(const AchievementData& data) {
@@ -44,7 +45,46 @@ void NotificationWindow::OnAchievementUpdated(const AchievementData& data) {
     const auto& steps = config->Steps();
     if (data.currentStep < 0 || static_cast<size_t>(data.currentStep) >= steps.size()) return;
     const StepConfig& step = steps[static_cast<size_t>(data.currentStep)];
-    Show(Args{false, step.reward, LocalizedText(config->titleKey, {Node(step.targetAmount)})});
+    Request(Args{false, step.reward, LocalizedText(config->titleKey, {Node(step.targetAmount)})});
+}
+
+bool NotificationWindow::MayShow() {
+    if (NoticeLane::Get().HeldByOther(this)) return false;
+    if (WindowsManager* manager = Manager())
+        for (Window* w : manager->Registered())
+            if (w != this && w->IsShown()) return false;
+    return true;
+}
+
+void NotificationWindow::Request(const NotificationArgs& args) {
+    // A later completion while one waits takes its place, as one reported
+    // while the toast is on screen does.
+    const bool alreadyWaiting = waiting.has_value();
+    waiting = args;
+    if (alreadyWaiting) return;
+    Ref<NotificationWindow> self = this;
+    auto show = [self] {
+        NotificationWindow* w = self.Get();
+        if (!w || !w->waiting) return;
+        NotificationArgs a = std::move(*w->waiting);
+        w->waiting.reset();
+        // Held from the request on, so that no banner starts before the toast
+        // is up; the limit covers a show the manager never makes.
+        NoticeLane::Get().Take(*w, w->stayDuration + 3);
+        w->Show(a);
+    };
+    IApp* app = App<>::Core();
+    ITimer* timer = app ? app->GetModule<ITimer>() : nullptr;
+    if (MayShow() || !timer) {
+        show();
+        return;
+    }
+    timer
+        ->WaitUntil([self] {
+            NotificationWindow* w = self.Get();
+            return !w || w->MayShow();
+        })
+        ->Then(show);
 }
 
 void NotificationWindow::OnStartShowing(const NotificationArgs& args) {
@@ -67,6 +107,7 @@ void NotificationWindow::OnViewClick() {
 }
 
 void NotificationWindow::OnHidden() {
+    NoticeLane::Get().Release(*this);
     if (!clickedView) return;
     clickedView = false;
     ProgressTrackerWindow::Open(progressTracker);
