@@ -1,5 +1,7 @@
 #include "rewards/RewardsTypes.h"
 
+#include "rewards/NoticeLane.h"
+
 #include "engine/core/Fields.h"
 #include "framework/modules/Module.h"
 #include "rewards/Lottery.h"
@@ -15,6 +17,7 @@ namespace bm {
 void RegisterRewardsTypes() {
     TypeRegistry::Get()
         .Add<QuilloryConfig>("Rewards.QuilloryConfig")
+        .Add<NoticeSpot>("Rewards.NoticeSpot")
         .Add<ModuleManifest>("Rewards.ModuleManifest")
         .Add<QuilloryAppBoot>("Rewards.QuilloryAppBoot")
         .Add<QuilloryBootstrap>("Rewards.QuilloryBootstrap")

@@ -12,6 +12,7 @@ namespace bm {
 
 void NotificationWindow::Init(WindowsManager& manager) {
     Window::Init(manager);
+    if (auto* r = GetObject().Get<RectTransform>()) place = r->anchoredPosition;
     if (Button* b = viewButton.Get()) b->onClick.Subscribe(this, [this] { OnViewClick(); });
     Ref<NotificationWindow> self = this;
     App<>::WaitForState(AppState::ModulesInitialized, [self] {
@@ -88,6 +89,11 @@ void NotificationWindow::Request(const NotificationArgs& args) {
 }
 
 void NotificationWindow::OnStartShowing(const NotificationArgs& args) {
+    // Where a screen's heading lies in the usual place, the toast hangs lower.
+    if (auto* r = GetObject().Get<RectTransform>()) {
+        auto below = NoticeLane::Get().SpotFor(*r);
+        r->SetAnchoredPosition(below ? Vec2(place.x, -*below) : place);
+    }
     if (Object* o = questTitle.Get()) o->SetActive(args.isQuest);
     if (Object* o = achievementTitle.Get()) o->SetActive(!args.isQuest);
     if (Text* t = itemNameText.Get()) t->SetText(args.name);

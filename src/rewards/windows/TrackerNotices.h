@@ -50,6 +50,7 @@ private:
     bool MayShow();
     Routine HideLater(float seconds);
     std::optional<NotificationArgs> waiting;
+    Vec2 place{0}; // as authored, kept while no screen offers another
     bool clickedView = false;
     IProgressTracker* progressTracker = nullptr;
 };
