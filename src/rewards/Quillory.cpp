@@ -1,10 +1,9 @@
 #include "rewards/Quillory.h"
 
-#include "rewards/NoticeLane.h"
-
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
+#include "rewards/NoticeLane.h"
 #include "rewards/QuilloryApp.h"
 #include "ui/stock/PopUpWindow.h"
 

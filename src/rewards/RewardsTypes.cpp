@@ -1,10 +1,9 @@
 #include "rewards/RewardsTypes.h"
 
-#include "rewards/NoticeLane.h"
-
 #include "engine/core/Fields.h"
 #include "framework/modules/Module.h"
 #include "rewards/Lottery.h"
+#include "rewards/NoticeLane.h"
 #include "rewards/ProgressTracker.h"
 #include "rewards/Quillory.h"
 #include "rewards/QuilloryApp.h"
