@@ -135,6 +135,10 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             if (argc != 1 || !quoted(1)) fail("opened \"TEXT\"");
             s.kind = DriveStep::Kind::Opened;
             s.text = arg(1);
+        } else if (verb == "scale") {
+            if (argc != 1 || quoted(1) || arg(1).size() < 2 || arg(1)[0] != '@') fail("scale @NAME");
+            s.kind = DriveStep::Kind::Scale;
+            s.text = arg(1).substr(1);
         } else if (verb == "shot") {
             if (argc != 1) fail("shot FILE.png");
             s.kind = DriveStep::Kind::Shot;
@@ -165,6 +169,8 @@ std::vector<DriveStep> ParseDriveScript(const std::string& text) {
             noArgs(DriveStep::Kind::Props);
         else if (verb == "crowd")
             noArgs(DriveStep::Kind::Crowd);
+        else if (verb == "clips")
+            noArgs(DriveStep::Kind::Clips);
         else
             fail("unknown step '" + verb + "'");
         steps.push_back(std::move(s));

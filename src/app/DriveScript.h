@@ -36,7 +36,9 @@ struct DriveStep {
         Shot,
         Monkey,
         Home,
-        Opened
+        Opened,
+        Clips,
+        Scale
     };
     Kind kind = Kind::Wait;
     std::string text;    // name, label text, scene, file

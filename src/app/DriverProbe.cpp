@@ -10,6 +10,7 @@
 #include "arena/props/Snowman.h"
 #include "arena/props/WallRules.h"
 #include "arena/props/Wanderers.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/device/DeviceWindow.h"
 #include "engine/navigation/NavMesh.h"
@@ -79,8 +80,13 @@ std::optional<Vec2> DriverProbe::CentreOf(Component& c) {
     return rect->ScreenRect().Center();
 }
 
+DriverProbe::~DriverProbe() { Audio::ClipStarted().Unsubscribe(clipsToken); }
+
 void DriverProbe::Attach(const GameOptions& o) {
     options = o;
+    if (!clipsToken)
+        clipsToken =
+            Audio::ClipStarted().Subscribe([this](const AudioClip& clip) { clipsStarted.push_back(clip.path); });
     // Drawing happens only for a shot; without a context every other step still works.
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     try {
@@ -173,6 +179,24 @@ Node DriverProbe::Music() {
     else
         n.Set("lowpass", Node());
     return n;
+}
+
+Node DriverProbe::TakeClips() {
+    Node list = Node::MakeList();
+    for (auto& path : clipsStarted) list.Push(Node(path));
+    clipsStarted.clear();
+    return list;
+}
+
+std::optional<Node> DriverProbe::ButtonScale(const std::string& name) {
+    for (Button* b : World::FindAll<Button>()) {
+        if (b->Name() != name || !b->GetObject().ActiveInHierarchy()) continue;
+        Node n = Node::MakeMap();
+        n.Set("name", name);
+        n.Set("scale", std::round(static_cast<double>(b->GetTransform().LocalScale().x) * 1000) / 1000.0);
+        return n;
+    }
+    return std::nullopt;
 }
 
 std::vector<std::string> DriverProbe::VisibleTexts() const {

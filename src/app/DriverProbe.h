@@ -5,6 +5,7 @@
 // test hooks.
 #include "app/DriverAutoplay.h"
 #include "app/GameHost.h"
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Node.h"
 
@@ -21,6 +22,10 @@ class DriverProbe {
 public:
     /// The screen point (pixels, y up) at the middle of a widget's rectangle.
     static std::optional<Vec2> CentreOf(Component& widget);
+    DriverProbe() = default;
+    DriverProbe(const DriverProbe&) = delete;
+    DriverProbe& operator=(const DriverProbe&) = delete;
+    ~DriverProbe();
     void Attach(const GameOptions& options);
     /// Feeds autoplay's drag, when it is on, before the frame runs.
     void BeforeFrame();
@@ -65,12 +70,21 @@ public:
     /// {"lowpass"}: the music's low-pass cutoff in hertz, which the game
     /// lowers to muffle the music behind a match's end.
     static Node Music();
+    /// The clips the game has started since the last call (or since it
+    /// started), by resource path, in order: ["Sounds/click", ...].
+    Node TakeClips();
+    /// {"name","scale"}: the scale of the object of an active button of that
+    /// name, tappable or not (a button that has opened a screen over itself
+    /// still springs back); none when there is none.
+    static std::optional<Node> ButtonScale(const std::string& name);
     /// Draws this frame to a PNG; returns an error text, or empty.
     std::string Shot(const std::string& file);
 
 private:
     void SteerByAutoplay();
     GameOptions options;
+    std::vector<std::string> clipsStarted;
+    EventToken clipsToken;
     bool autoplay = false;
     DragHand hand;
     Autoplay pilot;

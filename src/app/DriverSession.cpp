@@ -249,6 +249,15 @@ std::string DriverSession::Execute(const DriveStep& s) {
         Print(*crowd);
         return {};
     }
+    case K::Clips:
+        Print(probe.TakeClips());
+        return {};
+    case K::Scale: {
+        auto scale = DriverProbe::ButtonScale(s.text);
+        if (!scale) return "no active button @" + s.text;
+        Print(*scale);
+        return {};
+    }
     case K::Shot:
         return probe.Shot(s.text);
     case K::Monkey:

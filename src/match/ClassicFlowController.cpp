@@ -207,6 +207,7 @@ void ClassicFlowController::EndGame(bool bypassRevive) {
     }
 
     Player& human = *player;
+    KeepNoticesForTheGiftBox();
     ReportPlay(human);
 
     std::vector<Ref<Player>> finalRanking = FinalRanking();

@@ -8,6 +8,7 @@
 #include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
+#include "rewards/NoticeLane.h"
 
 #include <cmath>
 
@@ -118,6 +119,11 @@ void ModeFlow::ReportPlay(const Player& human) const {
     MatchEvents::Played().Raise(play);
 }
 
+void ModeFlow::KeepNoticesForTheGiftBox() {
+    const GameController* game = GameController::Instance();
+    if (game && game->ShouldShowChest() && SceneManager::CanLoad("Chest")) NoticeLane::Get().Take(*this);
+}
+
 Routine ModeFlow::AfterEnd(float wait) {
     GameController* game = GameController::Instance();
     co_await Wait::For(wait);
@@ -126,6 +132,7 @@ Routine ModeFlow::AfterEnd(float wait) {
         MatchStats::ShowChest([&done] { done = true; });
         while (!done) co_await Wait::NextFrame();
     }
+    NoticeLane::Get().Release(*this);
 }
 
 void ModeFlow::LogEnd(int coins, int place, const Player& human, std::optional<bool> win) const {

@@ -45,6 +45,10 @@ protected:
     /// Raises a played match: the human's best crowd and the costume and
     /// circle colour the match dressed it in.
     void ReportPlay(const Player& human) const;
+    /// At the end, before anything there announces itself: when the gift-box
+    /// screen comes next, banners and toasts wait until it has gone (its
+    /// heading lies where they appear).
+    void KeepNoticesForTheGiftBox();
     /// The warm-up panel, warning, hint and clock text as a match begins.
     void StageHud();
     /// Pops in the warm-up and the hint, counts down, then starts the match

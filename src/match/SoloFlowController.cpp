@@ -81,6 +81,7 @@ void SoloFlowController::Update() {
 void SoloFlowController::EndGame() {
     Player* human = player.Get();
     if (gameEnded || !human) return;
+    KeepNoticesForTheGiftBox();
     ReportPlay(*human);
     float progress = GetProgress();
     int reward = MatchStats::ApplyBuff(match::SoloReward(human->FollowersCount(), expCoin));

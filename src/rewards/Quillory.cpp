@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
+#include "rewards/NoticeLane.h"
 #include "rewards/QuilloryApp.h"
 #include "ui/stock/PopUpWindow.h"
 
@@ -377,6 +378,7 @@ void Quillory::ScheduleNotification(const std::string& titleKey, const std::stri
 Quillory::WindowSeams& Quillory::Windows() { return S().windows; }
 
 void Quillory::ResetState() {
+    NoticeLane::Get().Reset();
     WindowSeams keep = std::move(S().windows); // registered once, with the types
     S().~FacadeState();
     new (&S()) FacadeState;

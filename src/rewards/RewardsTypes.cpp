@@ -13,6 +13,7 @@
 #include "platform/BackendSettings.h"
 #include "platform/PlatformTypes.h"
 #include "rewards/Lottery.h"
+#include "rewards/NoticeLane.h"
 #include "rewards/ProgressTracker.h"
 #include "rewards/Quillory.h"
 #include "rewards/QuilloryApp.h"
@@ -27,6 +28,7 @@ namespace bm {
 void RegisterRewardsTypes() {
     TypeRegistry::Get()
         .Add<QuilloryConfig>("Rewards.QuilloryConfig")
+        .Add<NoticeSpot>("Rewards.NoticeSpot")
         .Add<ModuleManifest>("Rewards.ModuleManifest")
         .Add<QuilloryAppBoot>("Rewards.QuilloryAppBoot")
         .Add<QuilloryBootstrap>("Rewards.QuilloryBootstrap")

@@ -6,12 +6,15 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
+#include "engine/widgets/Selectable.h"
 #include "foundation/app/CountedProgress.h"
+#include "foundation/shell/ButtonEx.h"
 #include "rewards/ProgressTracker.h"
 #include "standin/BackendContent.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace bm;
 
@@ -48,6 +51,44 @@ TEST(Assets, EveryAssetLoadsWithoutAnError) {
     Log::SetConsoleLevel(LogLevel::Info);
     EXPECT_GT(checked, 10u);
     for (auto& e : errors) ADD_FAILURE() << e;
+    Engine::Reset();
+}
+
+// Every button of the game's own screens answers a tap with the click and the
+// squash, so each one is a ButtonEx: in every scene, template and mode. The
+// rewards client's windows, the stand-in ads and the demos are not the game's.
+TEST(Assets, EveryButtonOfTheGameIsOneThatAnswersATap) {
+    GameHost::RegisterTypes();
+    Engine::Reset();
+    Resources::SetRoot(Resources::FindRoot(nullptr));
+    const std::set<std::string> notTheGame = {"Scenes/Example", "Scenes/WidgetDemo", "Scenes/EngineDemo",
+                                              "Scenes/CostumeSheet"};
+    std::vector<std::string> plain;
+    size_t seen = 0;
+    auto check = [&](Object& root, const std::string& where) {
+        std::vector<Button*> buttons;
+        root.GetAllInChildren<Button>(buttons, true);
+        for (Button* b : buttons) {
+            seen++;
+            if (!dynamic_cast<ButtonEx*>(b)) plain.push_back(where + ": " + b->Name());
+        }
+    };
+    for (const std::string& path : Resources::AllPaths()) {
+        if (!Resources::File(path, ".yaml") || notTheGame.count(path)) continue;
+        const Node* doc = Resources::Yaml(path);
+        ASSERT_NE(doc, nullptr) << path;
+        if (doc->Has("scene")) {
+            Scene scene((*doc)["scene"].ToText()); // built, never loaded: nothing of it runs
+            SceneBuilder builder(scene, path);
+            for (const Node& o : (*doc)["objects"].Items()) builder.Build(o, nullptr);
+            builder.Finish();
+            for (auto& root : scene.Roots()) check(*root, path);
+        } else if (doc->Has("template") && (path.rfind("Templates/", 0) == 0 || path.rfind("GameModes/", 0) == 0)) {
+            if (Object* t = Resources::Template(path)) check(*t, path);
+        }
+    }
+    EXPECT_GT(seen, 50u);
+    for (auto& p : plain) ADD_FAILURE() << p << " is a plain button";
     Engine::Reset();
 }
 

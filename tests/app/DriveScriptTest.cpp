@@ -18,8 +18,9 @@ release
 autoplay on
 wait 1.5
 shot out/menu.png
+scale @Settings
 )");
-    ASSERT_EQ(steps.size(), 11u);
+    ASSERT_EQ(steps.size(), 12u);
     EXPECT_EQ(steps[0].kind, K::Consent);
     EXPECT_EQ(steps[1].kind, K::TapName);
     EXPECT_EQ(steps[1].text, "LoadLoadingScene");
@@ -34,11 +35,14 @@ shot out/menu.png
     EXPECT_TRUE(steps[8].on);
     EXPECT_EQ(steps[9].seconds, 1.5);
     EXPECT_EQ(steps[10].line, 12);
+    EXPECT_EQ(steps[11].kind, K::Scale);
+    EXPECT_EQ(steps[11].text, "Settings");
 }
 
 TEST(DriveScript, BadLinesNameTheirNumber) {
-    const char* bad[] = {"wait soon", "until PLAY", "tap",          "drag 1",      "autoplay maybe",
-                         "jump",      "texts now",  "until \"open", "opened store"};
+    const char* bad[] = {
+        "wait soon", "until PLAY",   "tap",          "drag 1",         "autoplay maybe",      "jump",
+        "texts now", "until \"open", "opened store", "scale Settings", "scale \"@Settings\"", "clips now"};
     for (const char* line : bad) {
         try {
             ParseDriveScript(std::string("wait 1\n") + line + "\n");

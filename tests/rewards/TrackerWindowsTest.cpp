@@ -1,4 +1,5 @@
 #include "WindowsFixture.h"
+#include "rewards/NoticeLane.h"
 
 using namespace bm;
 using namespace bm::test;
@@ -205,6 +206,35 @@ TEST_F(TrackerWindows, TheToastsViewButtonOpensTheTrackerOnceTheToastHasGone) {
     Settle(*manager);
     EXPECT_FALSE(toast.IsShown());
     EXPECT_TRUE(Tracker().IsShown());
+}
+
+TEST_F(TrackerWindows, TheToastWaitsForAWindowItWouldCoverAndForABannerAndHoldsTheLaneItself) {
+    auto quest = tracker.AddQuest("watch_reward", 3, 3);
+    ModulesUp();
+    NotificationWindow& toast = Win<NotificationWindow>();
+    Open();
+    tracker.questUpdated.Raise(quest);
+    Settle(*manager);
+    EXPECT_FALSE(toast.IsShown()) << "it would cover the quests window's title and tabs";
+    Tracker().Hide();
+    Settle(*manager);
+    Frames(2);
+    Settle(*manager);
+    EXPECT_TRUE(toast.IsShown()) << "it comes once the window has gone";
+    Object& banner = Object::Create("Banner");
+    EXPECT_TRUE(NoticeLane::Get().HeldByOther(&banner)) << "a banner waits while the toast shows";
+    Frames(static_cast<int>(toast.stayDuration * 60) + 40);
+    ASSERT_FALSE(toast.IsShown());
+    EXPECT_FALSE(NoticeLane::Get().HeldByOther(&banner)) << "and goes once it has hidden";
+
+    NoticeLane::Get().Take(banner);
+    tracker.questUpdated.Raise(quest);
+    Settle(*manager);
+    EXPECT_FALSE(toast.IsShown()) << "a banner on screen keeps it waiting";
+    Object::Destroy(banner); // a holder that goes lets go
+    Frames(2);
+    Settle(*manager);
+    EXPECT_TRUE(toast.IsShown());
 }
 
 // ---- badge and button -----------------------------------------------------------------

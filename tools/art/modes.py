@@ -98,7 +98,7 @@ def button(name, sprite, label, size, pos, target, label_size=56, icon=None):
                                                    shadowColor="#00000055")]))
     return obj(name, [rect(anchoredPosition=list(pos), sizeDelta=list(size)),
                       {"type": "Image", "sprite": sprite, "imageType": "Sliced"},
-                      {"type": "Button", "onClick": [{"target": target, "op": name}]}], children)
+                      {"type": "ButtonEx", "onClick": [{"target": target, "op": name}]}], children)
 
 
 def hud(mode, target):

@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", opts.game.ads, "how ads end: reward, early, nofill or fail")
         ->check(CLI::IsMember({"reward", "early", "nofill", "fail"}));
     cli.add_option("SCRIPT", script, "the script file, or - for standard input")->required();
+    cli.footer("Steps: wait, until, until-scene, tap, drag, release, type, back, pause, resume, consent, autoplay,\n"
+               "monkey, home, opened, shot; queries printing one JSON line: texts, scenes, buttons, match, counts,\n"
+               "music, props, crowd, clips (the sounds started since the last clips, by path) and scale @NAME\n"
+               "(the scale of a button, which squashes for a fifth of a second after a tap). See README.md.");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) { return cli.exit(e); } catch (const CLI::ParseError& e) {

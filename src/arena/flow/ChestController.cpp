@@ -12,6 +12,7 @@
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "platform/DialogQueue.h"
+#include "rewards/NoticeLane.h"
 
 namespace bm {
 
@@ -67,6 +68,8 @@ void ChestController::InitializeAndShow(std::function<void()> whenClosed) {
     }
     if (Text* t = textPrize.Get()) t->GetObject().SetActive(false);
     ShowCoins();
+    // Banners and toasts wait while the box is up: they would cover its heading.
+    NoticeLane::Get().Take(*this);
 
     Sequence& s = Tweens::NewSequence();
     s.SetTarget(this);
@@ -189,6 +192,7 @@ void ChestController::Close() {
 }
 
 void ChestController::HandBack() {
+    NoticeLane::Get().Release(*this);
     if (blocking) SetBlocker(blocking = false);
     std::function<void()> done = std::move(callback);
     callback = {};

@@ -227,6 +227,7 @@ void AudioSource::Play() {
     Stop();
     playing = true;
     AudioClip* c = clip.Get();
+    if (c) Audio::ClipStarted().Raise(*c);
     if (!c || !c->chunk || !Audio::Available()) return;
     channel = StartChunk(c->chunk, loop, *this, mute ? 0.f : volume);
 }
@@ -246,7 +247,9 @@ bool AudioSource::IsPlaying() const {
 }
 
 void AudioSource::PlayOneShot(AudioClip& oneShot, float volumeScale) {
-    if (!oneShot.chunk || !Audio::Available() || !IsActiveAndEnabled()) return;
+    if (!IsActiveAndEnabled()) return;
+    Audio::ClipStarted().Raise(oneShot);
+    if (!oneShot.chunk || !Audio::Available()) return;
     std::erase_if(shots, [this](const Shot& s) { return !Owns(*this, s.channel); });
     int ch = StartChunk(oneShot.chunk, false, *this, mute ? 0.f : volume * volumeScale);
     if (ch >= 0) shots.push_back({ch, volumeScale});
@@ -260,6 +263,11 @@ void AudioSource::OnDisable() { Stop(); }
 AudioSource::~AudioSource() { Stop(); }
 
 // ---- The system ---------------------------------------------------------------
+
+Event<const AudioClip&>& Audio::ClipStarted() {
+    static Event<const AudioClip&> started;
+    return started;
+}
 
 std::unique_ptr<Asset> Audio::LoadClip(const std::filesystem::path& file, const std::string&) {
     auto clip = std::make_unique<AudioClip>();

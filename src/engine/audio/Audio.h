@@ -3,6 +3,7 @@
 // looping clip, and any number of overlapping one-shots), and mixers whose
 // "Lowpass" parameter muffles the sources routed to them. Without an audio
 // device everything still works and stays silent; that is said once, at start.
+#include "engine/core/Event.h"
 #include "engine/core/Types.h"
 #include "engine/scene/Component.h"
 
@@ -91,6 +92,10 @@ public:
     static void Update();
     /// Registers the clip loaders and the hook.
     static void Install();
+    /// Raised as an active source starts a clip, looping or one-shot, muted
+    /// or not, and whether or not a device is there to sound it: what the
+    /// game asked to hear, for tools that follow a run.
+    static Event<const AudioClip&>& ClipStarted();
 
 private:
     static std::unique_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::string& path);

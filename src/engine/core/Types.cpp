@@ -34,6 +34,14 @@ const TypeEntry* TypeRegistry::Find(std::type_index type) const {
     return it == byType.end() ? nullptr : it->second;
 }
 
+bool TypeRegistry::IsA(const TypeEntry& type, const TypeEntry& base) const {
+    if (type.type == base.type) return true;
+    if (!type.table) return false;
+    for (std::type_index b : type.table->bases)
+        if (const TypeEntry* e = Find(b); e && IsA(*e, base)) return true;
+    return false;
+}
+
 std::vector<const TypeEntry*> TypeRegistry::All() const {
     std::vector<const TypeEntry*> out;
     for (auto& e : entries) out.push_back(e.get());

@@ -50,6 +50,9 @@ public:
     }
     /// The registered entry of an object's dynamic type.
     const TypeEntry* Of(const EngineObject& object) const { return Find(typeid(object)); }
+    /// Whether the type is `base` or takes it in, directly or through its
+    /// bases: data that names a button also finds a button of a subclass.
+    bool IsA(const TypeEntry& type, const TypeEntry& base) const;
     std::vector<const TypeEntry*> All() const;
 
     static std::string ShortOf(const std::string& fullName);

@@ -285,17 +285,27 @@ void SceneBuilder::ApplyComponents(Object& o, const Node& list) {
         if (typeNode.IsNull()) throw DataError(entry, "a component needs a type");
         const TypeEntry* type = TypeRegistry::Get().Find(typeNode.ToText());
         if (!type) throw DataError(typeNode, "unknown component type '" + typeNode.ToText() + "'");
-        // An included template's component of the same type is overridden.
+        // An included template's component of the same type is overridden,
+        // or else one of a type derived from it: a scene that sets a
+        // button's click sets it on the template's kind of button.
         Component* target = nullptr;
         for (auto& c : o.components)
             if (std::type_index(typeid(*c)) == type->type) {
                 target = c.get();
                 break;
             }
+        const TypeEntry* own = type;
+        for (size_t i = 0; !target && i < o.components.size(); i++) {
+            const TypeEntry* e = TypeRegistry::Get().Of(*o.components[i]);
+            if (e && TypeRegistry::Get().IsA(*e, *type)) {
+                target = o.components[i].get();
+                own = e; // its own table reads the fields it takes in
+            }
+        }
         if (!target) target = &o.AddComponent(*type);
         Node fields = entry;
         fields.Remove("type");
-        type->table->Load(target, fields, this, type->fullName);
+        own->table->Load(target, fields, this, own->fullName);
     }
 }
 
@@ -360,12 +370,20 @@ EngineObject* SceneBuilder::ResolveObject(const Node& at, const std::string& pat
     }
     if (!target) throw DataError(at, "no object '" + objPath + "' for reference '" + path + "'");
     if (compName.empty() && accepts(target)) return target;
-    for (auto& c : target->components) {
-        if (!compName.empty()) {
-            const TypeEntry* e = TypeRegistry::Get().Of(*c);
-            if (!e || (e->shortName != compName && e->fullName != compName)) continue;
+    // A component named by type is found by its own type's name, or else by
+    // the name of a type it derives from.
+    const TypeRegistry& types = TypeRegistry::Get();
+    const TypeEntry* named = compName.empty() ? nullptr : types.Find(compName);
+    for (bool exact : {true, false}) {
+        for (auto& c : target->components) {
+            if (!compName.empty()) {
+                const TypeEntry* e = types.Of(*c);
+                if (!e || !named) continue;
+                if (exact ? (e->shortName != compName && e->fullName != compName) : !types.IsA(*e, *named)) continue;
+            }
+            if (accepts(c.get())) return c.get();
         }
-        if (accepts(c.get())) return c.get();
+        if (compName.empty()) break;
     }
     throw DataError(at, "object '" + objPath + "' has no component of the referenced type" +
                             (compName.empty() ? "" : " '" + compName + "'"));

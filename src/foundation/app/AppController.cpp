@@ -11,6 +11,7 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 #include "platform/DialogQueue.h"
+#include "rewards/NoticeLane.h"
 
 #include <algorithm>
 #include <cctype>
@@ -303,9 +304,16 @@ void AppController::Enqueue(Banner banner, bool marksNew) {
     request->banner = std::move(banner);
     request->marksNew = marksNew;
     std::weak_ptr<Request> weak = request;
-    request->start = [this, weak] {
-        if (auto r = weak.lock()) StartBanner(r);
+    // At its turn a banner waits, if need be, until no toast is showing and
+    // no screen keeps the top of the screen for its heading.
+    auto startWhenFree = [this, weak] {
+        auto r = weak.lock();
+        if (!r || r->started || NoticeLane::Get().HeldByOther(this)) return;
+        r->started = true;
+        StartBanner(r);
     };
+    request->start = startWhenFree;
+    request->update = startWhenFree;
     request->completed = [weak] {
         auto r = weak.lock();
         return !r || r->isComplete;
@@ -320,7 +328,14 @@ void AppController::StartBanner(const std::shared_ptr<Request>& request) {
         SecurePrefs::SetBool("user_new_equipped" + b.id, true);
         SaveAll();
     }
-    auto finished = [request] { request->isComplete = true; };
+    // The lane is the banner's until it has gone back up; the limit covers a
+    // view that never reports the end of its motion.
+    NoticeLane::Get().Take(*this, BannerSeconds + 2);
+    Ref<AppController> self(this);
+    auto finished = [request, self] {
+        request->isComplete = true;
+        if (self) NoticeLane::Get().Release(*self);
+    };
     if (bannerView) {
         bannerView(b, finished);
         return;

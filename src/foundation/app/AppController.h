@@ -100,6 +100,7 @@ private:
         Banner banner;
         bool isComplete = false;
         bool marksNew = false;
+        bool started = false;
     };
     void Enqueue(Banner banner, bool marksNew = false);
     void StartBanner(const std::shared_ptr<Request>& request);

@@ -4,6 +4,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Resources.h"
 #include "engine/widgets/WidgetTweens.h"
+#include "rewards/NoticeLane.h"
 
 #include <memory>
 
@@ -74,6 +75,8 @@ void RewardBannerView::Present(const Banner& b, std::function<void()> finished) 
             p->PresentCircle(b.id);
     }
     Vec2 mark = targetQueuePos ? targetQueuePos->anchoredPosition : Vec2(rest.x, 0);
+    // A screen with its heading in the usual place has the banner drop lower.
+    if (auto below = NoticeLane::Get().SpotFor(*panel)) mark.y = -*below;
     panel->GetObject().SetActive(true);
     panel->SetAnchoredPosition(rest);
     Sequence& s = Tweens::NewSequence();

@@ -8,6 +8,8 @@
 #include "framework/contracts/ServiceModules.h"
 #include "ui/windows/Window.h"
 
+#include <optional>
+
 namespace bm {
 
 struct NotificationArgs {
@@ -42,7 +44,13 @@ public:
 
 private:
     void Watch(IProgressTracker* tracker);
+    /// Shows the toast at its turn: once no banner holds the top of the
+    /// screen and no other window is up, whose title and tabs it would cover.
+    void Request(const NotificationArgs& args);
+    bool MayShow();
     Routine HideLater(float seconds);
+    std::optional<NotificationArgs> waiting;
+    Vec2 place{0}; // as authored, kept while no screen offers another
     bool clickedView = false;
     IProgressTracker* progressTracker = nullptr;
 };

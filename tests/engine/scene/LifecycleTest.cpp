@@ -28,6 +28,15 @@ struct Probe : Component {
     void OnDestroy() override { calls.push_back(label + ".OnDestroy"); }
 };
 
+/// A probe of a richer kind, as a template may use where scenes name the plain one.
+struct LoudProbe : Probe {
+    int volume = 0;
+    static void Describe(Fields<LoudProbe>& f) {
+        f.Inherit<Probe>();
+        f("volume", &LoudProbe::volume);
+    }
+};
+
 struct Thrower : Component {
     void Update() override { throw std::runtime_error("boom"); }
 };
@@ -36,7 +45,7 @@ class Lifecycle : public test::SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        TypeRegistry::Get().Add<Probe>("Tests.Probe").Add<Thrower>("Thrower");
+        TypeRegistry::Get().Add<Probe>("Tests.Probe").Add<LoudProbe>("Tests.LoudProbe").Add<Thrower>("Thrower");
         calls.clear();
     }
 };
@@ -158,6 +167,33 @@ objects:
     EXPECT_EQ(copy.Get<Probe>()->other.Get(), copy.FindChild("Part"));
     EXPECT_TRUE(TypeRegistry::Get().Find<Probe>()->table->Invoke(copy.Get<Probe>(), "Bump"));
     EXPECT_EQ(copy.Get<Probe>()->count, 1);
+}
+
+TEST_F(Lifecycle, DataNamingABaseTypeFindsTheTemplatesDerivedComponent) {
+    WriteAsset("UI/Loud.yaml", R"(template:
+  name: Loud
+  components:
+    - {type: LoudProbe, label: base, volume: 7}
+)");
+    WriteAsset("Scenes/UseLoud.yaml", R"(scene: UseLoud
+objects:
+  - include: UI/Loud
+    name: Custom
+    components:
+      - {type: Probe, label: changed}
+  - name: Plain
+    components:
+      - {type: Probe, label: plain, peer: "Custom:Probe"}
+)");
+    Scene* s = SceneManager::LoadNow("UseLoud", LoadMode::Additive);
+    ASSERT_NE(s, nullptr);
+    Object& custom = *s->Roots()[0];
+    ASSERT_EQ(custom.Components().size(), 1u) << "overridden, not added beside it";
+    auto* loud = dynamic_cast<LoudProbe*>(custom.Get<Probe>());
+    ASSERT_NE(loud, nullptr);
+    EXPECT_EQ(loud->label, "changed");
+    EXPECT_EQ(loud->volume, 7) << "the template's own fields stay";
+    EXPECT_EQ(s->Roots()[1]->Get<Probe>()->peer.Get(), loud) << "a reference by the base's name finds it";
 }
 
 TEST_F(Lifecycle, ReparentingKeepsTheWorldPose) {

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "foundation/app/UserData.h"
 #include "platform/DialogQueue.h"
+#include "rewards/NoticeLane.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ protected:
 };
 
 TEST_F(ChestScreen, OpensForItsPricePaysOnePrizeAndHandsBackAfterClosing) {
+    EXPECT_TRUE(NoticeLane::Get().HeldByOther()) << "banners and toasts wait: they would cover the heading";
     UserData::AddCoins(20 - UserData::Coins());
     chest->OpenByCoin();
     EXPECT_EQ(UserData::Coins(), 0);
@@ -44,6 +46,7 @@ TEST_F(ChestScreen, OpensForItsPricePaysOnePrizeAndHandsBackAfterClosing) {
     EXPECT_EQ(closed, 0);
     Frames(24); // 3.1 s
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(NoticeLane::Get().HeldByOther()) << "and come once it has closed";
     Frames(60);
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(UserData::Coins(), prize);

@@ -1,5 +1,6 @@
 #include "FoundationFixture.h"
 #include "engine/scene/Time.h"
+#include "engine/tween/Tween.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/media/FadeController.h"
 #include "foundation/media/LoadSign.h"
@@ -98,6 +99,40 @@ TEST_F(MediaTest, MusicChangesStepPerFrameAndMutingLeavesVolumes) {
 
 namespace bm::test {
 namespace {
+
+TEST_F(MediaTest, AClickSoundsOnceAndSpringsTheButtonBackAlsoWhilePaused) {
+    Object& audio = Object::Create("Audio");
+    auto* manager = audio.Add<AudioManager>();
+    manager->audioSource = Ref<AudioSource>(audio.Add<AudioSource>());
+    manager->sfxAudioSource = Ref<AudioSource>(audio.Add<AudioSource>());
+    Object& root = Object::Create("Root");
+    root.SetActive(false); // its start would load the menu
+    auto* main = root.Add<MainController>();
+    AudioClip click;
+    click.path = "Sounds/click";
+    main->audioClipButtonClicked = Ref<AudioClip>(&click);
+    std::vector<std::string> played;
+    EventToken listening = Audio::ClipStarted().Subscribe([&](const AudioClip& c) { played.push_back(c.path); });
+
+    Object& button = Object::Create("Play");
+    bool grown = false;
+    Tweens::Scale(button, 2.f, 1).OnComplete([&] { grown = true; });
+    Frames(6);
+    Time::SetTimeScale(0);
+    main->OnButtonExClicked(&button);
+    EXPECT_EQ(played, std::vector<std::string>{"Sounds/click"});
+    EXPECT_FALSE(grown) << "the running tween is completed without its callbacks";
+    float least = 2;
+    for (int i = 0; i < 12; i++) {
+        Frames(1);
+        least = std::min(least, button.GetTransform().LocalScale().x);
+    }
+    EXPECT_LT(least, 2 * 0.92f) << "the punch runs on real time, while the game stands still";
+    EXPECT_GE(least, 2 * 0.85f - 1e-4f) << "at most 15 % of the scale the completed tween left";
+    EXPECT_FLOAT_EQ(button.GetTransform().LocalScale().x, 2) << "and back to it after a fifth of a second";
+    Time::SetTimeScale(1);
+    Audio::ClipStarted().Unsubscribe(listening);
+}
 
 TEST_F(MediaTest, TheRootSceneLoadsTheMenuUnderTheSplashUnlessAMatchIsLoaded) {
     WriteAsset("Scenes/Menu.yaml", "scene: Menu\nobjects: []\n");
