@@ -7,7 +7,11 @@
 # usual rounds, with the inputs byte damage never makes (JSON nested far too
 # deep, numbers past every integer, pipes, devices and links at a file's
 # place) beside them. Runs go side by side, BRINDLE_JOBS at a time (default 3).
-# BRINDLE_RUNS picks some of "play kills damage"; BRINDLE_PRESET=release runs
+# Then every key the game reads as a number or a flag, stored with a text of
+# the wrong type, out of range or one that does not decode, under a match; and
+# a pipe, a device, a folder and a huge file in place of every file of the data
+# folder, under a start: each run must end at the menu with no fault.
+# BRINDLE_RUNS picks some of "play kills damage entries files"; BRINDLE_PRESET=release runs
 # them on the release build instead, quicker to build and without the
 # sanitizers' reports. Any failure stops the run with the commands to replay it.
 #   tools/robust/break-it.sh [ACTIONS_PER_RUN] [SEEDS] [KILLS] [DAMAGE_ROUNDS]
@@ -19,7 +23,7 @@ seeds=${2:-5}
 kills=${3:-200}
 rounds=${4:-100000}
 jobs=${BRINDLE_JOBS:-3}
-runs=" ${BRINDLE_RUNS:-play kills damage} "
+runs=" ${BRINDLE_RUNS:-play kills damage entries files} "
 
 preset=${BRINDLE_PRESET:-sanitize}
 cmake --preset "$preset" >/dev/null
@@ -270,6 +274,111 @@ if [[ $runs == *" kills "* ]]; then
         done
         echo "all $kills saves loaded; $torn kills left a half-made copy beside the file"
     done
+fi
+
+# One start on a copy of a played folder with one thing changed; leaves "ok" or
+# "failed" (with the reason) in its folder. A run that hangs is killed.
+#   odd_run NAME SCRIPT CHANGE...   CHANGE runs in the copy's data folder
+odd_run() {
+    local name=$1 script=$2 dir="$work/odd-$1" code=0
+    shift 2
+    mkdir -p "$dir"
+    cp -a "$work/base" "$dir/data"
+    (cd "$dir/data" && "$@") || { echo "the change could not be made" >"$dir/failed"; return; }
+    timeout -s KILL 300 "$bin/brindlemoor-drive" --data-dir "$dir/data" --seed 7 "$script" >"$dir/out" 2>"$dir/err" ||
+        code=$?
+    if ((code != 0)); then
+        echo "exit $code: $(grep -m3 -E "$faults|failed" "$dir/err" | tr '\n' ' ')" >"$dir/failed"
+    elif grep -qE "$faults" "$dir/err"; then
+        echo "a fault: $(grep -m3 -E "$faults" "$dir/err" | tr '\n' ' ')" >"$dir/failed"
+    elif grep -o 'The save entry [^ ]* holds' "$dir/err" | sort | uniq -d | grep -q .; then
+        echo "an entry named more than once: $(grep -o 'The save entry [^ ]* holds' "$dir/err" | sort | uniq -d)" \
+            >"$dir/failed"
+    else
+        touch "$dir/ok"
+    fi
+}
+# Counts the odd runs of one kind, reports every failure with its replay, and
+# stops on any.
+odd_report() {
+    local kind=$1 n=0 bad=0 d
+    for d in "$work"/odd-"$kind"-*; do
+        n=$((n + 1))
+        if [ ! -e "$d/ok" ]; then
+            bad=$((bad + 1))
+            echo "break-it: ${d##*/odd-}: $(cat "$d/failed" 2>/dev/null)" >&2
+        fi
+    done
+    if ((bad > 0)); then
+        echo "  replay: copy a folder played with $work/base.drive, change it as named, and run" \
+            "$bin/brindlemoor-drive --data-dir D --seed 7 on the same script" >&2
+        exit 1
+    fi
+    echo "$n runs, every one back at the menu with no fault"
+}
+played_base() {
+    [ -d "$work/base" ] && return
+    printf 'consent\nuntil "PLAY" 20\ntap @LoadLoadingScene\nuntil-scene Game 20\nautoplay on\nhome 300\nuntil "PLAY" 10\n' \
+        >"$work/base.drive"
+    # A short Classic clock: each of the many matches below still ends, sooner.
+    "$bin/brindlemoor-save" --data-dir "$work/base" set "${dormant[@]}" rv_game_time_classic:time 30 >/dev/null
+    "$bin/brindlemoor-drive" --data-dir "$work/base" --seed 7 "$work/base.drive" >/dev/null 2>"$work/base.err" || {
+        echo "break-it: the base folder's match failed: $(tail -n 3 "$work/base.err")" >&2
+        exit 1
+    }
+}
+store_key() { sed -n "s/^$1: \"\(.*\)\"/\1/p" "$BRINDLE_ASSETS/Configs/StoreConfig.yaml" | tr -d '\n' | xxd -p -c 256; }
+# Replaces the stored value of a key by a line that is not Base64 (in the
+# working folder's save.dat), adding the key first when it is not stored.
+undecodable() {
+    local key=$1 entry blob enc
+    entry=$(store_key securePrefsKey) blob=$(store_key securePrefsSerializeKey)
+    grep -q . <<<"$("$bin/brindlemoor-save" --data-dir . get "$key" 2>/dev/null)" ||
+        "$bin/brindlemoor-save" --data-dir . set "$key" 0 >/dev/null
+    enc=$(printf %s "$key" | openssl enc -aes-256-ecb -K "$entry" | base64 -w 0)
+    openssl enc -d -aes-256-ecb -K "$blob" -in save.dat |
+        awk -v key="$enc" 'bad { print "!!notbase64!!"; bad = 0; next } { print } $0 == key { bad = 1 }' |
+        openssl enc -aes-256-ecb -K "$blob" -out save.dat.new && mv save.dat.new save.dat
+}
+
+if [[ $runs == *" entries "* ]]; then
+    command -v openssl >/dev/null || { echo "break-it: the undecodable entries need openssl" >&2; exit 1; }
+    played_base
+    # Every key the game reads as a number or a flag: those the played folder
+    # holds as such, and those the code names.
+    keys=$("$bin/brindlemoor-save" --data-dir "$work/base" dump |
+        jq -r 'to_entries[] | select(.value | test("^(-?[0-9.E+-]+|True|False)$")) | .key')
+    keys=$(printf '%s\n%s\n' "$keys" "$(grep -rhoE 'SecurePrefs::(Read|Add)(Int|Long|Float|Bool)\("[A-Za-z_0-9]+"' src |
+        sed -E 's/.*\("//; s/"$//')" | grep -v '^rv_' | sort -u | grep .)
+    echo "== $(wc -l <<<"$keys") keys read as numbers or flags, each stored 7 ways, under a match"
+    # The played folder's menu may open with the wheel or another window first.
+    printf 'consent\nhome 60\ntap @LoadLoadingScene 30\nuntil-scene Game 20\nautoplay on\nhome 300\nuntil "PLAY" 10\n' \
+        >"$work/entries.drive"
+    values=(abc 12.5 3000000000 99999999999999999999 -1 2147483647 maybe)
+    for key in $keys; do
+        for i in "${!values[@]}"; do
+            spawn odd_run "entries-$key-$i" "$work/entries.drive" "$bin/brindlemoor-save" --data-dir . set "$key" "${values[$i]}"
+        done
+        spawn odd_run "entries-$key-undecodable" "$work/entries.drive" undecodable "$key"
+    done
+    drain
+    odd_report entries
+fi
+
+if [[ $runs == *" files "* ]]; then
+    played_base
+    files=$(cd "$work/base" && ls | grep -v '\.damaged-')
+    files=$(printf '%s\nsave.dat.tmp\npreferences.json.tmp\n' "$files" | sort -u)
+    echo "== $(wc -l <<<"$files") files of the data folder, each a pipe, a device, a folder and a huge file, under a start"
+    printf 'consent\nhome 60\nwait 2\n' >"$work/files.drive"
+    for f in $files; do
+        spawn odd_run "files-$f-pipe" "$work/files.drive" sh -c "rm -rf '$f' && mkfifo '$f'"
+        spawn odd_run "files-$f-device" "$work/files.drive" sh -c "rm -rf '$f' && ln -s /dev/zero '$f'"
+        spawn odd_run "files-$f-folder" "$work/files.drive" sh -c "rm -rf '$f' && mkdir -p '$f/inside'"
+        spawn odd_run "files-$f-huge" "$work/files.drive" sh -c "rm -rf '$f' && truncate -s 100M '$f'"
+    done
+    drain
+    odd_report files
 fi
 
 if [[ $runs == *" damage "* ]]; then

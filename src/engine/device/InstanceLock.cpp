@@ -1,5 +1,8 @@
 #include "engine/device/InstanceLock.h"
 
+#include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,7 +14,17 @@ namespace bm {
 
 std::unique_ptr<InstanceLock> InstanceLock::Acquire(const std::filesystem::path& folder, std::string* error) {
     const std::filesystem::path file = folder / "brindlemoor.lock";
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+    if (fd < 0 && (errno == EISDIR || IsDanglingLink(file))) {
+        // A folder or a link to nothing in the lock's place can be held by no
+        // other copy of the game: it is set aside, and the lock made anew.
+        const std::filesystem::path aside = KeepAside(file);
+        if (!aside.empty()) {
+            Log::Warningf("{} was in the way of the data folder's lock; kept as {}", file.string(),
+                          aside.filename().string());
+            fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
+        }
+    }
     if (fd < 0) {
         if (error) *error = fmt::format("Cannot lock the data folder {}: {}", folder.string(), std::strerror(errno));
         return nullptr;

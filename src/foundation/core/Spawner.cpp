@@ -45,10 +45,16 @@ void Spawner::Awake() {
 Object* Spawner::Spawn(const std::string& id) {
     auto it = poolDict.find(id);
     if (!ready || it == poolDict.end()) return nullptr;
+    // Handing out enables the object, and an effect that lasts no time hands
+    // itself back inside that call, before it is on the books: such a return
+    // is kept until the object is listed, then carried out.
+    handingOut++;
     Ref<Object> o = it->second->Get();
+    handingOut--;
     if (!o) return nullptr;
     activeObjects.push_back(o);
     activeObjectDict[o.RawId().index] = {o, id};
+    if (std::erase(returnedWhileHandedOut, o) > 0) UnSpawn(*o);
     return o.Get();
 }
 
@@ -60,7 +66,10 @@ bool Spawner::IsHandedOut(const Object& object) const {
 void Spawner::UnSpawn(Object& object) {
     if (!ready) return;
     auto it = activeObjectDict.find(object.HandleId().index);
-    if (it == activeObjectDict.end() || !(it->second.first == Ref<Object>(&object))) return;
+    if (it == activeObjectDict.end() || !(it->second.first == Ref<Object>(&object))) {
+        if (handingOut > 0) returnedWhileHandedOut.emplace_back(&object);
+        return;
+    }
     std::string id = it->second.second;
     activeObjectDict.erase(it);
     Ref<Object> ref(&object);
@@ -74,6 +83,7 @@ void Spawner::OnDestroy() {
     for (auto& [id, pool] : poolDict) pool->Dispose();
     poolDict.clear();
     activeObjectDict.clear();
+    returnedWhileHandedOut.clear();
     while (!activeObjects.empty()) {
         Ref<Object> first = activeObjects.front();
         activeObjects.erase(activeObjects.begin());

@@ -42,6 +42,8 @@ public:
 private:
     std::map<std::string, std::unique_ptr<Pool<Ref<Object>>>> poolDict;
     bool ready = false;
+    int handingOut = 0;                              // Spawn calls under way
+    std::vector<Ref<Object>> returnedWhileHandedOut; // handed back before Spawn listed them
     std::vector<Ref<Object>> activeObjects;
     std::map<uint32_t, std::pair<Ref<Object>, std::string>> activeObjectDict; // handle slot -> object, pool id
 };

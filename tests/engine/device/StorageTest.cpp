@@ -127,6 +127,14 @@ TEST(InstanceLock, RefusesASecondHolderUntilReleased) {
     EXPECT_TRUE(InstanceLock::Acquire(dir.path));
     EXPECT_FALSE(InstanceLock::Acquire(dir / "missing" / "deeper", &error));
     EXPECT_NE(error.find("Cannot lock"), std::string::npos);
+    // A folder or a link to nothing in the lock's place is set aside, not a reason to refuse the start.
+    for (test::OddFile kind : {test::OddFile::Folder, test::OddFile::LinkToNothing}) {
+        SCOPED_TRACE(test::NameOf(kind));
+        test::PutOddFile(dir / "brindlemoor.lock", kind);
+        auto lock = InstanceLock::Acquire(dir.path, &error);
+        EXPECT_TRUE(lock) << error;
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(dir / "brindlemoor.lock")));
+    }
 }
 
 TEST(DataFolder, FollowsTheXdgRulesAndTheOverride) {

@@ -154,6 +154,29 @@ objects:
     EXPECT_EQ(spawner->HandedOutCount(), 0u);
 }
 
+// An effect that lasts no time hands itself back while it is being handed out:
+// it is back in its pool when Spawn returns, and the next Spawn gets it again.
+TEST_F(SceneStackTest, AnEffectOfNoDurationIsBackAtOnce) {
+    WriteAsset("Effects/flash.yaml",
+               "template:\n  name: Flash\n  components: [{type: ParticleDestroyer, duration: 0}]\n");
+    WriteAsset("Scenes/Arena.yaml", R"(scene: Arena
+objects:
+  - name: Spawner
+    components: [{type: Vorn.Spawner, spawnInfo: [{id: flash, template: Effects/flash, capacity: 1}]}]
+)");
+    SceneManager::Load("Arena", LoadMode::Additive);
+    Frames(1);
+    Spawner* spawner = Spawner::Instance();
+    ASSERT_NE(spawner, nullptr);
+    Object* first = spawner->Spawn("flash");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(spawner->HandedOutCount(), 0u);
+    EXPECT_FALSE(first->ActiveSelf());
+    EXPECT_EQ(spawner->Spawn("flash"), first) << "no second clone is needed";
+    Frames(3);
+    EXPECT_EQ(spawner->HandedOutCount(), 0u);
+}
+
 TEST_F(SceneStackTest, AnEffectWithNoSpawnerToReturnToIsHidden) {
     WriteAsset("Effects/heart.yaml",
                "template:\n  name: Heart\n  components: [{type: ParticleDestroyer, duration: 0.1}]\n");
