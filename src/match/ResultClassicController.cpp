@@ -1,5 +1,6 @@
 #include "match/ResultClassicController.h"
 
+#include "foundation/util/Localization.h"
 #include <algorithm>
 
 #include "arena/GameController.h"
@@ -190,7 +191,7 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
         Activate(statusLose, !isWinning);
         if (Text* by = statusLoseBy.Get()) {
             by->GetObject().SetActive(!isWinning && !killedBy.empty());
-            by->text = "Killed by " + killedBy;
+            by->text = vorn::Localization::Say("result_killed_by", {{"name", killedBy}});
         }
         if (itemRankValue) itemRankValue->text = Grouped(rank);
         if (itemKillValue) itemKillValue->text = Grouped(killCount);

@@ -1,4 +1,5 @@
 #include "foundation/app/AppController.h"
+#include "foundation/util/Localization.h"
 
 #include "engine/core/Clock.h"
 #include "engine/device/DeviceInfo.h"
@@ -71,6 +72,9 @@ void AppController::OnSecurePrefsInitialized() {
     // Screens open and close in sequences of tweens all the time: room for
     // them up front, and steps that hide a single slow frame.
     Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
+
+    // Every screen's texts come from the game's table, in the player's language.
+    vorn::Localization::EnableGameTable();
 
     UserData::Initialize();
     MetaHooks::Connect();
@@ -337,7 +341,9 @@ void AppController::OnLevelUp(int level) {
     if (level < 1 || !rank) return;
     Banner b;
     b.kind = Banner::Kind::LevelUp;
-    b.text = Upper("YOU ARE NOW " + GetVowelOrConsonant(*rank) + " <br>" + *rank);
+    b.text = Upper(
+        vorn::Localization::Say("banner_rank", {{"article", GetVowelOrConsonant(*rank)},
+                                                {"rank", vorn::Localization::Say("rank_" + std::to_string(level))}}));
     b.showIcon = true;
     b.rankIndex = level - 1;
     Enqueue(b);

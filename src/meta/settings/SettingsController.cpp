@@ -6,6 +6,7 @@
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/util/Localization.h"
 #include "platform/DialogQueue.h"
 
 namespace bm {
@@ -68,7 +69,7 @@ void SettingsController::Describe(Fields<SettingsController>& f) {
 
 void SettingsController::SoundButton::Refresh() {
     if (Text* v = value.Get()) {
-        v->text = enabled ? "ON" : "OFF";
+        v->text = vorn::Localization::Say(enabled ? "switch_on" : "switch_off");
         v->color = enabled ? colorEnabled : colorDisabled;
     }
 }

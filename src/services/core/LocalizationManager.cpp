@@ -186,22 +186,25 @@ void LocalizationManager::Parse(const std::vector<std::string>& rows) {
     }
 }
 
-void LocalizationManager::RestoreLanguage() {
-    if (Settings().allowEnglishOnly) {
-        currentLanguage = Language::English;
-        return;
-    }
-    if (auto* cache = App() ? App()->Serializator() : nullptr) {
+Language LocalizationManager::StartLanguage(ISerializator* cache, const LocalizationConfig& settings, bool* stored) {
+    if (stored) *stored = true;
+    if (settings.allowEnglishOnly) return Language::English;
+    if (cache) {
         SelectedLanguage selected;
-        if (ReadCachedRecord(*cache, selected)) {
-            currentLanguage = selected.language;
-            return;
-        }
+        if (ReadCachedRecord(*cache, selected)) return selected.language;
     }
-    if (DeviceInfo::IsEditor())
-        SetLanguage(ToString(Settings().fallbackLanguage));
+    if (stored) *stored = false;
+    if (DeviceInfo::IsEditor()) return settings.fallbackLanguage;
+    return ParseLanguage(DeviceInfo::SystemLanguage()).value_or(Language::Unknown);
+}
+
+void LocalizationManager::RestoreLanguage() {
+    bool stored = false;
+    Language language = StartLanguage(App() ? App()->Serializator() : nullptr, Settings(), &stored);
+    if (stored)
+        currentLanguage = language;
     else
-        SetLanguage(DeviceInfo::SystemLanguage());
+        SetLanguage(ToString(language));
 }
 
 std::vector<SystemLanguage> LocalizationManager::GetAvailableLanguages() {

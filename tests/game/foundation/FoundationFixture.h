@@ -8,6 +8,7 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
+#include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
@@ -16,6 +17,8 @@
 #include "platform/Notifications.h"
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,11 @@ protected:
         WriteAsset("Configs/StoreConfig.yaml", std::string("asset: MobileGame.StoreConfig\nsecurePrefsKey: \"") +
                                                    EntryKey + "\"\nsecurePrefsSerializeKey: \"" + SerializeKey +
                                                    "\"\n");
+        // The game's own texts, so that screens read as they do in the game.
+        if (auto assets = Resources::FindRoot(nullptr); !assets.empty()) {
+            std::ifstream in(assets / "Configs/Localization.yaml", std::ios::binary);
+            WriteAsset("Configs/Localization.yaml", std::string(std::istreambuf_iterator<char>(in), {}));
+        }
         data = dir / "data";
         std::filesystem::create_directories(data);
         UseDataFolder();

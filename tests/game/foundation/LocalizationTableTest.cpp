@@ -98,6 +98,8 @@ TEST_F(LocalizationTableTest, TheDemoButtonNamesTheLanguageAndMovesToTheNext) {
 }
 
 TEST_F(LocalizationTableTest, WithoutATableATextKeepsWhatItShows) {
+    std::filesystem::remove(dir / "Configs/Localization.yaml"); // nor the game's own
+    Resources::SetRoot(dir);
     LocalizedText& label = Label("play", 40);
     label.localization = {};
     label.Get<Text>()->text = "Play?";
