@@ -200,7 +200,8 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
         return;
     }
     if (RankResultUIController* rows = rankResultUIController.Get()) rows->Initialize(finalRanking);
-    if (textRank) textRank->text = screen::RankTitle(rank);
+    if (textRank)
+        textRank->text = vorn::Localization::SayCount("result_rank", rank, {{"suffix", screen::PlaceSuffix(rank)}});
     if (killCountTwoValue) killCountTwoValue->text = Grouped(killCount);
     if (rewardCoinsTwoAmount) rewardCoinsTwoAmount->text = coinText;
     if (rewardExperienceTwoAmount) rewardExperienceTwoAmount->text = experienceText;

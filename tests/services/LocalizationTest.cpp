@@ -58,6 +58,33 @@ TEST_F(Localization, ParsesTheSheetAndFallsBackPerKey) {
     EXPECT_EQ(log.Count("French is not localized!"), 1); // each warning once per run
 }
 
+TEST_F(Localization, ACountedTextTakesTheFormOfItsCount) {
+    Configure();
+    texts.Parse({"key\tEnglish\tFrench\tGerman", "watch\tWatch {0} video\tRegarde {0} vidéo\tSieh {0} Video",
+                 "watch.one\tWatch {0} video\tRegarde {0} vidéo\t",
+                 "watch.other\tWatch {0} videos\tRegarde {0} vidéos\t", "label\tScore {0}\tScore {0}\tPunkte {0}"});
+    struct Row {
+        const char* language;
+        int count;
+        const char* text;
+    } rows[] = {{"English", 1, "Watch 1 video"},
+                {"English", 3, "Watch 3 videos"},
+                {"English", 0, "Watch 0 videos"},
+                {"French", 0, "Regarde 0 vidéo"},
+                {"French", 1, "Regarde 1 vidéo"},
+                {"French", 3, "Regarde 3 vidéos"},
+                // German has neither form: the English ones stand in, as for any missing text
+                {"German", 3, "Watch 3 videos"}};
+    for (const Row& r : rows) {
+        texts.SetLanguage(r.language);
+        EXPECT_EQ(texts.GetText("watch", {Node(r.count)}), r.text) << r.language << " " << r.count;
+    }
+    // Without the two forms, or with a word as the argument, the key is read as it stands.
+    EXPECT_EQ(texts.GetText("label", {Node(3)}), "Punkte 3");
+    texts.SetLanguage("English");
+    EXPECT_EQ(texts.GetText("watch", {Node("many")}), "Watch many video");
+}
+
 TEST_F(Localization, DamagedSheetsParseWithoutAFault) {
     Configure();
     const std::string sheet = "key\tEnglish\tRussian\tGerman\n"

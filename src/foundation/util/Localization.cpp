@@ -184,8 +184,12 @@ void LocalizedText::Refresh(int language) {
     Text* label = text.Get();
     if (!label) return;
     label->SetText(shown);
-    double base = RoundHalfEven(label->fontSize / lastScale);
-    label->fontSize = static_cast<float>(RoundHalfEven(base * factor));
+    // A best-fitting label starts from its largest size, which the factor scales the same way.
+    for (float* size : {&label->fontSize, &label->maxSize}) {
+        if (*size == 0) continue;
+        double base = RoundHalfEven(*size / lastScale);
+        *size = static_cast<float>(RoundHalfEven(base * factor));
+    }
     lastScale = factor;
 }
 

@@ -176,7 +176,8 @@ void SettingsController::SaveProgress() {
 }
 
 void SettingsController::LoadProgress() {
-    DialogQueue::ShowAlert("Load", "Are you sure you want to load the last saved progress?", {"Load", "Cancel"},
+    DialogQueue::ShowAlert(vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_load_sure"),
+                           {vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_cancel")},
                            {[] {
                                 if (AppController* app = AppController::Existing()) app->LoadFromCloud();
                             },

@@ -253,8 +253,19 @@ std::string LocalizationManager::GetText(const std::string& key) {
     return Lookup(key, Settings().fallbackLanguage).value_or(Trim(key));
 }
 
+std::string LocalizationManager::CountedKey(const std::string& key, const std::vector<Node>& args) const {
+    if (args.empty() || args[0].GetKind() != Node::Kind::Int) return key;
+    int64_t n = args[0].AsInt();
+    // French counts nought as one thing too; the other languages only one.
+    bool one = n == 1 || (currentLanguage == Language::French && n == 0);
+    std::string form = Trim(key) + (one ? ".one" : ".other");
+    for (Language l : {currentLanguage, Settings().fallbackLanguage})
+        if (auto it = dict.find(l); it != dict.end() && it->second.count(form)) return form;
+    return key;
+}
+
 std::string LocalizationManager::GetText(const std::string& key, const std::vector<Node>& args) {
-    std::string text = GetText(key);
+    std::string text = GetText(CountedKey(key, args));
     try {
         return FormatComposite(text, args);
     } catch (const FormatError&) {

@@ -178,6 +178,9 @@ private:
     void ReadLocalSheet();
     void RestoreLanguage();
     std::optional<std::string> Lookup(const std::string& key, bm::Language language);
+    /// A text that counts its first argument may have a row for one thing
+    /// ("KEY.one") and one for the rest ("KEY.other"); the key itself else.
+    std::string CountedKey(const std::string& key, const std::vector<Node>& args) const;
     void WarnOnce(const std::string& text);
     char Separator() const;
 

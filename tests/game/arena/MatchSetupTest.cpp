@@ -2,6 +2,7 @@
 // bots, followers and gift boxes are made from the real templates, and the
 // bots set off once the flow starts the match.
 #include "ProbeFlow.h"
+#include "game/GameAssets.h"
 #include "support/SceneFixture.h"
 
 #include "app/GameHost.h"
@@ -36,6 +37,7 @@ protected:
         for (const char* folder : {"Players", "PlayersMesh", "Followers", "FollowersMesh", "Hairs", "Clothes", "Models",
                                    "Materials", "Textures", "Missions", "Props", "Sprites", "Sounds"})
             std::filesystem::copy(game / folder, dir / folder, std::filesystem::copy_options::recursive);
+        WriteAsset("Configs/Localization.yaml", test::GameTexts()); // the banners read as in the game
         WriteAsset("GameModes/classic.yaml", "template:\n  name: classic\n  components:\n    - {type: ProbeFlow}\n");
         std::string areas, circles, chests;
         for (int i = 0; i < 4; i++)

@@ -8,17 +8,15 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/device/Preferences.h"
-#include "engine/scene/Resources.h"
 #include "foundation/FoundationTypes.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
+#include "game/GameAssets.h"
 #include "platform/Analytics.h"
 #include "platform/DialogQueue.h"
 #include "platform/Notifications.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -39,10 +37,7 @@ protected:
                                                    EntryKey + "\"\nsecurePrefsSerializeKey: \"" + SerializeKey +
                                                    "\"\n");
         // The game's own texts, so that screens read as they do in the game.
-        if (auto assets = Resources::FindRoot(nullptr); !assets.empty()) {
-            std::ifstream in(assets / "Configs/Localization.yaml", std::ios::binary);
-            WriteAsset("Configs/Localization.yaml", std::string(std::istreambuf_iterator<char>(in), {}));
-        }
+        WriteAsset("Configs/Localization.yaml", GameTexts());
         data = dir / "data";
         std::filesystem::create_directories(data);
         UseDataFolder();
