@@ -3,9 +3,12 @@
 #include "../support/Damage.h"
 
 #include "engine/device/DataFolder.h"
+#include "engine/device/Preferences.h"
 #include "services/ServicesTypes.h"
+#include "services/core/JsonSerializator.h"
 #include "services/core/LocalizationManager.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -83,6 +86,28 @@ TEST_F(Localization, ACountedTextTakesTheFormOfItsCount) {
     EXPECT_EQ(texts.GetText("label", {Node(3)}), "Punkte 3");
     texts.SetLanguage("English");
     EXPECT_EQ(texts.GetText("watch", {Node("many")}), "Watch many video");
+}
+
+TEST_F(Localization, TheFirstStartTakesTheSystemsLanguageAndLaterStartsKeepIt) {
+    Preferences store(dir / "prefs.json");
+    JsonSerializator cache(&store);
+    LocalizationConfig settings;
+    const char* saved = std::getenv("LC_ALL");
+    std::string before = saved ? saved : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    bool stored = true;
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings, &stored), Language::German);
+    EXPECT_FALSE(stored);
+    cache.Serialize(LocalizationManager::SelectedLanguage{Language::German}, true);
+    setenv("LC_ALL", "fr_FR.UTF-8", 1); // the system's language changed since
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings, &stored), Language::German);
+    EXPECT_TRUE(stored);
+    settings.allowEnglishOnly = true;
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings), Language::English);
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(Localization, DamagedSheetsParseWithoutAFault) {

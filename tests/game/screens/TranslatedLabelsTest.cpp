@@ -3,14 +3,20 @@
 // that it leaves clear in English.
 #include "../meta/CataloguesFixture.h"
 #include "arena/catalogues/Map.h"
+#include "arena/missions/Mission.h"
 #include "engine/scene/Input.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
+#include "engine/widgets/Canvas.h"
 #include "engine/widgets/RectTransform.h"
 #include "engine/widgets/Text.h"
 #include "foundation/util/Localization.h"
 #include "meta/catalogues/EventController.h"
+#include "services/core/LocalizationManager.h"
+
+#include <fstream>
+#include <sstream>
 
 #include <set>
 
@@ -140,6 +146,78 @@ TEST_F(TranslatedLabels, FitTheirBoxesInEveryMatchHud) {
             o->SetActive(false);
         }
         Object::DestroyImmediate(*flow);
+    }
+}
+
+// The rows of the rewards windows, filled from the sheet the game ships: in
+// every language a title and a description fit their boxes at about the size
+// they have in English, and stay clear of the stars and the progress bar.
+TEST_F(TranslatedLabels, TrackerRowsKeepTheirTextsReadableAndClear) {
+    LocalizationManager sheet;
+    std::ifstream in(Resources::Root() / "localization.csv", std::ios::binary);
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(in, line);) rows.push_back(line);
+    sheet.Parse(rows);
+    struct Item {
+        const char* row;
+        const char *title, *description;
+        int target;
+    } items[] = {
+        {"Windows/Rewards/AchievementRow", "achievement_complete_level_title", "achievement_complete_level_desc", 3},
+        {"Windows/Rewards/QuestRow", "quest_watch_reward_title", "quest_watch_reward_desc", 3},
+        {"Windows/Rewards/QuestRow", "quest_watch_bonus_title", "quest_watch_bonus_desc", 1}};
+    Object& screen = Object::Create("Screen");
+    screen.Add<Canvas>();
+    screen.Add<RectTransform>();
+    for (const Item& item : items) {
+        Object* row = Resources::Instantiate(item.row, &screen);
+        ASSERT_TRUE(row) << item.row;
+        Text* title = row->FindChild("Title")->Get<Text>();
+        Text* description = row->FindChild("Description")->Get<Text>();
+        std::vector<RectTransform*> graphics{row->FindChild("Bar")->Get<RectTransform>()};
+        if (Object* stars = row->FindChild("Stars")) graphics.push_back(stars->Get<RectTransform>());
+        for (Vec2 size : {Vec2(432, 960), Vec2(540, 960)}) {
+            Input::SetScreenSize(size);
+            float englishTitle = 0, englishDescription = 0;
+            for (const char* language : {"English", "German", "French", "Spanish"}) {
+                sheet.SetLanguage(language);
+                title->SetText(sheet.GetText(item.title, {Node(item.target)}));
+                description->SetText(sheet.GetText(item.description));
+                Frames(1);
+                std::string trace = std::string(item.title) + " " + language + " " + std::to_string(int(size.x));
+                if (englishTitle == 0) englishTitle = title->UsedSize(), englishDescription = description->UsedSize();
+                for (Text* t : {title, description}) EXPECT_TRUE(Fits(*t)) << trace << ": \"" << t->text << "\"";
+                // Far smaller than its English neighbours, a text reads as a mistake.
+                EXPECT_GE(title->UsedSize(), 0.85f * englishTitle) << trace << ": \"" << title->text << "\"";
+                EXPECT_GE(description->UsedSize(), 0.85f * englishDescription)
+                    << trace << ": \"" << description->text << "\"";
+                for (const Label& l : Shown(*row)) {
+                    if (l.text != title && l.text != description) continue;
+                    for (RectTransform* g : graphics) {
+                        EXPECT_FALSE(Overlap(l.drawn, g->ScreenRect()))
+                            << trace << ": \"" << l.text->text << "\" runs into " << g->GetObject().name;
+                    }
+                }
+            }
+        }
+        Object::DestroyImmediate(*row);
+    }
+}
+
+// The table's English objectives are the ones the game has always shown, and
+// every objective has its text in each language.
+TEST_F(TranslatedLabels, EveryMissionObjectiveReadsInEachLanguage) {
+    for (int i = 0; i < Mission::ObjectiveCount; i++) {
+        auto objective = static_cast<Mission::Objective>(i);
+        SCOPED_TRACE(Mission::ObjectiveName(objective));
+        EXPECT_EQ(Mission::ObjectiveText(objective, 1500), Mission::EnglishObjectiveText(objective, 1500));
+        for (const char* language : {"German", "French", "Spanish"}) {
+            Localization::ChangeLanguage(language);
+            std::string text = Mission::ObjectiveText(objective, 1500);
+            EXPECT_NE(text, Mission::EnglishObjectiveText(objective, 1500)) << language;
+            EXPECT_EQ(text.find("{{"), std::string::npos) << language << ": " << text;
+        }
+        Localization::ChangeLanguage("English");
     }
 }
 
