@@ -17,6 +17,7 @@
 #include "platform/Notifications.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,10 @@ protected:
         WriteAsset("Configs/StoreConfig.yaml", std::string("asset: MobileGame.StoreConfig\nsecurePrefsKey: \"") +
                                                    EntryKey + "\"\nsecurePrefsSerializeKey: \"" + SerializeKey +
                                                    "\"\n");
-        // The game's own texts, so that screens read as they do in the game.
+        // The game's own texts, in English whatever the machine's language, so
+        // that screens read as they do for an English player.
         WriteAsset("Configs/Localization.yaml", GameTexts());
+        setenv("LC_ALL", "C.UTF-8", 1);
         data = dir / "data";
         std::filesystem::create_directories(data);
         UseDataFolder();
