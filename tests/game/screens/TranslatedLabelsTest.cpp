@@ -126,6 +126,9 @@ TEST_F(TranslatedLabels, FitTheirBoxesOnEveryScreenInEveryLanguage) {
         Scene* loaded = SceneManager::LoadNow(scene, LoadMode::Additive);
         ASSERT_TRUE(loaded) << scene;
         Frames(150); // every screen has shown itself by now
+        // The quests button waits for the rewards client, which no test starts.
+        for (const auto& root : loaded->Roots())
+            if (Object* quests = root->FindChild("RightBar/OpenProgressTracker")) quests->SetActive(true);
         for (const auto& root : loaded->Roots()) Check(*root, scene);
         SceneManager::Unload(scene);
         Frames(2);
