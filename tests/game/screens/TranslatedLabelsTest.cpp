@@ -13,6 +13,7 @@
 #include "engine/widgets/Text.h"
 #include "foundation/util/Localization.h"
 #include "meta/catalogues/EventController.h"
+#include "services/ads/StandInAds.h"
 #include "services/core/LocalizationManager.h"
 
 #include <fstream>
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         MissionSet::Reset();
+        StandInAds::Reset(); // the menu's rewards client asks for ads that would load after the test
         CataloguesFixture::TearDown();
     }
 
