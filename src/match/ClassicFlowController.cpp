@@ -12,6 +12,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 #include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
@@ -113,14 +114,14 @@ void ClassicFlowController::AnnounceKill(int count, const std::string& killedPla
     for (auto& t : killAnnouncementTextTitles)
         if (t) {
             t->GetTransform().SetLocalScale(Vec3(0));
-            t->text = title;
+            t->text = title.empty() ? title : vorn::Localization::Say(title);
         }
     Text* value = killAnnouncementTextValue.Get();
     if (value) {
         value->SetAlpha(0);
         value->GetObject().SetActive(false);
         value->richText = false;
-        value->text = "You eliminated " + killedPlayerName;
+        value->text = vorn::Localization::Say("hud_you_eliminated", {{"name", killedPlayerName}});
     }
     if (Tween* running = sequence.Get(); running && running->IsPlaying()) running->Complete();
 
@@ -316,7 +317,8 @@ void ClassicFlowController::OnReviveByAdsClicked() {
 void ClassicFlowController::OnReviveByCoinClicked() {
     if (isWindowReviveClicked || !gameStopped) return;
     if (UserData::Coins() < reviveByCoinsAmount) {
-        DialogQueue::ShowAlert("Oops!", "Not enough coins!", {"Ok"}, {});
+        DialogQueue::ShowAlert(vorn::Localization::Say("dialog_oops"), vorn::Localization::Say("dialog_no_coins"),
+                               {vorn::Localization::Say("dialog_ok")}, {});
         return;
     }
     isWindowReviveClicked = true;

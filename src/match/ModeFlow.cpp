@@ -5,6 +5,7 @@
 #include "engine/scene/Time.h"
 #include "foundation/analytics/Tracker.h"
 #include "foundation/app/AppController.h"
+#include "foundation/util/Localization.h"
 #include "match/MatchEvents.h"
 #include "match/MatchRules.h"
 #include "match/MatchStats.h"
@@ -101,7 +102,8 @@ void ModeFlow::UpdateRivals(LiveRanking& ranking, OffscreenMarkers& markers, Tex
         ranking.UpdateMarks(human);
         markers.Update(all);
     }
-    if (human && killCount) killCount->text = "ELIMINATIONS : " + Grouped(human->KillCount());
+    if (human && killCount)
+        killCount->text = vorn::Localization::Say("hud_eliminations", {{"count", Grouped(human->KillCount())}});
 }
 
 int ModeFlow::EliminatedCount() const {

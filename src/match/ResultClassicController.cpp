@@ -1,5 +1,6 @@
 #include "match/ResultClassicController.h"
 
+#include "foundation/util/Localization.h"
 #include <algorithm>
 
 #include "arena/GameController.h"
@@ -192,7 +193,7 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
         Activate(statusLose, !isWinning);
         if (Text* by = statusLoseBy.Get()) {
             by->GetObject().SetActive(!isWinning && !killedBy.empty());
-            by->text = "Killed by " + killedBy;
+            by->text = vorn::Localization::Say("result_killed_by", {{"name", killedBy}});
         }
         if (itemRankValue) itemRankValue->text = Grouped(rank);
         if (itemKillValue) itemKillValue->text = Grouped(killCount);
@@ -201,7 +202,8 @@ void ResultClassicController::InitializeUserInterface(int experience, int coins,
         return;
     }
     if (RankResultUIController* rows = rankResultUIController.Get()) rows->Initialize(finalRanking);
-    if (textRank) textRank->text = screen::RankTitle(rank);
+    if (textRank)
+        textRank->text = vorn::Localization::SayCount("result_rank", rank, {{"suffix", screen::PlaceSuffix(rank)}});
     if (killCountTwoValue) killCountTwoValue->text = Grouped(killCount);
     if (rewardCoinsTwoAmount) rewardCoinsTwoAmount->text = coinText;
     if (rewardExperienceTwoAmount) rewardExperienceTwoAmount->text = experienceText;

@@ -7,6 +7,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 #include "match/ClassicFlowController.h"
 #include "match/MatchEvents.h"
 #include "match/MatchRules.h"
@@ -15,6 +16,14 @@
 #include "match/ResultSoloController.h"
 
 namespace bm {
+
+namespace {
+std::string BestText(int best) {
+    vorn::Localization::Data values;
+    values["score"] = Grouped(best);
+    return vorn::Localization::Say("hud_best", values);
+}
+} // namespace
 
 // ---- Solo ------------------------------------------------------------------
 
@@ -37,8 +46,8 @@ void SoloFlowController::InitializeGame() {
     gameTimer = RemoteVars::GetFloat("game_time_solo", "time");
     StageHud();
     bestScore = SecurePrefs::ReadInt("user_best_solo_score");
-    if (textProgress) textProgress->text = "0";
-    if (textBestProgress) textBestProgress->text = "BEST : " + Grouped(bestScore);
+    if (textProgress) textProgress->text = Grouped(0);
+    if (textBestProgress) textBestProgress->text = BestText(bestScore);
     if (slider) slider->SetValue(0, false);
     expCoin = match::ParseSoloThresholds(RemoteVars::GetString("solo_reward", "exp_coin"));
     followerCountForHighestReward = expCoin.back();
@@ -72,7 +81,7 @@ void SoloFlowController::Update() {
         if (slider) slider->SetValue(GetProgress(), false);
         if (count >= bestScore) {
             bestScore = count;
-            if (textBestProgress) textBestProgress->text = "BEST : " + Grouped(bestScore);
+            if (textBestProgress) textBestProgress->text = BestText(bestScore);
         }
         if (count >= totalFollowersCount) EndGame();
     }

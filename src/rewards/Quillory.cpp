@@ -5,6 +5,8 @@
 #include "engine/scene/Resources.h"
 #include "rewards/NoticeLane.h"
 #include "rewards/QuilloryApp.h"
+#include "services/core/JsonSerializator.h"
+#include "services/core/LocalizationManager.h"
 #include "ui/stock/PopUpWindow.h"
 
 #include <fmt/format.h>
@@ -354,6 +356,13 @@ void Quillory::OpenWebsite() {
 void Quillory::SetLanguage(const SystemLanguage& language) {
     QuilloryApp* app = Application();
     if (ILocalizationManager* local = app ? app->Local() : nullptr) local->SetLanguage(language);
+}
+
+SystemLanguage Quillory::PlayerLanguage() {
+    static const LocalizationConfig defaults{};
+    const auto* settings = Resources::Load<LocalizationConfig>("Configs/Services/LocalizationConfig");
+    JsonSerializator cache;
+    return ToString(LocalizationManager::StartLanguage(&cache, settings ? *settings : defaults));
 }
 
 std::vector<SystemLanguage> Quillory::GetAvailableLanguages() {

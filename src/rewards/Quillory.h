@@ -118,6 +118,10 @@ public:
     static void ShowRateUsWindow();
     static void OpenWebsite();
     static void SetLanguage(const SystemLanguage& language);
+    /// The language the player reads, by the localization module's rule, so
+    /// that the game's own texts agree with the client's windows before the
+    /// framework has started: the stored choice, else the device's language.
+    static SystemLanguage PlayerLanguage();
     static std::vector<SystemLanguage> GetAvailableLanguages();
     static void ScheduleNotification(const ILink& notification, int64_t secondsDelay);
     static void ScheduleNotification(const std::string& titleKey, const std::string& descriptionKey,

@@ -60,11 +60,11 @@ TEST_F(OfferRows, EachStateShowsItsWordAndOnlyItsAction) {
         const char* status;
         bool accept, claim, done, timer;
     };
-    const Expect table[] = {{"AVAILABLE", true, false, false, false},
-                            {"IN PROGRESS", false, false, false, true},
-                            {"EXPIRED", false, false, false, false},
-                            {"COMPLETED", false, true, false, false},
-                            {"REWARDED", false, false, true, false}};
+    const Expect table[] = {{"#offer_available", true, false, false, false},
+                            {"#offer_in_progress", false, false, false, true},
+                            {"#offer_expired", false, false, false, false},
+                            {"#offer_completed", false, true, false, false},
+                            {"#offer_rewarded", false, false, true, false}};
     for (size_t i = 0; i < rows.size(); i++) {
         SCOPED_TRACE(rows[i]->titleText->text);
         EXPECT_EQ(rows[i]->statusText->text, table[i].status);
@@ -87,7 +87,7 @@ TEST_F(OfferRows, AcceptingStartsTheOfferAndOpensItsStorePage) {
                                              clock.now.Value()));
     rows[0]->acceptButton->OnClick();
     script.Flush();
-    EXPECT_EQ(rows[0]->statusText->text, "IN PROGRESS");
+    EXPECT_EQ(rows[0]->statusText->text, "#offer_in_progress");
     EXPECT_FALSE(On(rows[0]->acceptButton.Get()));
     EXPECT_FALSE(rows[0]->acceptButton->Loading());
     EXPECT_EQ(UrlOpener::Recorded(), (std::vector<std::string>{"https://store.example/farm"}));
@@ -100,7 +100,7 @@ TEST_F(OfferRows, ARefusedAcceptShowsTheErrorAndKeepsTheOffer) {
     script.Flush();
     Settle(*manager);
     EXPECT_TRUE(Win<PopUpWindow>().IsShown());
-    EXPECT_EQ(rows[0]->statusText->text, "AVAILABLE");
+    EXPECT_EQ(rows[0]->statusText->text, "#offer_available");
     EXPECT_FALSE(rows[0]->acceptButton->Loading());
     EXPECT_TRUE(UrlOpener::Recorded().empty());
 }
@@ -112,7 +112,7 @@ TEST_F(OfferRows, AClaimPaysAndMarksTheOfferRewarded) {
                                                   clock.now.Value() - 100));
     rows[3]->claimRewardButton->OnClick();
     script.Flush();
-    EXPECT_EQ(rows[3]->statusText->text, "REWARDED");
+    EXPECT_EQ(rows[3]->statusText->text, "#offer_rewarded");
     EXPECT_TRUE(On(rows[3]->completedState));
     EXPECT_FALSE(On(rows[3]->claimRewardButton.Get()));
     EXPECT_EQ(wallet.credits.Value(), 180);

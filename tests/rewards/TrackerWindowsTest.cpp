@@ -63,7 +63,7 @@ TEST_F(TrackerWindows, TheFirstShowOpensTrophiesAndOnlyTheOpenTabTakesTouches) {
     // The heading names the open tab.
     Text* heading = w.GetObject().FindChild("Panel/Title")->Get<Text>();
     ASSERT_TRUE(heading);
-    EXPECT_EQ(heading->text, "TROPHIES");
+    EXPECT_EQ(heading->text, "#tab_trophies");
     EXPECT_EQ(w.questsPanel->GetCanvasGroup()->Alpha(), 0);
     EXPECT_FALSE(w.questsPanel->GetCanvasGroup()->blocksRaycasts);
     EXPECT_TRUE(w.achievementsPanel->GetCanvasGroup()->interactable);
@@ -73,7 +73,7 @@ TEST_F(TrackerWindows, TheFirstShowOpensTrophiesAndOnlyTheOpenTabTakesTouches) {
     EXPECT_EQ(w.ActiveTab(), w.questsPanel.Get());
     EXPECT_EQ(Rows<QuestView>(w.questsPanel).size(), 1u);
     EXPECT_EQ(w.questsPanel->GetCanvasGroup()->Alpha(), 1);
-    EXPECT_EQ(heading->text, "QUESTS");
+    EXPECT_EQ(heading->text, "#tab_quests");
     EXPECT_FALSE(w.Loading());
 }
 

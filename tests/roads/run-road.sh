@@ -17,6 +17,8 @@
 #   #analytics TEXT    a line of the analytics log (analytics.jsonl) holds TEXT
 #   #backend ARGS      the game talks to a back end of its own, started beside
 #                      it with these switches (brindlemoor-backend --help)
+#   #language LOCALE   the system's language the game starts on (de_DE.UTF-8,
+#                      ...); English when not given
 set -u
 drive=$1 save=$2 script=$3 data=$4
 rm -rf "$data" && mkdir -p "$data" || exit 1
@@ -42,6 +44,9 @@ if [ -n "$pairs" ]; then
     # shellcheck disable=SC2086 # one word per key and value
     "$save" --data-dir "$data" set $pairs || exit 1
 fi
+
+language=$(sed -n 's/^#language //p' "$script")
+export LC_ALL="${language:-C.UTF-8}"
 
 options=$(sed -n 's/^#options //p' "$script")
 # shellcheck disable=SC2086

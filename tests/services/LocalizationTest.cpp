@@ -3,9 +3,12 @@
 #include "../support/Damage.h"
 
 #include "engine/device/DataFolder.h"
+#include "engine/device/Preferences.h"
 #include "services/ServicesTypes.h"
+#include "services/core/JsonSerializator.h"
 #include "services/core/LocalizationManager.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,55 @@ TEST_F(Localization, ParsesTheSheetAndFallsBackPerKey) {
     EXPECT_EQ(texts.GetText("hello"), "Hello {0}");
     EXPECT_EQ(texts.GetText("play"), "Play ");
     EXPECT_EQ(log.Count("French is not localized!"), 1); // each warning once per run
+}
+
+TEST_F(Localization, ACountedTextTakesTheFormOfItsCount) {
+    Configure();
+    texts.Parse({"key\tEnglish\tFrench\tGerman", "watch\tWatch {0} video\tRegarde {0} vidéo\tSieh {0} Video",
+                 "watch.one\tWatch {0} video\tRegarde {0} vidéo\t",
+                 "watch.other\tWatch {0} videos\tRegarde {0} vidéos\t", "label\tScore {0}\tScore {0}\tPunkte {0}"});
+    struct Row {
+        const char* language;
+        int count;
+        const char* text;
+    } rows[] = {{"English", 1, "Watch 1 video"},
+                {"English", 3, "Watch 3 videos"},
+                {"English", 0, "Watch 0 videos"},
+                {"French", 0, "Regarde 0 vidéo"},
+                {"French", 1, "Regarde 1 vidéo"},
+                {"French", 3, "Regarde 3 vidéos"},
+                // German has neither form: the English ones stand in, as for any missing text
+                {"German", 3, "Watch 3 videos"}};
+    for (const Row& r : rows) {
+        texts.SetLanguage(r.language);
+        EXPECT_EQ(texts.GetText("watch", {Node(r.count)}), r.text) << r.language << " " << r.count;
+    }
+    // Without the two forms, or with a word as the argument, the key is read as it stands.
+    EXPECT_EQ(texts.GetText("label", {Node(3)}), "Punkte 3");
+    texts.SetLanguage("English");
+    EXPECT_EQ(texts.GetText("watch", {Node("many")}), "Watch many video");
+}
+
+TEST_F(Localization, TheFirstStartTakesTheSystemsLanguageAndLaterStartsKeepIt) {
+    Preferences store(dir / "prefs.json");
+    JsonSerializator cache(&store);
+    LocalizationConfig settings;
+    const char* saved = std::getenv("LC_ALL");
+    std::string before = saved ? saved : "";
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    bool stored = true;
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings, &stored), Language::German);
+    EXPECT_FALSE(stored);
+    cache.Serialize(LocalizationManager::SelectedLanguage{Language::German}, true);
+    setenv("LC_ALL", "fr_FR.UTF-8", 1); // the system's language changed since
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings, &stored), Language::German);
+    EXPECT_TRUE(stored);
+    settings.allowEnglishOnly = true;
+    EXPECT_EQ(LocalizationManager::StartLanguage(&cache, settings), Language::English);
+    if (saved)
+        setenv("LC_ALL", before.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST_F(Localization, DamagedSheetsParseWithoutAFault) {

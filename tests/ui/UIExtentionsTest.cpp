@@ -58,6 +58,29 @@ TEST(UIExtentions, DurationsShowTheLargestUnit) {
     EXPECT_EQ(UIExtentions::ToTimeAgoString(TimeSpan(-180 * S), k), "#seconds:0 #ago");
 }
 
+TEST(UIExtentions, TimeAgoPutsTheDurationWhereTheLanguageSaysSo) {
+    /// A sheet of one language, with composite formats filled as the module fills them.
+    class Sheet : public Keys {
+    public:
+        explicit Sheet(std::string ago) : ago(std::move(ago)) {}
+        std::string GetText(const std::string& key) override { return key == "#ago" ? ago : "{0} min"; }
+        std::string GetText(const std::string& key, const std::vector<Node>& args) override {
+            std::string text = GetText(key);
+            return text.replace(text.find("{0}"), 3, args.at(0).ToText());
+        }
+        std::string ago;
+    };
+    struct Row {
+        const char* ago;
+        const char* text;
+    } rows[] = {
+        {"ago", "5 min ago"}, {"il y a {0}", "il y a 5 min"}, {"vor {0}", "vor 5 min"}, {"hace {0}", "hace 5 min"}};
+    for (const Row& r : rows) {
+        Sheet sheet(r.ago);
+        EXPECT_EQ(UIExtentions::ToTimeAgoString(TimeSpan(300 * S), sheet), r.text);
+    }
+}
+
 TEST(UIExtentions, Multipliers) {
     EXPECT_EQ(UIExtentions::ToMultiplierString(0.f), "");
     EXPECT_EQ(UIExtentions::ToMultiplierString(int64_t(0)), "");

@@ -68,6 +68,11 @@ def text(t, size, color=WHITE, align="MiddleCenter", outline=5, **k):
     return d
 
 
+def say(text_id):
+    """The game's table fills the text beside it in the player's language."""
+    return {"type": "Vorn.LocalizedText", "ID": text_id}
+
+
 def image(sprite, **k):
     d = {"type": "Image", "sprite": sprite, "raycastTarget": False}
     d.update(k)
@@ -87,7 +92,7 @@ def obj(name, comps, children=None, **k):
     return d
 
 
-def button(name, sprite, label, size, pos, target, label_size=56, icon=None):
+def button(name, sprite, label, size, pos, target, label_size=56, icon=None, label_id=None):
     label_rect = full()
     children = []
     if icon:
@@ -95,7 +100,7 @@ def button(name, sprite, label, size, pos, target, label_size=56, icon=None):
                                           sizeDelta=[90, 90]), image(icon)]))
         label_rect = rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-120, 0], anchoredPosition=[50, 4])
     children.append(obj("Label", [label_rect, text(label, label_size, outline=0, shadowOffset=[0, -5],
-                                                   shadowColor="#00000055")]))
+                                                   shadowColor="#00000055")] + ([say(label_id)] if label_id else [])))
     return obj(name, [rect(anchoredPosition=list(pos), sizeDelta=list(size)),
                       {"type": "Image", "sprite": sprite, "imageType": "Sliced"},
                       {"type": "ButtonEx", "onClick": [{"target": target, "op": name}]}], children)
@@ -137,18 +142,18 @@ def hud(mode, target):
         # The countdown and the last seconds' warning sit below the leader, whose name stands above it and rises
         # with every level; the drag hint is anchored to the bottom edge, below them on every window shape.
         obj("WarmUp", [rect(anchoredPosition=[0, -330], sizeDelta=[320, 320]), image("Sprites/UI/round", color=SKY), group()],
-            [obj("Ready", [rect(anchoredPosition=[0, 125], sizeDelta=[600, 80]), text("GET READY", 56, GOLD)]),
+            [obj("Ready", [rect(anchoredPosition=[0, 125], sizeDelta=[600, 80]), text("GET READY", 56, GOLD), say("hud_get_ready")]),
              obj("Count", [rect(anchoredPosition=[0, -10], sizeDelta=[300, 240]), text("3", 190, outline=10)])]),
         obj("EndTimer", [rect(anchoredPosition=[0, -330], sizeDelta=[360, 160]),
                          image("Sprites/UI/panel_ink", imageType="Sliced"), group()],
             [obj("Text", [full(), text("10s", 100, CORAL, outline=6)])], active=False),
         obj("Tutorial", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 420], sizeDelta=[760, 300]), group()],
-            [obj("Hint", [rect(anchoredPosition=[0, 110], sizeDelta=[760, 90]), text("DRAG TO MOVE", 64)]),
+            [obj("Hint", [rect(anchoredPosition=[0, 110], sizeDelta=[760, 90]), text("DRAG TO MOVE", 64), say("hud_drag")]),
              obj("Arrow", [rect(anchoredPosition=[0, -20], sizeDelta=[520, 90]), image("Sprites/UI/pill", color="#FFFFFF66"), group()]),
              obj("Hand", [rect(anchoredPosition=[60, -80], sizeDelta=[150, 150]), image("Sprites/Icons/hand"), group()])]),
-        obj("SizeUp", [rect(anchoredPosition=[0, 560], sizeDelta=[600, 120]), text("SIZE UP!", 96, GREEN, outline=8), group()],
+        obj("SizeUp", [rect(anchoredPosition=[0, 560], sizeDelta=[600, 120]), text("SIZE UP!", 96, GREEN, outline=8), say("hud_size_up"), group()],
             active=False),
-        obj("SizeDown", [rect(anchoredPosition=[0, 560], sizeDelta=[600, 120]), text("SIZE DOWN", 96, CORAL, outline=8), group()],
+        obj("SizeDown", [rect(anchoredPosition=[0, 560], sizeDelta=[600, 120]), text("SIZE DOWN", 96, CORAL, outline=8), say("hud_size_down"), group()],
             active=False),
     ]
     if not solo:
@@ -161,18 +166,18 @@ def hud(mode, target):
         children.append(obj("Revive", [rect(sizeDelta=[980, 1100]), {"type": "Image", "sprite": "Sprites/UI/panel_cream",
                                                                       "imageType": "Sliced"}, {"type": "CanvasGroup"}],
             [obj("Title", [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], anchoredPosition=[0, -110], sizeDelta=[900, 120]),
-                           text("REVIVE?", 96, INK, outline=0)]),
+                           text("REVIVE?", 96, INK, outline=0), say("hud_revive")]),
              obj("Ring", [rect(anchoredPosition=[0, 190], sizeDelta=[300, 300]), image("Sprites/UI/round", color="#22305A33")],
                  [obj("Fill", [full(), image("Sprites/UI/round", color=GREEN, imageType="Filled", fillMethod="Radial360")]),
                   obj("Heart", [rect(sizeDelta=[150, 150]), image("Sprites/Icons/heart")])]),
              obj("WatchAds", [rect(anchoredPosition=[0, -80], sizeDelta=[700, 170])],
                  [button("OnReviveByAdsClicked", "Sprites/UI/button_violet", "FREE", [700, 170], [0, 0], target,
-                         icon="Sprites/Icons/ad")]),
+                         icon="Sprites/Icons/ad", label_id="hud_revive_free")]),
              obj("Coins", [rect(anchoredPosition=[0, -280], sizeDelta=[700, 170])],
                  [button("OnReviveByCoinClicked", "Sprites/UI/button_gold", "20", [700, 170], [0, 0], target,
                          icon="Sprites/Icons/coin")]),
              button("OnReviveNoThanksClicked", "Sprites/UI/button_grey", "NO THANKS", [520, 140], [0, -470], target,
-                    label_size=48)]))
+                    label_size=48, label_id="hud_no_thanks")]))
     return obj("HUD", [{"type": "Canvas", "sortOrder": 10}, {"type": "RectTransform"}], children)
 
 
@@ -197,8 +202,7 @@ def refs(mode):
               "killAnnouncementBackground": "HUD/KillAnnouncement/Background:Image",
               "killAnnouncementTextTitles": ["HUD/KillAnnouncement/Title:Text"],
               "killAnnouncementTextValue": "HUD/KillAnnouncement/Value:Text",
-              "killAnnouncements": ["FIRST BLOOD!", "DOUBLE KILL!", "TRIPLE KILL!", "QUAD KILL!", "DOMINATION!",
-                                    "UNSTOPPABLE!", "LEGENDARY!"]})
+              "killAnnouncements": ["kill_1", "kill_2", "kill_3", "kill_4", "kill_5", "kill_6", "kill_7"]})
     if mode == "stay":
         r["type"] = "StayFlowController"
         return r

@@ -11,6 +11,7 @@
 #include "foundation/core/Spawner.h"
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/util/Localization.h"
 #include "platform/DialogQueue.h"
 #include "rewards/NoticeLane.h"
 
@@ -85,7 +86,8 @@ void ChestController::InitializeAndShow(std::function<void()> whenClosed) {
 void ChestController::OpenByCoin() {
     if (busy) return;
     if (UserData::Coins() < coinCost) {
-        DialogQueue::ShowAlert("Oops!", "Not enough coins!", {"Ok"}, {});
+        DialogQueue::ShowAlert(vorn::Localization::Say("dialog_oops"), vorn::Localization::Say("dialog_no_coins"),
+                               {vorn::Localization::Say("dialog_ok")}, {});
         return;
     }
     SetBlocker(blocking = true);

@@ -1,5 +1,6 @@
 #include "arena/missions/Mission.h"
 
+#include "foundation/util/Localization.h"
 #include <cmath>
 #include <fmt/format.h>
 
@@ -52,6 +53,19 @@ const char* Mission::ObjectiveName(Objective objective) {
 }
 
 std::string Mission::ObjectiveText(Objective objective, float target) {
+    // The game's table says it in the player's language; the English below
+    // stands when the table is not there.
+    std::string id = std::string("mission_") + ObjectiveName(objective);
+    if (vorn::Localization::EnableGameTable() && vorn::Localization::HasID(id)) {
+        vorn::Localization::Data values;
+        values["n"] = Plain(target);
+        values["g"] = Grouped(target);
+        return vorn::Localization::Say(id, values);
+    }
+    return EnglishObjectiveText(objective, target);
+}
+
+std::string Mission::EnglishObjectiveText(Objective objective, float target) {
     using O = Objective;
     const std::string p = Plain(target), g = Grouped(target);
     switch (objective) {

@@ -92,6 +92,8 @@ public:
 
     /// The text of an objective kind with a target; empty for an unknown kind.
     static std::string ObjectiveText(Objective objective, float target);
+    /// The same in English, for a game without its table of texts.
+    static std::string EnglishObjectiveText(Objective objective, float target);
     /// The stable name of an objective kind ("WatchAds5"), for data and logs.
     static const char* ObjectiveName(Objective objective);
 };

@@ -9,6 +9,7 @@
 #include "engine/scene/World.h"
 #include "foundation/app/AppController.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/util/Localization.h"
 
 namespace bm {
 
@@ -189,7 +190,7 @@ void PropSystems::Chests() {
         if (AudioClip* clip = sound.Get())
             if (AudioSource* source = game->GetObject().Get<AudioSource>()) source->PlayOneShot(*clip);
         if (AppController* app = AppController::Existing())
-            app->QueueCustomPopup(icon ? icon->path : std::string(), "GIFT BOX FOUND!");
+            app->QueueCustomPopup(icon ? icon->path : std::string(), vorn::Localization::Say("banner_gift_box"));
         return; // one gift box a frame; the first one takes them all away
     }
 }

@@ -7,14 +7,15 @@
 #include "engine/scene/World.h"
 #include "foundation/app/AppController.h"
 #include "foundation/core/Spawner.h"
+#include "foundation/util/Localization.h"
 
 #include <fmt/format.h>
 
 namespace bm {
 
 std::string SnowmanSystem::BannerTitle(float value, float target) {
-    return fmt::format("1 Snowman Collected <br> {:.7g}/{:.7g}", static_cast<double>(value),
-                       static_cast<double>(target));
+    return vorn::Localization::Say("banner_snowman", {{"value", fmt::format("{:.7g}", static_cast<double>(value))},
+                                                      {"target", fmt::format("{:.7g}", static_cast<double>(target))}});
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #include "foundation/app/AppController.h"
+#include "foundation/util/Localization.h"
 
 #include "engine/core/Clock.h"
 #include "engine/device/DeviceInfo.h"
@@ -72,6 +73,9 @@ void AppController::OnSecurePrefsInitialized() {
     // Screens open and close in sequences of tweens all the time: room for
     // them up front, and steps that hide a single slow frame.
     Tweens::Setup({.smoothDelta = true, .tweenCapacity = 1000, .sequenceCapacity = 35});
+
+    // Every screen's texts come from the game's table, in the player's language.
+    vorn::Localization::EnableGameTable();
 
     UserData::Initialize();
     MetaHooks::Connect();
@@ -232,8 +236,9 @@ void AppController::ShowRateUs(std::function<void(bool)> callback) {
     if (!shell) return;
     // The dialog's store link needs an application: ours, not an empty one.
     shell->ShowRateUs(
-        DeviceInfo::ApplicationId(), "Enjoying Brindlemoor ?", "Please kindly leave a rate for us.", "RATE NOW!",
-        "No, thanks", "Remind me later",
+        DeviceInfo::ApplicationId(), vorn::Localization::Say("rate_title"), vorn::Localization::Say("rate_message"),
+        vorn::Localization::Say("rate_now"), vorn::Localization::Say("rate_decline"),
+        vorn::Localization::Say("rate_remind"),
         [callback] {
             SecurePrefs::SetBool("rate_key", true);
             if (callback) callback(true);
@@ -255,17 +260,19 @@ void AppController::SaveToCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     if (auto blob = SecurePrefs::Serialize()) CloudPrefs::SetBytes(CloudDataPrefsKey, *blob);
     if (CloudPrefs::Synchronize())
-        DialogQueue::ShowAlert("Save", "Save successful!", {"Ok"}, {});
+        DialogQueue::ShowAlert(vorn::Localization::Say("dialog_save"), vorn::Localization::Say("dialog_saved"),
+                               {vorn::Localization::Say("dialog_ok")}, {});
     else
-        DialogQueue::ShowAlert("Error", "iCloud is currently disabled. Please enable iCloud to save progress.", {"Ok"},
-                               {});
+        DialogQueue::ShowAlert(vorn::Localization::Say("dialog_error"), vorn::Localization::Say("dialog_cloud_off"),
+                               {vorn::Localization::Say("dialog_ok")}, {});
 }
 
 void AppController::LoadFromCloud() {
     if (!SecurePrefs::IsInitialized()) return;
     auto blob = CloudPrefs::GetBytes(CloudDataPrefsKey);
     if (!blob || blob->empty()) {
-        DialogQueue::ShowAlert("Load", "No save data was found.", {"Ok"}, {});
+        DialogQueue::ShowAlert(vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_no_save"),
+                               {vorn::Localization::Say("dialog_ok")}, {});
         return;
     }
     // Decode apart first: a blob that does not read leaves the store as it was.
@@ -286,7 +293,8 @@ void AppController::LoadFromCloud() {
             SceneManager::Load("Main", LoadMode::Single);
         } catch (const std::exception& e) { Log::Error(std::string("Error parsing save file: ") + e.what()); }
     };
-    DialogQueue::ShowAlert("Load", "Data loaded successfully!", {"Ok"}, {apply});
+    DialogQueue::ShowAlert(vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_loaded"),
+                           {vorn::Localization::Say("dialog_ok")}, {apply});
 }
 
 // ---- Banners ---------------------------------------------------------------
@@ -352,7 +360,9 @@ void AppController::OnLevelUp(int level) {
     if (level < 1 || !rank) return;
     Banner b;
     b.kind = Banner::Kind::LevelUp;
-    b.text = Upper("YOU ARE NOW " + GetVowelOrConsonant(*rank) + " <br>" + *rank);
+    b.text = Upper(
+        vorn::Localization::Say("banner_rank", {{"article", GetVowelOrConsonant(*rank)},
+                                                {"rank", vorn::Localization::Say("rank_" + std::to_string(level))}}));
     b.showIcon = true;
     b.rankIndex = level - 1;
     Enqueue(b);
@@ -412,9 +422,9 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
         if (kind == LookKind::Face) SecurePrefs::SetBool("user_face_" + id, true);
         SaveAll();
         Tracker::Instance().Log("player.getCosmetic", {Tracker::PayloadBasic(), PayloadCosmetic(id, "mission")});
-        std::string text = kind == LookKind::CircleColour ? "YOU GOT A NEW <br> CIRCLE"
-                           : kind == LookKind::Face       ? "YOU GOT A NEW <br> EXPRESSION"
-                                                          : "YOU GOT A NEW <br> COSTUME";
+        std::string text = vorn::Localization::Say(kind == LookKind::CircleColour ? "banner_new_circle"
+                                                   : kind == LookKind::Face       ? "banner_new_face"
+                                                                                  : "banner_new_costume");
         QueueLook(id, text, true, true);
         return;
     }
@@ -424,7 +434,7 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
         Banner b;
         b.kind = Banner::Kind::MissionMap;
         b.id = id;
-        b.text = "YOU GOT A NEW <br> MAP";
+        b.text = vorn::Localization::Say("banner_new_map");
         b.showIcon = true;
         b.iconPath = "MapsIcon/" + id;
         Enqueue(b, true);
@@ -433,7 +443,7 @@ void AppController::OnCompletedMission(const CompletedMission& mission) {
     case MissionReward::Giftbox: {
         Banner b;
         b.kind = Banner::Kind::ChallengeComplete;
-        b.text = "CHALLENGE COMPLETE";
+        b.text = vorn::Localization::Say("banner_challenge");
         b.showIcon = true;
         b.iconPath = "DailyChallengeIcon/gift";
         Enqueue(b);

@@ -10,6 +10,7 @@
 #include "foundation/app/UserData.h"
 #include "foundation/kit/CurrencyMath.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 
 #include <algorithm>
 
@@ -114,7 +115,7 @@ void PanelExperience::UpdateRank(int32_t level) {
         int index = std::clamp(level, 0, static_cast<int>(rankSprites.size()) - 1);
         r->sprite = rankSprites[index];
     }
-    std::string name = RankName(level).value_or("");
+    std::string name = RankName(level) ? vorn::Localization::Say("rank_" + std::to_string(level)) : "";
     for (Text* t : {textRankName.Get(), textRankNameShadow.Get()})
         if (t) t->text = name;
 }

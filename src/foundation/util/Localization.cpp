@@ -3,7 +3,9 @@
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/World.h"
+#include "rewards/Quillory.h"
 
 #include <algorithm>
 #include <cctype>
@@ -122,6 +124,28 @@ float Localization::GetScale(const std::string& id, int languageIndex) {
     return it == table.end() ? 1.0f : it->second.scale;
 }
 
+bool Localization::EnableGameTable() {
+    if (IsReady()) return true;
+    auto* table = Resources::Load<Localization>(GameTablePath);
+    if (!table) return false;
+    table->Enable();
+    if (!table->languages.empty()) ChangeLanguage(Quillory::PlayerLanguage());
+    return true;
+}
+
+std::string Localization::Say(const std::string& id, const Data& data) {
+    if (!EnableGameTable()) return id;
+    return GetText(id, &data);
+}
+
+std::string Localization::SayCount(const std::string& id, long long count, Data data) {
+    data["count"] = std::to_string(count);
+    if (!EnableGameTable()) return id;
+    // Each of the game's languages has one form for a single thing and one for the rest.
+    std::string form = id + (count == 1 ? ".one" : ".other");
+    return GetText(instance->itemDict.count(form) ? form : id, &data);
+}
+
 void LocalizedText::Start() {
     if (!text) text = Ref<Text>(Get<Text>());
     started = true;
@@ -143,8 +167,12 @@ void LocalizedText::Refresh(int language) {
             if (!values->emplace(d.key, d.value).second)
                 throw std::invalid_argument("the placeholder '" + d.key + "' is given twice");
     }
-    if (!Localization::IsReady())
-        if (Localization* table = localization.Get()) table->Enable();
+    if (!Localization::IsReady()) {
+        if (Localization* table = localization.Get())
+            table->Enable();
+        else
+            Localization::EnableGameTable();
+    }
     if (!Localization::IsReady()) {
         Log::Warning("Localization instance does not exist, please put assign one to an object in the scene.");
         return;
@@ -156,8 +184,12 @@ void LocalizedText::Refresh(int language) {
     Text* label = text.Get();
     if (!label) return;
     label->SetText(shown);
-    double base = RoundHalfEven(label->fontSize / lastScale);
-    label->fontSize = static_cast<float>(RoundHalfEven(base * factor));
+    // A best-fitting label starts from its largest size, which the factor scales the same way.
+    for (float* size : {&label->fontSize, &label->maxSize}) {
+        if (*size == 0) continue;
+        double base = RoundHalfEven(*size / lastScale);
+        *size = static_cast<float>(RoundHalfEven(base * factor));
+    }
     lastScale = factor;
 }
 

@@ -62,6 +62,20 @@ public:
     static float GetScale(const std::string& id, int languageIndex);
 
     static const std::regex& DataRegex();
+
+    /// Where the game's own table lives.
+    static constexpr const char* GameTablePath = "Configs/Localization";
+    /// Loads and enables the game's table, in the language the player reads
+    /// (the same choice as the client's windows), when no table is enabled
+    /// yet. False when there is none to load.
+    static bool EnableGameTable();
+    /// The id's text for code that builds its labels itself: the game's table
+    /// is enabled first if need be, and without one the id stands.
+    static std::string Say(const std::string& id, const Data& data = {});
+    /// The counted form of an id: "id.one" for a count of 1 and "id.other" for
+    /// any other, with {{count}} filled; an id without the two forms is looked
+    /// up as it stands.
+    static std::string SayCount(const std::string& id, long long count, Data data = {});
     /// Forgets the enabled table, for tests.
     static void Reset() { instance = {}; }
 

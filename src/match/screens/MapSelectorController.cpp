@@ -10,6 +10,7 @@
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/kit/ScreenRules.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 
 #include <cctype>
 
@@ -128,7 +129,7 @@ void MapSelectorController::UpdateMapUI(bool animate) {
         i->texture = Ref<Texture>(Map::GetMapIcon(map.id));
         i->color = Color{1, 1, 1, i->color.a};
     }
-    if (textMapName) textMapName->text = Upper(map.mapName);
+    if (textMapName) textMapName->text = Upper(vorn::Localization::Say(map.id));
     UpdateIconNew(map.isNewAndNotEquipped(), animate);
     if (!animate) return;
     if (RawImage* i = icon.Get()) {

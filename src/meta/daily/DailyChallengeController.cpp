@@ -17,6 +17,7 @@
 #include "foundation/media/AudioManager.h"
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 #include "meta/daily/HolidayEventController.h"
 #include "meta/preview/AvatarView.h"
 
@@ -161,12 +162,12 @@ void DailyChallengeController::UpdateUI() {
         P(panelButtonSkipAndPlay, canvasGroupSkilAndPlay).Show();
         break;
     case H::Completed:
-        if (textStatus) textStatus->text = "Completed";
+        if (textStatus) textStatus->text = vorn::Localization::Say("daily_completed");
         T(textNextChallengeIn).Show();
         P(panelButtonOpenNow, canvasGroupOpenNow).Show();
         break;
     case H::Redeemed:
-        if (textStatus) textStatus->text = "Completed";
+        if (textStatus) textStatus->text = vorn::Localization::Say("daily_completed");
         T(textNextChallengeIn).Show();
         P(panelButtonRefreshMission, canvasGroupRefreshMission).Show();
         break;

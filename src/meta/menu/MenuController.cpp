@@ -13,6 +13,7 @@
 #include "foundation/shell/MobileController.h"
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
+#include "foundation/util/Localization.h"
 #include "match/MatchRules.h"
 #include "meta/event/EventRewardController.h"
 #include "meta/menu/MenuRules.h"
@@ -183,13 +184,15 @@ void MenuController::RefreshTexts() {
     int mode = SecurePrefs::ReadInt("user_game_mode");
     if (highScoreValue) {
         if (mode == 1)
-            highScoreValue->text =
-                "SOLO MODE - BEST : " +
-                Grouped(static_cast<int64_t>(std::lround(SecurePrefs::ReadFloat("user_best_solo_score"))));
+            highScoreValue->text = vorn::Localization::Say(
+                "menu_best_solo",
+                {{"score", Grouped(static_cast<int64_t>(std::lround(SecurePrefs::ReadFloat("user_best_solo_score"))))}});
         else if (mode == 0)
-            highScoreValue->text = "CLASSIC MODE - BEST : " + Grouped(SecurePrefs::ReadLong("user_best_classic_score"));
+            highScoreValue->text = vorn::Localization::Say(
+                "menu_best_classic", {{"score", Grouped(SecurePrefs::ReadLong("user_best_classic_score"))}});
         else if (mode == 2) // Stay keeps its best with Classic's
-            highScoreValue->text = "STAY MODE - BEST : " + Grouped(SecurePrefs::ReadLong("user_best_classic_score"));
+            highScoreValue->text = vorn::Localization::Say(
+                "menu_best_stay", {{"score", Grouped(SecurePrefs::ReadLong("user_best_classic_score"))}});
     }
     if (PanelExperience* panel = playerExperience.Get()) panel->UpdateUI(SecurePrefs::ReadLong("user_exp"));
 }

@@ -6,6 +6,7 @@
 #include "foundation/core/AdditiveSceneManager.h"
 #include "foundation/kit/ScreenKit.h"
 #include "foundation/shell/MobileController.h"
+#include "foundation/util/Localization.h"
 #include "platform/DialogQueue.h"
 
 namespace bm {
@@ -68,7 +69,7 @@ void SettingsController::Describe(Fields<SettingsController>& f) {
 
 void SettingsController::SoundButton::Refresh() {
     if (Text* v = value.Get()) {
-        v->text = enabled ? "ON" : "OFF";
+        v->text = vorn::Localization::Say(enabled ? "switch_on" : "switch_off");
         v->color = enabled ? colorEnabled : colorDisabled;
     }
 }
@@ -175,7 +176,8 @@ void SettingsController::SaveProgress() {
 }
 
 void SettingsController::LoadProgress() {
-    DialogQueue::ShowAlert("Load", "Are you sure you want to load the last saved progress?", {"Load", "Cancel"},
+    DialogQueue::ShowAlert(vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_load_sure"),
+                           {vorn::Localization::Say("dialog_load"), vorn::Localization::Say("dialog_cancel")},
                            {[] {
                                 if (AppController* app = AppController::Existing()) app->LoadFromCloud();
                             },

@@ -10,15 +10,15 @@ namespace bm {
 std::optional<std::string> OfferStatusText(OfferStatus status) {
     switch (status) {
     case OfferStatus::Available:
-        return "AVAILABLE";
+        return LocalizedText("#offer_available");
     case OfferStatus::InProgress:
-        return "IN PROGRESS";
+        return LocalizedText("#offer_in_progress");
     case OfferStatus::Expired:
-        return "EXPIRED";
+        return LocalizedText("#offer_expired");
     case OfferStatus::RewardAvailable:
-        return "COMPLETED";
+        return LocalizedText("#offer_completed");
     case OfferStatus::Completed:
-        return "REWARDED";
+        return LocalizedText("#offer_rewarded");
     case OfferStatus::Deleted:
         break;
     }

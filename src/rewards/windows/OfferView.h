@@ -10,7 +10,7 @@
 
 namespace bm {
 
-/// The fixed status word of a row; none for a deleted offer, which keeps the last one.
+/// The status word of a row in the player's language; none for a deleted offer, which keeps the last one.
 std::optional<std::string> OfferStatusText(OfferStatus status);
 
 class OfferView : public ElementFor<std::shared_ptr<OfferData>> {

@@ -98,7 +98,7 @@ void ProgressTrackerWindow::OnTabPanelClick(TabPanel& tab) {
     bool external = app && app->GetModule<IOfferWall>() != nullptr;
     if (Object* o = externalOfferWallButton.Get()) o->SetActive(tab.showExternalOfferWallButton && external);
     activeTabPanel = Ref<TabPanel>(&tab);
-    if (Text* h = heading.Get(); h && !tab.title.empty()) h->text = tab.title;
+    if (Text* h = heading.Get(); h && !tab.title.empty()) h->text = LocalizedText(tab.title);
     tab.Show();
     if (&tab == achievementsPanel.Get())
         UpdateAchievements();

@@ -194,22 +194,25 @@ void LocalizationManager::Parse(const std::vector<std::string>& rows) {
     }
 }
 
-void LocalizationManager::RestoreLanguage() {
-    if (Settings().allowEnglishOnly) {
-        currentLanguage = Language::English;
-        return;
-    }
-    if (auto* cache = App() ? App()->Serializator() : nullptr) {
+Language LocalizationManager::StartLanguage(ISerializator* cache, const LocalizationConfig& settings, bool* stored) {
+    if (stored) *stored = true;
+    if (settings.allowEnglishOnly) return Language::English;
+    if (cache) {
         SelectedLanguage selected;
-        if (ReadCachedRecord(*cache, selected)) {
-            currentLanguage = selected.language;
-            return;
-        }
+        if (ReadCachedRecord(*cache, selected)) return selected.language;
     }
-    if (DeviceInfo::IsEditor())
-        SetLanguage(ToString(Settings().fallbackLanguage));
+    if (stored) *stored = false;
+    if (DeviceInfo::IsEditor()) return settings.fallbackLanguage;
+    return ParseLanguage(DeviceInfo::SystemLanguage()).value_or(Language::Unknown);
+}
+
+void LocalizationManager::RestoreLanguage() {
+    bool stored = false;
+    Language language = StartLanguage(App() ? App()->Serializator() : nullptr, Settings(), &stored);
+    if (stored)
+        currentLanguage = language;
     else
-        SetLanguage(DeviceInfo::SystemLanguage());
+        SetLanguage(ToString(language));
 }
 
 std::vector<SystemLanguage> LocalizationManager::GetAvailableLanguages() {
@@ -258,8 +261,19 @@ std::string LocalizationManager::GetText(const std::string& key) {
     return Lookup(key, Settings().fallbackLanguage).value_or(Trim(key));
 }
 
+std::string LocalizationManager::CountedKey(const std::string& key, const std::vector<Node>& args) const {
+    if (args.empty() || args[0].GetKind() != Node::Kind::Int) return key;
+    int64_t n = args[0].AsInt();
+    // French counts nought as one thing too; the other languages only one.
+    bool one = n == 1 || (currentLanguage == Language::French && n == 0);
+    std::string form = Trim(key) + (one ? ".one" : ".other");
+    for (Language l : {currentLanguage, Settings().fallbackLanguage})
+        if (auto it = dict.find(l); it != dict.end() && it->second.count(form)) return form;
+    return key;
+}
+
 std::string LocalizationManager::GetText(const std::string& key, const std::vector<Node>& args) {
-    std::string text = GetText(key);
+    std::string text = GetText(CountedKey(key, args));
     try {
         return FormatComposite(text, args);
     } catch (const FormatError&) {

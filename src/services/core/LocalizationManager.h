@@ -165,6 +165,10 @@ public:
     static std::filesystem::path LocalCopyPath();
     /// A download replaces the local copy only when its header names a language.
     bool LooksLikeSheet(const std::string& text) const;
+    /// The language a start settles on: English when only English is allowed,
+    /// else the one the cache holds, else the device's (the fallback language
+    /// inside the editor). `stored` tells whether it came from the cache.
+    static bm::Language StartLanguage(ISerializator* cache, const LocalizationConfig& settings, bool* stored = nullptr);
 
 protected:
     IPromisePtr<> GetInitPromise() override;
@@ -174,6 +178,9 @@ private:
     void ReadLocalSheet();
     void RestoreLanguage();
     std::optional<std::string> Lookup(const std::string& key, bm::Language language);
+    /// A text that counts its first argument may have a row for one thing
+    /// ("KEY.one") and one for the rest ("KEY.other"); the key itself else.
+    std::string CountedKey(const std::string& key, const std::vector<Node>& args) const;
     void WarnOnce(const std::string& text);
     char Separator() const;
 

@@ -68,7 +68,12 @@ std::string UIExtentions::ToDurationStringOfSeconds(int64_t seconds, ILocalizati
 
 std::string UIExtentions::ToTimeAgoString(TimeSpan span, ILocalizationManager& texts) {
     // A moment stamped ahead of the device clock reads as just now, never as a negative age.
-    return ToDurationString(std::max<TimeSpan>(span, 0), texts) + " " + texts.GetText("#ago");
+    std::string duration = ToDurationString(std::max<TimeSpan>(span, 0), texts);
+    std::string ago = texts.GetText("#ago");
+    // A language whose phrase holds the duration ("il y a {0}") says where it goes;
+    // otherwise the word follows it.
+    if (ago.find("{0}") != std::string::npos) return texts.GetText("#ago", {Node(duration)});
+    return duration + " " + ago;
 }
 
 std::string UIExtentions::ToMultiplierString(float multiplier) {

@@ -2,6 +2,9 @@
 // bots, followers and gift boxes are made from the real templates, and the
 // bots set off once the flow starts the match.
 #include "ProbeFlow.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Preferences.h"
+#include "game/GameAssets.h"
 #include "support/SceneFixture.h"
 
 #include "app/GameHost.h"
@@ -20,6 +23,7 @@
 #include "foundation/store/RemoteVars.h"
 #include "foundation/store/SecurePrefs.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 using namespace bm;
@@ -36,6 +40,11 @@ protected:
         for (const char* folder : {"Players", "PlayersMesh", "Followers", "FollowersMesh", "Hairs", "Clothes", "Models",
                                    "Materials", "Textures", "Missions", "Props", "Sprites", "Sounds"})
             std::filesystem::copy(game / folder, dir / folder, std::filesystem::copy_options::recursive);
+        // The banners read as an English player sees them, whoever runs the tests.
+        WriteAsset("Configs/Localization.yaml", test::GameTexts());
+        setenv("LC_ALL", "C.UTF-8", 1);
+        DataFolder::Set(dir / "data");
+        Preferences::CloseShared();
         WriteAsset("GameModes/classic.yaml", "template:\n  name: classic\n  components:\n    - {type: ProbeFlow}\n");
         std::string areas, circles, chests;
         for (int i = 0; i < 4; i++)
@@ -67,6 +76,8 @@ protected:
     }
     void TearDown() override {
         SecurePrefs::Clear();
+        Preferences::CloseShared();
+        DataFolder::Reset();
         SceneFixture::TearDown();
     }
 };

@@ -11,11 +11,13 @@
 #include "foundation/FoundationTypes.h"
 #include "foundation/store/PersistentData.h"
 #include "foundation/store/SecurePrefs.h"
+#include "game/GameAssets.h"
 #include "platform/Analytics.h"
 #include "platform/DialogQueue.h"
 #include "platform/Notifications.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,10 @@ protected:
         WriteAsset("Configs/StoreConfig.yaml", std::string("asset: MobileGame.StoreConfig\nsecurePrefsKey: \"") +
                                                    EntryKey + "\"\nsecurePrefsSerializeKey: \"" + SerializeKey +
                                                    "\"\n");
+        // The game's own texts, in English whatever the machine's language, so
+        // that screens read as they do for an English player.
+        WriteAsset("Configs/Localization.yaml", GameTexts());
+        setenv("LC_ALL", "C.UTF-8", 1);
         data = dir / "data";
         std::filesystem::create_directories(data);
         UseDataFolder();

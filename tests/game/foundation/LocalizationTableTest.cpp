@@ -100,6 +100,8 @@ TEST_F(LocalizationTableTest, TheDemoButtonNamesTheLanguageAndMovesToTheNext) {
 TEST_F(LocalizationTableTest, WithoutATableATextKeepsWhatItShows) {
     LocalizedText& label = Label("play", 40);
     label.localization = {};
+    std::filesystem::remove(dir / "Configs/Localization.yaml"); // nor the game's own
+    Resources::SetRoot(dir);
     label.Get<Text>()->text = "Play?";
     Frames(1);
     EXPECT_EQ(label.Get<Text>()->text, "Play?");
