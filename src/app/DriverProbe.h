@@ -45,7 +45,8 @@ public:
     /// Screen point (pixels, y up) of such a button, by object name or shown text.
     std::optional<Vec2> ButtonByName(const std::string& name) const;
     std::optional<Vec2> ButtonByText(const std::string& text) const;
-    /// Replaces the focused field's text and ends editing.
+    /// Replaces the focused field's text as a keyboard types it (the field's
+    /// character limit holds) and ends editing.
     void Type(const std::string& text);
     using RunUntilFn = std::function<bool(double, const std::function<bool()>&)>;
     /// The privacy window, if it comes up during start-up: agree and accept by

@@ -52,9 +52,10 @@ Vec2 MarkerViewportPoint(Vec3 p);
 bool InView(Vec3 p, float margin);
 /// Final places of the markers, given where each would like to sit: `box` is
 /// a marker's extent around its centre (arrow and name), `bounds` the area
-/// they must stay in. Each is first moved inside, then markers that overlap
-/// are pushed apart along the way that parts them soonest, as far as the
-/// bounds leave room.
+/// they must stay in. Each is first moved inside and kept to the edge nearest
+/// it; markers of one edge are then spread along it just as far as they need
+/// to stand clear of one another, so every name reads. An edge that cannot
+/// hold them all in one line takes a second line inside the first.
 std::vector<Vec2> SpreadMarkers(const std::vector<Vec2>& wanted, Rect box, Rect bounds);
 
 } // namespace bm::match

@@ -147,7 +147,7 @@ def hud(mode, target):
         obj("EndTimer", [rect(anchoredPosition=[0, -330], sizeDelta=[360, 160]),
                          image("Sprites/UI/panel_ink", imageType="Sliced"), group()],
             [obj("Text", [full(), text("10s", 100, CORAL, outline=6)])], active=False),
-        obj("Tutorial", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 420], sizeDelta=[760, 300]), group()],
+        obj("Tutorial", [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[0, 300], sizeDelta=[760, 300]), group()],
             [obj("Hint", [rect(anchoredPosition=[0, 110], sizeDelta=[760, 90]), text("DRAG TO MOVE", 64), say("hud_drag")]),
              obj("Arrow", [rect(anchoredPosition=[0, -20], sizeDelta=[520, 90]), image("Sprites/UI/pill", color="#FFFFFF66"), group()]),
              obj("Hand", [rect(anchoredPosition=[60, -80], sizeDelta=[150, 150]), image("Sprites/Icons/hand"), group()])]),

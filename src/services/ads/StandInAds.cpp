@@ -51,9 +51,12 @@ void Tick() {
         double length =
             sc.ad->kind == StandInAdKind::Rewarded ? s.options.rewardedSeconds : s.options.interstitialSeconds;
         double left = length - (Now() - sc.started);
+        // Only a rewarded video pays, so only its countdown speaks of a reward.
+        bool rewarded = sc.ad->kind == StandInAdKind::Rewarded;
         if (Text* t = sc.countdown.Get())
-            t->SetText(left > 0 ? "Reward in " + std::to_string(static_cast<int>(std::ceil(left)))
-                                : "You can close the ad");
+            t->SetText(left > 0
+                           ? (rewarded ? "Reward in " : "Ends in ") + std::to_string(static_cast<int>(std::ceil(left)))
+                           : "You can close the ad");
         if (!sc.earned && left <= 0 && sc.ad->kind == StandInAdKind::Rewarded) {
             sc.earned = true;
             sc.ad->OnUserEarnedReward.Raise();

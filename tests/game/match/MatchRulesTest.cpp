@@ -81,10 +81,16 @@ TEST(MatchRules, MarkersStayInsideAndDoNotOverlap) {
         return c.x + box.x >= bounds.x - 0.01f && c.x + box.x + box.width <= bounds.x + bounds.width + 0.01f &&
                c.y + box.y >= bounds.y - 0.01f && c.y + box.y + box.height <= bounds.y + bounds.height + 0.01f;
     };
-    const std::vector<Vec2> layouts[] = {{{490, 0}, {490, 0}, {490, 0}},    // three the same way, at the right edge
-                                         {{0, 995}, {20, 990}, {-10, 999}}, // crowded at the top
-                                         {{600, 1200}, {-700, -1100}},      // asked for outside: pulled in
-                                         {{480, 100}, {480, 120}, {480, 80}, {480, 90}}};
+    const std::vector<Vec2> layouts[] = {
+        {{490, 0}, {490, 0}, {490, 0}},    // three the same way, at the right edge
+        {{0, 995}, {20, 990}, {-10, 999}}, // crowded at the top
+        {{600, 1200}, {-700, -1100}},      // asked for outside: pulled in
+        {{480, 100}, {480, 120}, {480, 80}, {480, 90}},
+        // all seven bots one way: a column at a side, a row at the bottom
+        // that needs a second line, and a corner shared by two edges
+        {{490, 0}, {490, 10}, {490, -10}, {490, 20}, {490, -20}, {490, 5}, {490, -5}},
+        {{0, -995}, {10, -995}, {20, -990}, {-10, -995}, {30, -999}, {-20, -995}, {5, -995}},
+        {{490, 990}, {480, 985}, {470, 995}, {460, 999}, {490, 960}, {485, 950}, {440, 999}}};
     for (const auto& wanted : layouts) {
         std::vector<Vec2> at = SpreadMarkers(wanted, box, bounds);
         ASSERT_EQ(at.size(), wanted.size());
@@ -93,6 +99,8 @@ TEST(MatchRules, MarkersStayInsideAndDoNotOverlap) {
             for (size_t j = i + 1; j < at.size(); j++) EXPECT_FALSE(overlap(at[i], at[j])) << i << " and " << j;
         }
     }
-    // One alone keeps its place when it fits.
+    // One alone keeps its place when it fits; a column stays centred where its markers point.
     EXPECT_EQ(SpreadMarkers({{100, 200}}, box, bounds)[0], Vec2(100, 200));
+    std::vector<Vec2> column = SpreadMarkers({{490, 0}, {490, 0}, {490, 0}}, box, bounds);
+    EXPECT_FLOAT_EQ(column[0].y + column[1].y + column[2].y, 0);
 }

@@ -39,5 +39,27 @@ TEST_F(MatchHud, TheCountdownAndTheTimeWarningLeaveTheLeadersNameClear) {
     }
 }
 
+// The steering hint stays up until the first drag, so it may still show when the revive offer opens: every part
+// of it stands clear of the offer's panel on every window shape.
+TEST_F(MatchHud, TheSteeringHintStandsClearOfTheReviveOffer) {
+    Object* flow = Resources::Instantiate("GameModes/classic");
+    ASSERT_TRUE(flow);
+    Object* hint = flow->FindChild("HUD/Tutorial");
+    Object* revive = flow->FindChild("HUD/Revive");
+    ASSERT_TRUE(hint && revive);
+    for (Vec2 size : {Vec2(432, 960), Vec2(540, 960), Vec2(720, 960)}) {
+        SCOPED_TRACE(size.x);
+        Input::SetScreenSize(size);
+        Frames(1);
+        bm::Rect panel = revive->Get<RectTransform>()->ScreenRect();
+        for (size_t i = 0; i < hint->ChildCount(); i++) {
+            bm::Rect part = hint->Child(i).Get<RectTransform>()->ScreenRect();
+            EXPECT_LT(part.y + part.height, panel.y) << hint->Child(i).name;
+            EXPECT_GT(part.y, 0.0f) << hint->Child(i).name;
+        }
+    }
+    Object::DestroyImmediate(*flow);
+}
+
 } // namespace
 } // namespace bm::test

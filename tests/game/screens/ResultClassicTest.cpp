@@ -152,6 +152,38 @@ TEST_F(ResultClassic, TheWholeRankingFitsBetweenTheTitleAndTheEliminationsOnEver
     }
 }
 
+// The first place's confetti of both layouts stands clear of the free spin's button and its caption in the top
+// bar, on every window shape.
+TEST_F(ResultClassic, TheWinnersConfettiStandsClearOfTheFreeSpin) {
+    ASSERT_TRUE(UseGameAssets());
+    GameHost::RegisterTypes();
+    const Vec2 screenWas = Input::ScreenSize();
+    Scene* scene = SceneManager::LoadNow("ResultClassic", LoadMode::Additive);
+    ASSERT_TRUE(scene);
+    Object& ui = *scene->Roots()[0];
+    ui.SetActive(true);
+    Object* spin = ui.FindChild("TopBar/FreeSpin");
+    ASSERT_TRUE(spin);
+    for (Vec2 size : {Vec2(432, 960), Vec2(540, 960), Vec2(720, 960)}) {
+        Input::SetScreenSize(size);
+        Frames(2);
+        for (const char* layout : {"TypeOne/Confetti", "TypeTwo/Confetti"}) {
+            Object* confetti = ui.FindChild(layout);
+            ASSERT_TRUE(confetti);
+            for (size_t i = 0; i < confetti->ChildCount(); i++) {
+                SCOPED_TRACE(std::string(layout) + "/" + confetti->Child(i).name + " at " +
+                             std::to_string(static_cast<int>(size.x)));
+                bm::Rect piece = confetti->Child(i).Get<RectTransform>()->ScreenRect();
+                EXPECT_FALSE(Overlap(piece, spin->Get<RectTransform>()->ScreenRect()));
+                for (size_t k = 0; k < spin->ChildCount(); k++)
+                    EXPECT_FALSE(Overlap(piece, spin->Child(k).Get<RectTransform>()->ScreenRect()))
+                        << spin->Child(k).name;
+            }
+        }
+    }
+    Input::SetScreenSize(screenWas);
+}
+
 // Every circle colour a bot can wear, on the authored bot row: the name reads, and a colour that already read is
 // left exactly as the ring shows it.
 TEST_F(ResultClassic, EveryRingColourReadsOnItsRankingRow) {
