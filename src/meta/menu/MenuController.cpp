@@ -186,7 +186,8 @@ void MenuController::RefreshTexts() {
         if (mode == 1)
             highScoreValue->text = vorn::Localization::Say(
                 "menu_best_solo",
-                {{"score", Grouped(static_cast<int64_t>(std::lround(SecurePrefs::ReadFloat("user_best_solo_score"))))}});
+                {{"score",
+                  Grouped(static_cast<int64_t>(std::lround(SecurePrefs::ReadFloat("user_best_solo_score"))))}});
         else if (mode == 0)
             highScoreValue->text = vorn::Localization::Say(
                 "menu_best_classic", {{"score", Grouped(SecurePrefs::ReadLong("user_best_classic_score"))}});
