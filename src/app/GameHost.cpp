@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "foundation/FoundationTypes.h"
 #include "framework/FrameworkTypes.h"
+#include "framework/util/ExtentionMethods.h"
 #include "match/MatchTypes.h"
 #include "match/screens/ScreenTypes.h"
 #include "meta/MetaTypes.h"
@@ -87,7 +88,12 @@ std::optional<std::string> GameHost::Start(const GameOptions& opts, const char* 
     physics = std::make_unique<PhysicsWorld>();
     // Every install draws its own names, segment and first bots; only a given
     // seed (the driver's) makes a run repeatable.
-    Random::Shared().Seed(options.seed ? *options.seed : Random::EntropySeed());
+    const uint64_t seed = options.seed ? *options.seed : Random::EntropySeed();
+    Random::Shared().Seed(seed);
+    // The rewards windows draw from a generator of their own (the fortune
+    // wheel's order of numbers); it follows the same seed without taking
+    // draws from the game's.
+    ExtentionMethods::Random().seed(static_cast<uint32_t>(seed ^ (seed >> 32)));
     Input::SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     DeviceInfo::SetScreen(options.width, options.height, 160);
     Engine::SetTargetFrameRate(60);

@@ -1,13 +1,11 @@
 #include "framework/util/ExtentionMethods.h"
 
-#include <chrono>
+#include <random>
 
 namespace bm {
 
 std::mt19937& ExtentionMethods::Random() {
-    static std::mt19937 random(static_cast<uint32_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count()));
+    static std::mt19937 random(std::random_device{}());
     return random;
 }
 

@@ -12,7 +12,8 @@ namespace bm {
 
 class ExtentionMethods {
 public:
-    /// The generator behind Shuffle, seeded from the millisecond clock on first use.
+    /// The generator behind Shuffle, seeded from the system's entropy on first use;
+    /// a host that wants repeatable runs seeds it itself.
     static std::mt19937& Random();
     /// A uniform draw in [0, bound); the only draw Shuffle makes.
     static size_t Draw(size_t bound) { return std::uniform_int_distribution<size_t>(0, bound - 1)(Random()); }
