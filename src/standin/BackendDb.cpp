@@ -139,9 +139,17 @@ BackendDb::BackendDb(const std::string& path) {
         throw std::runtime_error("cannot open the database " + path + ": " + why);
     }
     sqlite3_busy_timeout(db, 2000);
-    Exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
-    Exec(Schema);
-    HashClearIdentities();
+    // A constructor that throws runs no destructor: a file that opens but is no
+    // database must not leave its handle behind.
+    try {
+        Exec("PRAGMA journal_mode=WAL; PRAGMA foreign_keys=ON;");
+        Exec(Schema);
+        HashClearIdentities();
+    } catch (...) {
+        sqlite3_close(db);
+        db = nullptr;
+        throw;
+    }
 }
 
 std::string StoredIdentityKey(std::string_view kind, std::string_view key) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 namespace bm::test {
 namespace {
@@ -149,7 +151,7 @@ TEST_F(SecurePrefsTest, BlobsThatDoNotLoadKeepWhatWasReadBeforeTheFault) {
     InitStore();
     auto blobOf = [](const std::string& text) {
         // A blob is the text encrypted with the serialize key: build one by hand.
-        std::string file = ::testing::TempDir() + "/blob-plain";
+        std::string file = ::testing::TempDir() + "/blob-plain-" + std::to_string(::getpid());
         std::ofstream(file, std::ios::binary) << text;
         std::string out = Sh("openssl enc -aes-128-ecb -nosalt -K " + Hex(SerializeKey) + " -in " + file);
         return Bytes(out.begin(), out.end());
@@ -179,7 +181,7 @@ TEST_F(SecurePrefsTest, BlobsThatDoNotLoadKeepWhatWasReadBeforeTheFault) {
 TEST_F(SecurePrefsTest, AnEntryThatDoesNotDecodeFailsOnlyItsOwnReads) {
     InitStore();
     std::string a = SecurePrefs::Encrypt("a"), b = SecurePrefs::Encrypt("b"), two = SecurePrefs::Encrypt("2");
-    std::string file = ::testing::TempDir() + "/blob-plain";
+    std::string file = ::testing::TempDir() + "/blob-plain-" + std::to_string(::getpid());
     std::ofstream(file, std::ios::binary) << a + "\n!!notbase64!!\n" + b + "\n" + two + "\n";
     std::string blob = Sh("openssl enc -aes-128-ecb -nosalt -K " + Hex(SerializeKey) + " -in " + file);
 
