@@ -21,6 +21,15 @@ protected:
         app->OnSecurePrefsInitialized();
     }
     void ShowBanners() { Frames(40, 0.5); }
+    // A table of cases starts each one on a new store, scene and mission fake.
+    void StartAfresh() {
+        ResetFoundationState();
+        RegisterFoundationTypes();
+        Engine::Reset();
+        SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
+        missions = {};
+        banners.clear();
+    }
 
     AppController* app = nullptr;
     FakeMissions missions;
@@ -54,12 +63,7 @@ TEST_F(PlayerDataTest, TableSchemeTakesAHugeStoredExperienceInAFewSteps) {
     } cases[] = {{2'000'000, 10'000, 20}, {std::numeric_limits<int64_t>::max() - 5, 2'147'483'647, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
-        ResetFoundationState();
-        RegisterFoundationTypes();
-        Engine::Reset();
-        SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
-        missions = {};
-        banners.clear();
+        StartAfresh();
         Boot();
         ASSERT_TRUE(UserData::UsingNewLevelUpData());
         SecurePrefs::SetLong("user_exp", c.stored);
@@ -88,12 +92,7 @@ TEST_F(PlayerDataTest, OldSchemeReportsTheFinalLevelAndBannersOnlyTheNamedRanks)
                  {1350, 100, 7, nullptr},
                  {210, 100, 0, nullptr}};
     for (const Case& c : cases) {
-        ResetFoundationState();
-        RegisterFoundationTypes();
-        Engine::Reset();
-        SceneManager::SetActive(&SceneManager::CreateEmpty("Test"));
-        missions = {};
-        banners.clear();
+        StartAfresh();
         Boot(c.before);
         ASSERT_FALSE(UserData::UsingNewLevelUpData());
         UserData::AddExperience(c.add);
